@@ -1,0 +1,49 @@
+# The newcomer's door: `make run` plays the app, `make test` runs every test.
+PRESET ?= dev
+BUILD := build/$(PRESET)
+JOBS ?= $(shell nproc)
+ASSETS := $(BUILD)/assets
+
+.PHONY: run test test-asan bench tour check-content contact-sheet fuzz-skeleton deps configure build showcase
+
+deps:
+	@sh scripts/deps
+
+$(BUILD)/build.ninja:
+	@cmake --preset $(PRESET) >/dev/null
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/desktop/playroom --assets $(ASSETS)
+
+tour: build
+	$(BUILD)/desktop/playroom --headless --assets $(ASSETS) --screenshots out/tour
+
+showcase: build
+	$(BUILD)/desktop/showcase
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-asan:
+	@$(MAKE) --no-print-directory test PRESET=asan
+
+bench:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@for b in build/release/bench/bench-*; do [ -x "$$b" ] && "$$b"; done
+
+check-content: build
+	$(BUILD)/tools/content-check $(ASSETS)
+
+contact-sheet: build
+	$(BUILD)/tools/content-check --contact-sheet out/contact-sheet.png $(ASSETS)
+
+fuzz-skeleton:
+	@PLAYROOM_OPTIONAL_DEPS=1 sh scripts/deps
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLAYROOM_FUZZ=ON -DPLAYROOM_TESTS=OFF -DPLAYROOM_BENCH=OFF >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz-skeleton-json fuzz-atlas
+	build/fuzz/skeleton/fuzz/fuzz-skeleton-json -max_total_time=$${FUZZ_SECONDS:-600} skeleton/fuzz/corpus/json
