@@ -1,0 +1,71 @@
+// The renderer nodes draw through: textured triangles with vertex colours, batched by texture,
+// blend mode and clip, and handed to a RenderBackend (SDL window, software target, or a counter).
+// Coordinates given to it are world design units (origin bottom left); the backend maps them to pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/geometry.h"
+
+namespace stage {
+
+class Texture;
+class RenderBackend;
+
+enum class BlendMode : uint8_t {
+    Alpha,     // source-over with straight alpha
+    Additive,  // source added onto the destination (glows, flower particles)
+    Opaque,    // no blending
+};
+
+// One vertex: position in world design units, texture coordinate (0..1, v down), colour.
+struct Vertex {
+    Vec2 position;
+    float u = 0, v = 0;
+    Color4B color;
+};
+
+class Renderer {
+public:
+    explicit Renderer(RenderBackend* backend);
+    ~Renderer();
+
+    // ---- frame
+    // Starts a frame cleared to `clearColour` with the world-to-target transform of the stage.
+    void beginFrame(Color4B clearColour);
+    // Flushes what is queued and finishes the frame.
+    void endFrame();
+    // Draw calls handed to the backend since beginFrame.
+    int drawCallCount() const { return drawCalls_; }
+
+    // ---- drawing
+    // Queues triangles; `texture` null draws untextured (vertex colour only). Indices refer to `vertices`.
+    void drawTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, size_t vertexCount,
+                       const uint16_t* indices, size_t indexCount);
+    // Queues one quad given corners in the order bottom-left, bottom-right, top-left, top-right.
+    void drawQuad(const Texture* texture, BlendMode blend, const Vertex corners[4]);
+    // Hands every queued triangle to the backend.
+    void flush();
+
+    // ---- clipping (world design units; nested clips intersect)
+    void pushClip(const Rect& worldRect);
+    void popClip();
+
+    RenderBackend* backend() const { return backend_; }
+
+private:
+    struct Batch {
+        const Texture* texture = nullptr;
+        BlendMode blend = BlendMode::Alpha;
+    };
+    RenderBackend* backend_;
+    Batch current_;
+    std::vector<Vertex> vertices_;
+    std::vector<uint16_t> indices_;
+    std::vector<Rect> clips_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace stage
