@@ -1,6 +1,7 @@
 // The renderer nodes draw through: textured triangles with vertex colours, batched by texture,
 // blend mode and clip, and handed to a RenderBackend (SDL window, software target, or a counter).
 // Coordinates given to it are world design units (origin bottom left); the backend maps them to pixels.
+// A new draw call starts only when the texture, blend mode or clip changes (or a batch is full).
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,7 @@ namespace stage {
 
 class Texture;
 class RenderBackend;
+class RenderTarget;
 
 enum class BlendMode : uint8_t {
     Alpha,     // source-over with straight alpha
@@ -32,6 +34,11 @@ public:
     explicit Renderer(RenderBackend* backend);
     ~Renderer();
 
+    // ---- world
+    // The design area mapped onto the whole target (exact fit); default 1024 x 614.
+    void setDesignSize(Size size);
+    Size designSize() const { return designSize_; }
+
     // ---- frame
     // Starts a frame cleared to `clearColour` with the world-to-target transform of the stage.
     void beginFrame(Color4B clearColour);
@@ -39,6 +46,13 @@ public:
     void endFrame();
     // Draw calls handed to the backend since beginFrame.
     int drawCallCount() const { return drawCalls_; }
+    // Triangles handed to the backend since beginFrame.
+    int triangleCount() const { return triangles_; }
+
+    // ---- render targets (transitions capture scenes into them)
+    // Flushes, then draws into `target` (the design area fills it) until endTarget. Targets nest.
+    void beginTarget(RenderTarget& target, Color4B clearColour);
+    void endTarget();
 
     // ---- drawing
     // Queues triangles; `texture` null draws untextured (vertex colour only). Indices refer to `vertices`.
@@ -46,6 +60,9 @@ public:
                        const uint16_t* indices, size_t indexCount);
     // Queues one quad given corners in the order bottom-left, bottom-right, top-left, top-right.
     void drawQuad(const Texture* texture, BlendMode blend, const Vertex corners[4]);
+    // Reserves one quad in the current batch and returns its four corners to fill (same order as
+    // drawQuad); the fast path sprites use.
+    Vertex* appendQuad(const Texture* texture, BlendMode blend);
     // Hands every queued triangle to the backend.
     void flush();
 
@@ -60,12 +77,23 @@ private:
         const Texture* texture = nullptr;
         BlendMode blend = BlendMode::Alpha;
     };
+    struct TargetState {
+        AffineTransform worldToPixel;
+        std::vector<Rect> clips;
+    };
+    void switchBatch(const Texture* texture, BlendMode blend, size_t extraVertices);
+    AffineTransform worldToPixelFor(int pixelWidth, int pixelHeight) const;
+
     RenderBackend* backend_;
+    Size designSize_{1024, 614};
     Batch current_;
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
     std::vector<Rect> clips_;
+    AffineTransform worldToPixel_;
+    std::vector<TargetState> targetStack_;
     int drawCalls_ = 0;
+    int triangles_ = 0;
 };
 
 }  // namespace stage

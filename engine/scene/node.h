@@ -116,6 +116,8 @@ public:
     Color3B getDisplayedColor() const { return displayedColour_; }
     void setCascadeOpacityEnabled(bool on);
     void setCascadeColorEnabled(bool on);
+    // Text this node shows (labels override it; tests and scripts find nodes by it); "" by default.
+    virtual std::string getDisplayedText() const { return ""; }
 
     // ---- actions (see engine/actions/)
     // Starts `action` on this node (retained until it finishes or is stopped); returns it.

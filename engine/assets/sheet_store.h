@@ -1,0 +1,54 @@
+// The sheet store: sprite frames from property-list sheets (layout formats 0-3) and frames added by
+// hand, looked up by name. Names are global: a name already stored keeps its first frame. A missing
+// or broken sheet gives a log line and adds nothing; frames with bad numbers are skipped, unknown
+// keys ignored. Textures come from the texture store; emptying this store leaves them there.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/assets/sprite_frame.h"
+#include "engine/base/ref.h"
+
+namespace stage {
+
+class FileUtils;
+class TextureStore;
+
+class SheetStore {
+public:
+    SheetStore(FileUtils* files, TextureStore* textures);
+
+    // ---- loading
+    // Adds the frames of `plistFile` over the picture `textureFile` (empty: the sheet's own texture
+    // name, else the plist name with ".png"). Returns the number of frames added; 0 with a log line on
+    // a missing or broken sheet or picture.
+    int addSheet(const std::string& plistFile, const std::string& textureFile = "");
+    // Same over a texture already loaded.
+    int addSheet(const std::string& plistFile, Texture* texture);
+    // Stores one frame under `name` unless the name is taken; true if stored.
+    bool addFrame(SpriteFrame* frame, const std::string& name);
+    // True once `plistFile` was loaded (and not removed since).
+    bool isSheetLoaded(const std::string& plistFile) const;
+
+    // ---- lookup
+    // The frame called `name`, or null (with a log line) when there is none.
+    SpriteFrame* frame(const std::string& name) const;
+    bool hasFrame(const std::string& name) const { return frames_.count(name) != 0; }
+    size_t size() const { return frames_.size(); }
+
+    // ---- emptying
+    void removeFrame(const std::string& name);
+    // Removes the frames `plistFile` brought.
+    void removeSheet(const std::string& plistFile);
+    void removeAll();
+
+private:
+    FileUtils* files_;
+    TextureStore* textures_;
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::unordered_map<std::string, std::vector<std::string>> namesBySheet_;
+};
+
+}  // namespace stage

@@ -1,0 +1,45 @@
+// The window backend: an SDL window with SDL's accelerated renderer, drawing the same batches as the
+// software target (filtering may differ slightly). Also pumps the window's events into a WindowEvents.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/render_backend.h"
+#include "engine/sdl/window_events.h"
+
+namespace stage {
+
+class WindowBackend : public RenderBackend {
+public:
+    // Opens a resizable window of `width` x `height` pixels titled `title`; null (with a log line) when
+    // there is no display. `designSize` maps mouse positions into design units.
+    static std::unique_ptr<WindowBackend> create(const std::string& title, int width, int height,
+                                                 Size designSize = {1024, 614});
+    // True if SDL can open a window here (a display is there and the driver is not "dummy").
+    static bool isDisplayAvailable();
+    ~WindowBackend() override;
+
+    // Delivers every pending window event to `sink`; returns false once the window was closed.
+    bool pumpEvents(WindowEvents& sink);
+
+    TextureHandle createTexture(int width, int height, const uint8_t* rgba) override;
+    void destroyTexture(TextureHandle texture) override;
+    int targetWidth() const override;
+    int targetHeight() const override;
+    void beginFrame(Color4B clear, const AffineTransform& worldToPixel) override;
+    void endFrame() override;
+    void submit(const DrawBatch& batch) override;
+    TextureHandle createRenderTarget(int width, int height) override;
+    void beginRenderTarget(TextureHandle target, Color4B clear, const AffineTransform& worldToPixel) override;
+    void endRenderTarget() override;
+    PixelBuffer readPixels() override;
+
+    struct Impl;
+
+private:
+    explicit WindowBackend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace stage
