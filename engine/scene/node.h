@@ -149,6 +149,8 @@ public:
     // Pauses / resumes this node's actions, timers and touch listeners.
     void pause();
     void resume();
+    // Stops this node's actions and timers and those of all its children (removal with cleanup).
+    virtual void cleanup();
 
     // ---- lifecycle hooks
     // Called when the node joins / leaves a running scene (children too).

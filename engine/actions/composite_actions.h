@@ -1,0 +1,109 @@
+// Actions made of actions: one after another (Sequence), all at once (Spawn, as long as the longest),
+// n times (Repeat), without end (RepeatForever), and at another speed (Speed). Inner actions are
+// retained; null entries are skipped.
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include "engine/actions/action.h"
+#include "engine/base/ref.h"
+
+namespace stage {
+
+class Sequence : public ActionInterval {
+public:
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    Sequence* clone() const override;
+    Sequence* reverse() const override;
+
+private:
+    // Starts action `index` and brings it to local progress `t`.
+    void runStep(size_t index, float t);
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
+    std::vector<double> ends_;  // cumulative end time of each action
+    size_t current_ = 0;
+    bool currentStarted_ = false;
+};
+
+class Spawn : public ActionInterval {
+public:
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    Spawn* clone() const override;
+    Spawn* reverse() const override;
+
+private:
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
+    std::vector<bool> finished_;
+};
+
+// Runs `action` `times` times in a row (its duration is times x the inner one's).
+class Repeat : public ActionInterval {
+public:
+    static Repeat* create(FiniteTimeAction* action, unsigned times);
+    bool init(FiniteTimeAction* action, unsigned times);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    bool isDone() const override;
+    Repeat* clone() const override;
+    Repeat* reverse() const override;
+    FiniteTimeAction* getInnerAction() const { return inner_.get(); }
+
+private:
+    RefPtr<FiniteTimeAction> inner_;
+    unsigned times_ = 1;
+    unsigned completed_ = 0;
+    bool innerRunning_ = false;
+};
+
+// Restarts `action` each time it finishes, carrying the leftover time into the next round.
+class RepeatForever : public Action {
+public:
+    static RepeatForever* create(ActionInterval* action);
+    bool init(ActionInterval* action);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    void update(float) override {}
+    bool isDone() const override { return false; }
+    RepeatForever* clone() const override;
+    RepeatForever* reverse() const override;
+    ActionInterval* getInnerAction() const { return inner_.get(); }
+
+private:
+    RefPtr<ActionInterval> inner_;
+};
+
+// Runs `action` at `speed` times its normal rate (the speed can change while it runs).
+class Speed : public Action {
+public:
+    static Speed* create(ActionInterval* action, float speed);
+    bool init(ActionInterval* action, float speed);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    void update(float) override {}
+    bool isDone() const override;
+    Speed* clone() const override;
+    Speed* reverse() const override;
+    void setSpeed(float speed) { speed_ = speed; }
+    float getSpeed() const { return speed_; }
+    ActionInterval* getInnerAction() const { return inner_.get(); }
+
+private:
+    RefPtr<ActionInterval> inner_;
+    float speed_ = 1;
+};
+
+}  // namespace stage

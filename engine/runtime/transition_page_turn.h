@@ -1,0 +1,38 @@
+// A page turn: the outgoing scene is captured into a render target and curled away from the right
+// edge like a book page (forwards), uncovering the incoming scene; backwards, the incoming page
+// curls in from the left over the outgoing one. The page is a strip mesh of textured triangles.
+#pragma once
+
+#include <vector>
+
+#include "engine/base/ref.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/transition_scene.h"
+
+namespace stage {
+
+class RenderTarget;
+
+class TransitionPageTurn : public TransitionScene {
+public:
+    static TransitionPageTurn* create(float seconds, Scene* incoming, bool backwards);
+    bool init(float seconds, Scene* incoming, bool backwards);
+    bool isBackwards() const { return backwards_; }
+
+    // Columns and rows of the page mesh.
+    static constexpr int kColumns = 24;
+    static constexpr int kRows = 12;
+
+protected:
+    void drawTransition(Renderer& renderer, float t) override;
+
+private:
+    // Fills the mesh for curl amount `curl` (0 flat .. 1 gone).
+    void buildMesh(float curl, bool shadeBack);
+    bool backwards_ = false;
+    RefPtr<RenderTarget> page_;
+    std::vector<Vertex> vertices_;
+    std::vector<uint16_t> indices_;
+};
+
+}  // namespace stage
