@@ -1,0 +1,37 @@
+#include "Classes/AppDelegate.h"
+
+#include "Classes/HostBridge.h"
+#include "Classes/LogoScene.h"
+#include "engine/audio/audio.h"
+#include "engine/runtime/stage.h"
+
+AppDelegate::AppDelegate(host::Host* host) : host_(host) {}
+
+bool AppDelegate::launch() {
+    if (host_) HostBridge::setHost(host_);
+    stage::Stage& stage = stage::Stage::get();
+    stage.setAnimationInterval(kFrameInterval);
+    stage.setDesignResolution({kDesignWidth, kDesignHeight});
+    stage.runWithScene(LogoScene::createScene());
+    return true;
+}
+
+void AppDelegate::enterBackground() {
+    stage::Stage& stage = stage::Stage::get();
+    stage.pause();
+    stage.stopAnimation();
+    if (stage::Audio* audio = stage.audio()) {
+        audio->pauseMusic();
+        audio->pauseAllEffects();
+    }
+}
+
+void AppDelegate::enterForeground() {
+    stage::Stage& stage = stage::Stage::get();
+    stage.startAnimation();
+    stage.resume();
+    if (stage::Audio* audio = stage.audio()) {
+        audio->resumeMusic();
+        audio->resumeAllEffects();
+    }
+}

@@ -1,0 +1,51 @@
+// The app's calls into the host activity, one function per host method with the host's own name and
+// signature, and the host's one call back (resume), which reaches the live menu. The host is handed
+// in once at launch; without one, or when the host lacks a method, the call is skipped: queries then
+// answer false, 0 or an empty string.
+#pragma once
+
+#include <string>
+
+namespace host {
+class Host;
+}
+
+class HostBridge {
+public:
+    // ---- installing
+    // The host every call goes to (not owned; null: none). Also routes the host's resume callback.
+    static void setHost(host::Host* host);
+    static host::Host* getHost();
+
+    // ---- ads
+    static void initBannerJNI(int useBanner);
+    static void initInterstitialJNI(int useInterstitial);
+
+    // ---- queries
+    static bool isNetWorkConnectedJNI();
+    static bool isWifiConnectedJNI();
+    static int getVersionCodeJni();
+    static std::string getPackageID();
+    // 1 when `path` is among the app's assets.
+    static int isFileInAssets(const std::string& path);
+
+    // ---- pages and links
+    static void showWebViewJNI(const std::string& url);
+    static void moveWebView(const std::string& url);
+    static void moveAppStoreJNI(const std::string& appId);
+    static void moveYoutubeJni(const std::string& link);
+    static void forceUpdateAppJNI();
+
+    // ---- the host's music player
+    static void pauseMusicJni();
+    static void resumeMusicJni();
+    static void stopMusicJni();
+
+    // ---- ending
+    // Ends the program with `status` once the current frame is done.
+    static void exitApp(int status);
+
+    // ---- the host's call into the app
+    // What the host's resume callback does: the live menu offers its next notice.
+    static void nativeOnResumeCallback();
+};

@@ -1,0 +1,17 @@
+#include "Classes/ScaleMenuItem.h"
+
+#include "Classes/MyMenuItem.h"
+#include "engine/base/log.h"
+#include "engine/scene/sprite.h"
+
+ScaleMenuItem::ScaleMenuItem(const std::string& path, Callback callback) {
+    stage::Sprite* normal = stage::Sprite::create(path);
+    if (!normal) {
+        stage::logLine("____ %s, IMAGE IS NOT CONSIST :: %s", "ScaleMenuItem", path.c_str());
+        initWithNodes(nullptr, nullptr, nullptr, {});
+    } else {
+        MyMenuItem::setUpPictures(this, normal, stage::Sprite::create(path), std::move(callback));
+    }
+    // Handed to the pool even when inert, so a menu holding it does not keep it alive forever.
+    autorelease();
+}

@@ -1,0 +1,12 @@
+// The app's button from a picture file, with the same pressed look as MyMenuItem (110 % about its
+// centre). A missing file gives an inert item that draws nothing and takes no touches.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/image_menu_item.h"
+
+class ScaleMenuItem : public stage::ImageMenuItem {
+public:
+    ScaleMenuItem(const std::string& path, Callback callback);
+};
