@@ -100,6 +100,16 @@ bool Host::callVoid(const std::string& name, const std::string& signature, const
     return call(name, signature, args).has_value();
 }
 
+BuildSettings BuildSettings::forServer(const std::string& serverUrl) {
+    BuildSettings settings;
+    settings.serverUrl = serverUrl;
+    settings.termsPageEnglish = serverUrl + "/policy/terms_en.html";
+    settings.termsPageKorean = serverUrl + "/policy/terms_ko.html";
+    settings.privacyPageEnglish = serverUrl + "/policy/privacy_en.html";
+    settings.privacyPageKorean = serverUrl + "/policy/privacy_ko.html";
+    return settings;
+}
+
 void Host::deliverResume() {
     if (resumeCallback_) resumeCallback_();
 }

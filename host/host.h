@@ -23,6 +23,18 @@ struct MethodInfo {
     const char* signature;
 };
 
+// Addresses that belong to the build rather than to the app's code: the start-up server (plain HTTP) and the four policy pages.
+struct BuildSettings {
+    std::string serverUrl = "http://127.0.0.1:2021";
+    std::string termsPageEnglish = "http://127.0.0.1:2021/policy/terms_en.html";
+    std::string termsPageKorean = "http://127.0.0.1:2021/policy/terms_ko.html";
+    std::string privacyPageEnglish = "http://127.0.0.1:2021/policy/privacy_en.html";
+    std::string privacyPageKorean = "http://127.0.0.1:2021/policy/privacy_ko.html";
+
+    // The same pages on another server (e.g. the embedded one on the port it got).
+    static BuildSettings forServer(const std::string& serverUrl);
+};
+
 // The methods a phone host offers the app, with their signatures.
 const std::vector<MethodInfo>& standardMethods();
 // True when `args` match the argument list of `signature` in count and kind.
@@ -50,6 +62,10 @@ public:
     // True when the method was found and called.
     bool callVoid(const std::string& name, const std::string& signature, const std::vector<Value>& args = {});
 
+    // ---- build settings (server and policy page addresses)
+    void setBuildSettings(BuildSettings settings) { buildSettings_ = std::move(settings); }
+    const BuildSettings& buildSettings() const { return buildSettings_; }
+
     // ---- the host's call into the app
     // The app's handler of the host's resume callback (empty: none).
     void setResumeCallback(std::function<void()> callback) { resumeCallback_ = std::move(callback); }
@@ -62,6 +78,7 @@ public:
 
 private:
     std::function<void()> resumeCallback_;
+    BuildSettings buildSettings_;
 };
 
 }  // namespace host

@@ -1,0 +1,236 @@
+// Settings kept as one JSON object; see settings_store.h for the guarantees.
+#include "engine/store/settings_store.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include "engine/base/log.h"
+
+namespace stage {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string temporaryPathFor(const std::string& path) { return path + ".tmp"; }
+
+// A free name beside `path` for a file that could not be read: "<path>.corrupt", then ".corrupt-2", ...
+std::string setAsidePathFor(const std::string& path) {
+    std::string candidate = path + ".corrupt";
+    std::error_code error;
+    for (int n = 2; fs::exists(candidate, error); ++n) candidate = path + ".corrupt-" + std::to_string(n);
+    return candidate;
+}
+
+bool readWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return !in.bad();
+}
+
+// Writes `text` to `path`, forces it to disk and closes it; false on any failure.
+bool writeDurably(const std::string& path, const std::string& text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            ::close(fd);
+            return false;
+        }
+        data += written;
+        left -= size_t(written);
+    }
+    bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+// Makes the rename itself durable.
+void syncDirectoryOf(const std::string& path) {
+    fs::path parent = fs::path(path).parent_path();
+    int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+SettingsStore::~SettingsStore() {
+    if (dirty_) flush();
+}
+
+bool SettingsStore::open(const std::string& path) {
+    if (dirty_) flush();
+    path_ = path;
+    values_.clear();
+    dirty_ = false;
+
+    std::error_code error;
+    // A temporary file left by a write that never finished holds nothing the real file lacks.
+    fs::remove(temporaryPathFor(path), error);
+    if (!fs::exists(path, error)) return true;
+
+    std::string text;
+    if (!readWholeFile(path, text)) {
+        logLine("settings: cannot read %s", path.c_str());
+        return false;
+    }
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError() || !document.IsObject()) {
+        std::string aside = setAsidePathFor(path);
+        fs::rename(path, aside, error);
+        logLine("settings: %s is corrupt (%s); set aside as %s, defaults apply", path.c_str(),
+                document.HasParseError() ? rapidjson::GetParseError_En(document.GetParseError()) : "not an object",
+                error ? "(could not move it)" : aside.c_str());
+        return false;
+    }
+    for (auto& member : document.GetObject()) {
+        std::string key(member.name.GetString(), member.name.GetStringLength());
+        const auto& value = member.value;
+        if (value.IsBool()) values_[key] = value.GetBool();
+        else if (value.IsInt64()) values_[key] = int64_t(value.GetInt64());
+        else if (value.IsNumber()) values_[key] = value.GetDouble();
+        else if (value.IsString()) values_[key] = std::string(value.GetString(), value.GetStringLength());
+        else logLine("settings: ignoring %s in %s (not a bool, number or string)", key.c_str(), path.c_str());
+    }
+    return true;
+}
+
+bool SettingsStore::flush() {
+    if (path_.empty()) {
+        dirty_ = false;
+        return true;
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    for (const auto& [key, value] : values_) {
+        writer.Key(key.c_str(), rapidjson::SizeType(key.size()));
+        std::visit([&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) writer.Bool(v);
+            else if constexpr (std::is_same_v<T, int64_t>) writer.Int64(v);
+            else if constexpr (std::is_same_v<T, double>) writer.Double(v);
+            else writer.String(v.c_str(), rapidjson::SizeType(v.size()));
+        }, value);
+    }
+    writer.EndObject();
+    std::string text(buffer.GetString(), buffer.GetSize());
+    text += '\n';
+
+    std::error_code error;
+    fs::path parent = fs::path(path_).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, error);
+    std::string temporary = temporaryPathFor(path_);
+    if (!writeDurably(temporary, text)) {
+        logLine("settings: cannot write %s (%s); %s keeps its old values", temporary.c_str(),
+                std::strerror(errno), path_.c_str());
+        fs::remove(temporary, error);
+        return false;
+    }
+    fs::rename(temporary, path_, error);
+    if (error) {
+        logLine("settings: cannot replace %s (%s); it keeps its old values", path_.c_str(), error.message().c_str());
+        fs::remove(temporary, error);
+        return false;
+    }
+    syncDirectoryOf(path_);
+    dirty_ = false;
+    return true;
+}
+
+const SettingsStore::Value* SettingsStore::find(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+// The numeric reading of a value, when it has one.
+std::optional<double> asNumber(const std::variant<bool, int64_t, double, std::string>& value) {
+    if (auto* b = std::get_if<bool>(&value)) return *b ? 1.0 : 0.0;
+    if (auto* i = std::get_if<int64_t>(&value)) return double(*i);
+    if (auto* d = std::get_if<double>(&value)) return *d;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool SettingsStore::getBool(const std::string& key, bool defaultValue) const {
+    const Value* value = find(key);
+    if (!value) return defaultValue;
+    auto number = asNumber(*value);
+    return number ? *number != 0.0 : defaultValue;
+}
+
+int SettingsStore::getInt(const std::string& key, int defaultValue) const {
+    const Value* value = find(key);
+    if (!value) return defaultValue;
+    if (auto* i = std::get_if<int64_t>(value)) return int(*i);
+    auto number = asNumber(*value);
+    return number ? int(*number) : defaultValue;
+}
+
+float SettingsStore::getFloat(const std::string& key, float defaultValue) const {
+    return float(getDouble(key, defaultValue));
+}
+
+double SettingsStore::getDouble(const std::string& key, double defaultValue) const {
+    const Value* value = find(key);
+    if (!value) return defaultValue;
+    auto number = asNumber(*value);
+    return number ? *number : defaultValue;
+}
+
+std::string SettingsStore::getString(const std::string& key, const std::string& defaultValue) const {
+    const Value* value = find(key);
+    if (!value) return defaultValue;
+    auto* text = std::get_if<std::string>(value);
+    return text ? *text : defaultValue;
+}
+
+void SettingsStore::put(const std::string& key, Value value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
+    values_[key] = std::move(value);
+    dirty_ = true;
+}
+
+void SettingsStore::setBool(const std::string& key, bool value) { put(key, value); }
+void SettingsStore::setInt(const std::string& key, int value) { put(key, int64_t(value)); }
+void SettingsStore::setFloat(const std::string& key, float value) { put(key, double(value)); }
+void SettingsStore::setDouble(const std::string& key, double value) { put(key, value); }
+void SettingsStore::setString(const std::string& key, const std::string& value) { put(key, value); }
+
+void SettingsStore::remove(const std::string& key) {
+    if (values_.erase(key) != 0) dirty_ = true;
+}
+
+void SettingsStore::clear() {
+    if (values_.empty()) return;
+    values_.clear();
+    dirty_ = true;
+}
+
+}  // namespace stage
