@@ -1,0 +1,52 @@
+#include "Classes/GameFactory.h"
+
+#include "Classes/GameCar.h"
+#include "engine/base/log.h"
+#include "engine/scene/scene.h"
+
+namespace {
+
+using SceneMaker = stage::Scene* (*)();
+
+// Game index to its scene maker; games not built yet have none.
+constexpr SceneMaker kGames[GameFactory::kGameCount] = {
+    &GameCar::createScene,  // 0 car
+    nullptr,                // 1 band
+    nullptr,                // 2 fish
+    nullptr,                // 3 rabbit
+    nullptr,                // 4 cooking
+    nullptr,                // 5 puzzle
+    nullptr,                // 6 fruit
+    nullptr,                // 7 airplane
+    nullptr,                // 8 jump
+    nullptr,                // 9 magic
+};
+
+GameFactory::Maker& testMaker() {
+    static GameFactory::Maker maker;
+    return maker;
+}
+
+}  // namespace
+
+stage::Scene* GameFactory::createScene(int index) {
+    if (testMaker()) return testMaker()(index);
+    if (index < 0 || index >= kGameCount) {
+        stage::logLine("GameFactory: no game with index %d", index);
+        return nullptr;
+    }
+    if (!kGames[index]) {
+        stage::logLine("GameFactory: game %d is not built yet", index);
+        return nullptr;
+    }
+    return kGames[index]();
+}
+
+int GameFactory::nextIndex(int index) {
+    int next = index + 1;
+    return next >= kGameCount || next < 0 ? 0 : next;
+}
+
+bool GameFactory::isBuilt(int index) { return index >= 0 && index < kGameCount && kGames[index] != nullptr; }
+
+void GameFactory::setMakerForTesting(Maker maker) { testMaker() = std::move(maker); }

@@ -1,0 +1,37 @@
+// The games' sound convention in one place: effects, narrations and card sounds play once at full
+// volume and only while sound is on (Util::isBackSound); background music always starts, since its
+// volume is what the sound switch controls. Every call is skipped quietly when no audio is installed.
+#pragma once
+
+#include <string>
+
+#include "engine/audio/audio.h"
+
+class GameSound {
+public:
+    // Music volume while sound is on, and while a card popup is on screen.
+    static constexpr float kMusicVolume = 0.7f;
+    static constexpr float kMusicVolumeUnderPopup = 0.35f;
+
+    // The running app's audio, or null.
+    static stage::Audio* audio();
+
+    // ---- effects
+    // Plays `file` once while sound is on; its id, or kNoEffect when sound is off.
+    static stage::EffectId playEffect(const std::string& file);
+    static void preloadEffect(const std::string& file);
+
+    // ---- music
+    static void playMusic(const std::string& file, bool loop = true);
+    static void stopMusic();
+    // Sets the music volume, but only while sound is on (muted music stays at 0).
+    static void setMusicVolumeIfSoundOn(float volume);
+
+    // ---- everything
+    // Stops the music and every effect, restarts the audio afresh and sets the volumes of the
+    // sound switch again.
+    static void stopAll();
+    // Pauses / resumes the music and every effect (pause box).
+    static void pauseAll();
+    static void resumeAll();
+};

@@ -1,0 +1,50 @@
+#include "Classes/GameTexts.h"
+
+#include <rapidjson/document.h>
+
+#include "engine/base/log.h"
+
+namespace {
+
+std::string readString(const rapidjson::Value& object, const char* key) {
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd() || !it->value.IsString()) return {};
+    return {it->value.GetString(), it->value.GetStringLength()};
+}
+
+// A placement array holds five numbers and an integer face number; anything else means no face.
+FacePlacement readPlacement(const rapidjson::Value& object, const char* key, float visibleHeight) {
+    FacePlacement placement;
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd()) return placement;
+    const auto& array = it->value;
+    bool wellFormed = array.IsArray() && array.Size() >= 5 && array[4].IsInt();
+    for (rapidjson::SizeType i = 0; wellFormed && i < 4; ++i) wellFormed = array[i].IsNumber();
+    if (!wellFormed) {
+        stage::logLine("strings.json: \"%s\" is not five numbers; no face there", key);
+        return placement;
+    }
+    placement.position = {float(array[0].GetDouble()), visibleHeight - float(array[1].GetDouble())};
+    placement.size = int(array[2].GetDouble());
+    placement.angle = int(array[3].GetDouble());
+    placement.faceIndex = array[4].GetInt();
+    return placement;
+}
+
+}  // namespace
+
+GameTexts GameTexts::parse(const std::string& json, float visibleHeight) {
+    GameTexts texts;
+    rapidjson::Document document;
+    document.Parse(json.c_str(), json.size());
+    if (document.HasParseError() || !document.IsObject()) {
+        stage::logLine("strings.json: not a JSON object; captions empty, no faces");
+        return texts;
+    }
+    texts.opText = readString(document, "opText");
+    texts.edText = readString(document, "edText");
+    texts.opFace = readPlacement(document, "opVal", visibleHeight);
+    texts.opSubFace = readPlacement(document, "opSubVal", visibleHeight);
+    texts.edFace = readPlacement(document, "edVal", visibleHeight);
+    return texts;
+}
