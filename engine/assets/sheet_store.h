@@ -13,6 +13,10 @@
 
 namespace stage {
 
+namespace detail {
+class PlistValue;
+}
+
 class FileUtils;
 class TextureStore;
 
@@ -45,6 +49,9 @@ public:
     void removeAll();
 
 private:
+    int addFrames(const detail::PlistValue& root, const std::string& plistFile, Texture* texture);
+    detail::PlistValue readSheet(const std::string& plistFile) const;
+
     FileUtils* files_;
     TextureStore* textures_;
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;

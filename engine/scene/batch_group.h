@@ -18,7 +18,8 @@ public:
     // Null with a log line when the picture is missing.
     static BatchGroup* create(const std::string& filename, size_t capacity = 29);
     static BatchGroup* createWithTexture(Texture* texture, size_t capacity = 29);
-    bool initWithTexture(Texture* texture, size_t capacity);
+    using Node::init;
+    bool init(Texture* texture, size_t capacity);
 
     Texture* getTexture() const { return texture_.get(); }
     size_t getCapacity() const { return capacity_; }

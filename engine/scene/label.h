@@ -44,6 +44,7 @@ public:
     // From a font description; `maxLineWidth` > 0 wraps at that width.
     static Label* create(const FontSpec& font, const std::string& text,
                          TextHAlignment hAlign = TextHAlignment::Left, float maxLineWidth = 0);
+    using Node::init;
     bool init(const FontSpec& font, const std::string& text, Size dimensions, TextHAlignment hAlign,
               TextVAlignment vAlign);
 

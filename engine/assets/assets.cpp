@@ -1,0 +1,30 @@
+#include "engine/assets/assets.h"
+
+namespace stage {
+
+namespace {
+Assets* currentAssets = nullptr;
+}
+
+Assets::Assets(RenderBackend* backend, ImageCodec* codec, FontRasterizer* rasterizer)
+    : backend_(backend),
+      textures_(&files_, codec, backend),
+      sheets_(&files_, &textures_),
+      animations_(&files_, &sheets_),
+      fonts_(&files_, rasterizer) {}
+
+Assets::~Assets() {
+    if (currentAssets == this) currentAssets = nullptr;
+}
+
+Assets* Assets::current() { return currentAssets; }
+
+void Assets::makeCurrent() { currentAssets = this; }
+
+void Assets::removeAllCached() {
+    animations_.removeAll();
+    sheets_.removeAll();
+    textures_.removeAllTextures();
+}
+
+}  // namespace stage

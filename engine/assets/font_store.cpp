@@ -1,0 +1,32 @@
+#include "engine/assets/font_store.h"
+
+#include "engine/assets/file_utils.h"
+#include "engine/base/log.h"
+
+namespace stage {
+
+FontStore::FontStore(FileUtils* files, FontRasterizer* rasterizer) : files_(files), rasterizer_(rasterizer) {}
+
+std::shared_ptr<FontFace> FontStore::face(const std::string& filename, int pixelSize, int outlinePixels) {
+    if (pixelSize <= 0 || outlinePixels < 0) return nullptr;
+    auto key = std::make_tuple(filename, pixelSize, outlinePixels);
+    if (auto it = faces_.find(key); it != faces_.end()) return it->second;
+    std::string path = files_ ? files_->fullPathForFilename(filename) : "";
+    if (path.empty()) {
+        logLine("font: %s not found", filename.c_str());
+        return nullptr;
+    }
+    if (!rasterizer_) {
+        logLine("font: no rasteriser to open %s", filename.c_str());
+        return nullptr;
+    }
+    std::shared_ptr<FontFace> face = rasterizer_->open(path, pixelSize, outlinePixels);
+    if (!face) {
+        logLine("font: %s is not a font", filename.c_str());
+        return nullptr;
+    }
+    faces_.emplace(key, face);
+    return face;
+}
+
+}  // namespace stage

@@ -1,0 +1,58 @@
+// The drawing shared by the window and the software target: textures, batches through
+// SDL_RenderGeometryRaw, clip rectangles, blend modes, nested render targets and read-back, all on one
+// SDL_Renderer. Private to stage_sdl.
+#pragma once
+
+#include <SDL.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/render_backend.h"
+
+namespace stage::detail {
+
+class SdlRendererCore {
+public:
+    // Draws with `renderer` (not owned); `smooth` picks linear filtering for scaled textures.
+    SdlRendererCore(SDL_Renderer* renderer, bool smooth);
+    ~SdlRendererCore();
+
+    TextureHandle createTexture(int width, int height, const uint8_t* rgba);
+    TextureHandle createRenderTarget(int width, int height);
+    void destroyTexture(TextureHandle texture);
+    SDL_Texture* texture(TextureHandle handle) const;
+
+    // Makes `target` (null: the renderer's default) the drawing target, cleared to `clear`.
+    void beginTarget(SDL_Texture* target, Color4B clear, const AffineTransform& worldToPixel);
+    // Goes back to the target before the last beginTarget; false when none is left.
+    bool endTarget();
+    void submit(const DrawBatch& batch);
+    // Pixels of the current target.
+    PixelBuffer readPixels();
+    // Drops every target pushed so far (start of a frame).
+    void resetTargets() { stack_.clear(); }
+
+private:
+    struct TargetState {
+        SDL_Texture* target;
+        AffineTransform worldToPixel;
+    };
+    void applyTarget(const TargetState& state);
+    void setClip(const DrawBatch& batch);
+
+    SDL_Renderer* renderer_;
+    bool smooth_;
+    TextureHandle next_ = 1;
+    std::unordered_map<TextureHandle, SDL_Texture*> textures_;
+    std::vector<TargetState> stack_;
+    AffineTransform worldToPixel_;
+    bool clipOn_ = false;
+    PixelRect clip_;
+    std::vector<SDL_Vertex> scratch_;
+};
+
+// SDL's blend mode for ours.
+SDL_BlendMode toSdl(BlendMode mode);
+
+}  // namespace stage::detail

@@ -1,0 +1,72 @@
+#include "engine/sdl/software_target.h"
+
+#include <SDL.h>
+
+#include "engine/base/log.h"
+#include "engine/sdl/sdl_renderer_core.h"
+
+namespace stage {
+
+struct SoftwareTarget::Impl {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<detail::SdlRendererCore> core;
+
+    ~Impl() {
+        core.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+std::unique_ptr<SoftwareTarget> SoftwareTarget::create(int width, int height) {
+    auto impl = std::make_unique<Impl>();
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!impl->surface) {
+        logLine("render: cannot make a %dx%d software surface: %s", width, height, SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+    if (!impl->renderer) {
+        logLine("render: cannot make the software renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    impl->core = std::make_unique<detail::SdlRendererCore>(impl->renderer, false);
+    return std::unique_ptr<SoftwareTarget>(new SoftwareTarget(std::move(impl)));
+}
+
+SoftwareTarget::SoftwareTarget(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SoftwareTarget::~SoftwareTarget() = default;
+
+TextureHandle SoftwareTarget::createTexture(int width, int height, const uint8_t* rgba) {
+    return impl_->core->createTexture(width, height, rgba);
+}
+void SoftwareTarget::destroyTexture(TextureHandle texture) { impl_->core->destroyTexture(texture); }
+int SoftwareTarget::targetWidth() const { return impl_->surface->w; }
+int SoftwareTarget::targetHeight() const { return impl_->surface->h; }
+
+void SoftwareTarget::beginFrame(Color4B clear, const AffineTransform& worldToPixel) {
+    impl_->core->resetTargets();
+    impl_->core->beginTarget(nullptr, clear, worldToPixel);
+}
+
+void SoftwareTarget::endFrame() { SDL_RenderFlush(impl_->renderer); }
+
+void SoftwareTarget::submit(const DrawBatch& batch) { impl_->core->submit(batch); }
+
+TextureHandle SoftwareTarget::createRenderTarget(int width, int height) {
+    return impl_->core->createRenderTarget(width, height);
+}
+
+void SoftwareTarget::beginRenderTarget(TextureHandle target, Color4B clear, const AffineTransform& worldToPixel) {
+    impl_->core->beginTarget(impl_->core->texture(target), clear, worldToPixel);
+}
+
+void SoftwareTarget::endRenderTarget() { impl_->core->endTarget(); }
+
+PixelBuffer SoftwareTarget::readPixels() {
+    SDL_RenderFlush(impl_->renderer);
+    return impl_->core->readPixels();
+}
+
+}  // namespace stage

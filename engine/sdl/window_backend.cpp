@@ -1,0 +1,176 @@
+#include "engine/sdl/window_backend.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/base/log.h"
+#include "engine/sdl/sdl_renderer_core.h"
+
+namespace stage {
+
+// The window draws each frame into a canvas texture of its own size, then copies it to the screen; so
+// a screenshot after the frame reads what was shown, and both backends draw into a texture alike.
+struct WindowBackend::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<detail::SdlRendererCore> core;
+    TextureHandle canvas = 0;
+    int canvasWidth = 0, canvasHeight = 0;
+    Size designSize;
+    bool mouseDown = false;
+
+    ~Impl() {
+        core.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // The window's drawable size (the renderer's own output size follows the current target).
+    void outputSize(int& w, int& h) const { SDL_GetWindowSizeInPixels(window, &w, &h); }
+
+    void ensureCanvas() {
+        int w = 0, h = 0;
+        outputSize(w, h);
+        if (canvas && w == canvasWidth && h == canvasHeight) return;
+        if (canvas) core->destroyTexture(canvas);
+        canvas = core->createRenderTarget(w, h);
+        canvasWidth = w;
+        canvasHeight = h;
+    }
+
+    Vec2 toDesign(int x, int y) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w <= 0 || h <= 0) return {};
+        return {float(x) * designSize.width / float(w), designSize.height - float(y) * designSize.height / float(h)};
+    }
+};
+
+bool WindowBackend::isDisplayAvailable() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    bool ok = SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok;
+}
+
+std::unique_ptr<WindowBackend> WindowBackend::create(const std::string& title, int width, int height, Size designSize) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logLine("window: no display: %s", SDL_GetError());
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->designSize = designSize;
+    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl->window) {
+        logLine("window: cannot open: %s", SDL_GetError());
+        return nullptr;
+    }
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                                                              SDL_RENDERER_PRESENTVSYNC);
+    // Machines without a GPU still get a window, drawn by the software renderer.
+    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->renderer) {
+        logLine("window: no renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    impl->core = std::make_unique<detail::SdlRendererCore>(impl->renderer, true);
+    return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
+}
+
+WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WindowBackend::~WindowBackend() = default;
+
+bool WindowBackend::pumpEvents(WindowEvents& sink) {
+    SDL_Event event;
+    bool open = true;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                sink.onQuit();
+                open = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    impl_->mouseDown = true;
+                    sink.onTouchBegan(impl_->toDesign(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (impl_->mouseDown) sink.onTouchMoved(impl_->toDesign(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {
+                    impl_->mouseDown = false;
+                    sink.onTouchEnded(impl_->toDesign(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_KEYUP:
+                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
+                    event.key.keysym.sym == SDLK_AC_BACK)
+                    sink.onBackKey();
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) sink.onFocusLost();
+                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) sink.onFocusGained();
+                break;
+            default: break;
+        }
+    }
+    return open;
+}
+
+TextureHandle WindowBackend::createTexture(int width, int height, const uint8_t* rgba) {
+    return impl_->core->createTexture(width, height, rgba);
+}
+void WindowBackend::destroyTexture(TextureHandle texture) { impl_->core->destroyTexture(texture); }
+
+int WindowBackend::targetWidth() const {
+    int w = 0, h = 0;
+    impl_->outputSize(w, h);
+    return w;
+}
+
+int WindowBackend::targetHeight() const {
+    int w = 0, h = 0;
+    impl_->outputSize(w, h);
+    return h;
+}
+
+void WindowBackend::beginFrame(Color4B clear, const AffineTransform& worldToPixel) {
+    impl_->ensureCanvas();
+    impl_->core->resetTargets();
+    impl_->core->beginTarget(impl_->core->texture(impl_->canvas), clear, worldToPixel);
+}
+
+void WindowBackend::endFrame() {
+    SDL_SetRenderTarget(impl_->renderer, nullptr);
+    SDL_Texture* canvas = impl_->core->texture(impl_->canvas);
+    SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(impl_->renderer, canvas, nullptr, nullptr);
+    SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_BLEND);
+    SDL_RenderPresent(impl_->renderer);
+    // Later read-backs look at the canvas, which still holds the frame just shown.
+    SDL_SetRenderTarget(impl_->renderer, canvas);
+}
+
+void WindowBackend::submit(const DrawBatch& batch) { impl_->core->submit(batch); }
+
+TextureHandle WindowBackend::createRenderTarget(int width, int height) {
+    return impl_->core->createRenderTarget(width, height);
+}
+
+void WindowBackend::beginRenderTarget(TextureHandle target, Color4B clear, const AffineTransform& worldToPixel) {
+    impl_->core->beginTarget(impl_->core->texture(target), clear, worldToPixel);
+}
+
+void WindowBackend::endRenderTarget() { impl_->core->endTarget(); }
+
+PixelBuffer WindowBackend::readPixels() { return impl_->core->readPixels(); }
+
+}  // namespace stage
