@@ -3,6 +3,7 @@
 // pool, which drops that first reference after the frame unless someone retained the object.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
