@@ -1,0 +1,168 @@
+// Host methods by name and signature: found, skipped when missing, typed answers; the desktop host's
+// links, background / foreground round trip and exit.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "host/desktop_host.h"
+#include "host/recording_host.h"
+#include "temp_dir.h"
+
+
+
+namespace {
+
+using host::DesktopHost;
+using host::RecordingHost;
+using host::Value;
+
+TEST(RecordingHost, AMissingMethodIsSkippedAndQueriesFallBack) {
+    RecordingHost recording;
+    recording.removeMethod("getPackageID");
+    recording.removeMethod("isWifiConnectedJNI");
+    EXPECT_FALSE(recording.call("getPackageID", "()Ljava/lang/String;").has_value());
+    EXPECT_EQ(recording.callString("getPackageID", "()Ljava/lang/String;"), "");
+    EXPECT_FALSE(recording.callBool("isWifiConnectedJNI", "()Z"));
+    EXPECT_FALSE(recording.callVoid("noSuchMethodJNI", "()V"));
+    ASSERT_EQ(recording.calls().size(), 4u);
+    for (const auto& call : recording.calls()) EXPECT_FALSE(call.found) << call.name;
+}
+
+TEST(RecordingHost, AWrongSignatureOrArgumentsCountAsNotFound) {
+    RecordingHost recording;
+    EXPECT_FALSE(recording.call("getVersionCodeJni", "()Z").has_value());
+    EXPECT_FALSE(recording.call("showWebViewJNI", "(Ljava/lang/String;)V", {42}).has_value());
+    EXPECT_FALSE(recording.call("showWebViewJNI", "(Ljava/lang/String;)V").has_value());
+    EXPECT_TRUE(recording.call("showWebViewJNI", "(Ljava/lang/String;)V", {std::string("http://a")}).has_value());
+}
+
+TEST(RecordingHost, AnswersWhatTheTestSetsAndKeepsEveryCall) {
+    RecordingHost recording;
+    EXPECT_EQ(recording.callInt("getVersionCodeJni", "()I"), 1);
+    recording.setAnswer("getVersionCodeJni", 7);
+    recording.setAnswer("isNetWorkConnectedJNI", false);
+    EXPECT_EQ(recording.callInt("getVersionCodeJni", "()I"), 7);
+    EXPECT_FALSE(recording.callBool("isNetWorkConnectedJNI", "()Z", true));
+    recording.callVoid("initBannerJNI", "(I)V", {1});
+    auto banners = recording.callsTo("initBannerJNI");
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_EQ(std::get<int>(banners[0].args[0]), 1);
+    recording.requestExit(0);
+    EXPECT_EQ(recording.exitStatus(), 0);
+}
+
+TEST(Host, TheResumeCallbackReachesTheApp) {
+    RecordingHost recording;
+    int resumed = 0;
+    recording.deliverResume();
+    recording.setResumeCallback([&] { ++resumed; });
+    recording.deliverResume();
+    EXPECT_EQ(resumed, 1);
+}
+
+TEST(Host, SignaturesAreCheckedArgumentByArgument) {
+    struct Case { const char* signature; std::vector<Value> args; bool fits; };
+    const std::vector<Case> cases = {
+        {"()V", {}, true},
+        {"(I)V", {3}, true},
+        {"(I)V", {true}, false},
+        {"(Ljava/lang/String;)I", {std::string("x")}, true},
+        {"(Ljava/lang/String;I)V", {std::string("x"), 1}, true},
+        {"(Ljava/lang/String;I)V", {1, std::string("x")}, false},
+        {"(Ljava/lang/String", {std::string("x")}, false},
+        {"", {}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(host::argumentsMatch(c.signature, c.args), c.fits) << c.signature;
+}
+
+struct DesktopHostEvents {
+    int backgrounds = 0, foregrounds = 0, resumes = 0;
+    std::optional<int> exitStatus;
+};
+
+DesktopHost makeHeadlessHost(DesktopHostEvents& events, host::DesktopHostOptions options = {}) {
+    host::DesktopHostHooks hooks;
+    hooks.enterBackground = [&] { ++events.backgrounds; };
+    hooks.enterForeground = [&] { ++events.foregrounds; };
+    hooks.exit = [&](int status) { events.exitStatus = status; };
+    DesktopHost desktop(std::move(options), std::move(hooks));
+    return desktop;
+}
+
+TEST(DesktopHost, LeavingForALinkGoesToTheBackgroundAndComesBackWithTheResumeCallback) {
+    DesktopHostEvents events;
+    DesktopHost desktop = makeHeadlessHost(events);
+    desktop.setResumeCallback([&] { ++events.resumes; });
+    EXPECT_TRUE(desktop.callVoid("moveWebView", "(Ljava/lang/String;)V", {std::string("https://example.com/event")}));
+    EXPECT_EQ(events.backgrounds, 1);
+    EXPECT_EQ(events.foregrounds, 0);
+    EXPECT_TRUE(desktop.isAwayForLink());
+    desktop.update();  // headless: back on the next frame
+    EXPECT_EQ(events.foregrounds, 1);
+    EXPECT_EQ(events.resumes, 1);
+    desktop.update();
+    EXPECT_EQ(events.resumes, 1);
+    EXPECT_EQ(desktop.openedLinks(), std::vector<std::string>{"https://example.com/event"});
+}
+
+TEST(DesktopHost, OnlyWebAndFileAddressesAreOpened) {
+    struct Case { std::string url; bool opens; };
+    const std::vector<Case> cases = {
+        {"https://example.com/terms", true},
+        {"http://127.0.0.1:2021/policy/terms_en.html", true},
+        {"file:///tmp/page.html", true},
+        {"javascript:alert(1)", false},
+        {"--help", false},
+        {"; rm -rf /", false},
+        {"https://example.com/\nsecond line", false},
+        {"http://", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DesktopHost::isOpenableAddress(c.url), c.opens) << c.url;
+
+    DesktopHostEvents events;
+    DesktopHost desktop = makeHeadlessHost(events);
+    desktop.callVoid("showWebViewJNI", "(Ljava/lang/String;)V", {std::string("javascript:alert(1)")});
+    EXPECT_TRUE(desktop.openedLinks().empty());
+    EXPECT_EQ(events.backgrounds, 0) << "a refused link does not leave the app";
+}
+
+TEST(DesktopHost, StoreLinksUseThePackageIdAndRefuseAnythingElse) {
+    DesktopHostEvents events;
+    DesktopHost desktop = makeHeadlessHost(events);
+    desktop.callVoid("moveAppStoreJNI", "(Ljava/lang/String;)V", {std::string("com.playroom.stories")});
+    desktop.callVoid("moveAppStoreJNI", "(Ljava/lang/String;)V", {std::string("x&y=1 z")});
+    desktop.callVoid("forceUpdateAppJNI", "()V");
+    ASSERT_EQ(desktop.openedLinks().size(), 2u);
+    EXPECT_EQ(desktop.openedLinks()[0], "https://play.google.com/store/apps/details?id=com.playroom.stories");
+    EXPECT_EQ(desktop.openedLinks()[1], "https://play.google.com/store/apps/details?id=com.playroom.kids");
+}
+
+TEST(DesktopHost, AnswersFromTheBuildAndTheOptions) {
+    testing_support::TempDir assets;
+    std::ofstream(assets.file("title.mp3")) << "x";
+    host::DesktopHostOptions options;
+    options.packageId = "com.example.test";
+    options.versionCode = 5;
+    options.networkConnected = false;
+    options.assetsRoot = assets.path();
+    DesktopHostEvents events;
+    DesktopHost desktop = makeHeadlessHost(events, options);
+    EXPECT_EQ(desktop.callString("getPackageID", "()Ljava/lang/String;"), "com.example.test");
+    EXPECT_EQ(desktop.callInt("getVersionCodeJni", "()I"), 5);
+    EXPECT_FALSE(desktop.callBool("isNetWorkConnectedJNI", "()Z", true));
+    EXPECT_FALSE(desktop.callBool("isWifiConnectedJNI", "()Z", true));
+    auto inAssets = [&](const std::string& name) {
+        return desktop.callInt("isFileInAssets", "(Ljava/lang/String;)I", -1, {name});
+    };
+    EXPECT_EQ(inAssets("title.mp3"), 1);
+    EXPECT_EQ(inAssets("other.mp3"), 0);
+    EXPECT_EQ(inAssets("../" + std::filesystem::path(assets.path()).filename().string() + "/title.mp3"), 0);
+    EXPECT_EQ(inAssets(assets.file("title.mp3")), 0);
+    EXPECT_FALSE(desktop.call("getPackageID", "()I").has_value());
+    desktop.requestExit(3);
+    EXPECT_EQ(events.exitStatus, 3);
+}
+
+}  // namespace
