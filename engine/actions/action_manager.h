@@ -3,6 +3,7 @@
 // an action's callback is safe. The stage owns one; nodes reach it through Node::runAction & co.
 #pragma once
 
+#include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>

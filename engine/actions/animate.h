@@ -20,6 +20,8 @@ public:
     bool init(Animation* animation);
     void startWithTarget(Node* target) override;
     void stop() override;
+    // Steps by time directly (an endless animation is too long for float progress).
+    void step(float dt) override;
     void update(float t) override;
     Animate* clone() const override;
     Animate* reverse() const override;
@@ -28,12 +30,13 @@ public:
     int getCurrentFrameIndex() const { return currentFrame_; }
 
 private:
+    // Shows the frame due `seconds` after the start.
+    void showAt(double seconds);
     RefPtr<Animation> animation_;
-    std::vector<float> splitTimes_;  // start of each frame as a fraction of one loop
+    std::vector<double> frameStarts_;  // seconds into one loop at which each frame starts
     RefPtr<SpriteFrame> originalFrame_;
     int currentFrame_ = -1;
-    unsigned executedLoops_ = 0;
-    float loopDuration_ = 0;
+    double loopDuration_ = 0;
 };
 
 }  // namespace stage

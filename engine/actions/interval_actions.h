@@ -216,7 +216,7 @@ protected:
 class BezierTo : public BezierBy {
 public:
     static BezierTo* create(float seconds, const BezierConfig& config);
-    bool initTo(float seconds, const BezierConfig& config);
+    bool init(float seconds, const BezierConfig& config);
     void startWithTarget(Node* target) override;
     BezierTo* clone() const override;
     BezierTo* reverse() const override { return nullptr; }

@@ -20,7 +20,7 @@ enum class KeyCode : int {
 class KeyboardListener : public EventListener {
 public:
     // Makes an autoreleased listener with no callbacks.
-    static KeyboardListener* create();
+    static KeyboardListener* create() { return makeAutoreleased<KeyboardListener>(); }
     bool init() { return true; }
 
     std::function<void(KeyCode, Event*)> onKeyPressed;

@@ -127,10 +127,6 @@ public:
     // Called after every frame that was drawn (the window presents it).
     void setAfterDraw(std::function<void()> hook) { afterDraw_ = std::move(hook); }
 
-    // ---- for transitions
-    // The transition ended: the stage switches to its incoming scene at the end of this frame.
-    void finishTransition(Scene* incoming);
-
     // Drops the scene, the input queue and every scheduled thing: for tests that start over.
     void reset();
 
@@ -146,6 +142,8 @@ private:
         bool pressed;
     };
     void applyNextScene();
+    // onExitTransitionDidStart, onExit and cleanup of the running scene.
+    void leaveRunningScene();
     void dispatchInput();
 
     Renderer* renderer_ = nullptr;
@@ -163,11 +161,9 @@ private:
     Size frame_{1024, 614};
     RefPtr<Scene> running_, next_;
     bool hasNext_ = false;
-    bool nextIsTransitionEnd_ = false;
     float interval_ = 1.0f / 60;
     bool paused_ = false;
     bool animating_ = true;
-    bool inFrame_ = false;
     uint64_t frames_ = 0;
     std::vector<QueuedInput> input_;
     bool drawEveryFrame_ = false;

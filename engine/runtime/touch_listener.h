@@ -13,7 +13,7 @@ namespace stage {
 class TouchListener : public EventListener {
 public:
     // Makes an autoreleased listener with no callbacks.
-    static TouchListener* create();
+    static TouchListener* create() { return makeAutoreleased<TouchListener>(); }
     bool init() { return true; }
 
     std::function<bool(Touch*, Event*)> onTouchBegan;

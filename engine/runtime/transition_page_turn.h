@@ -1,6 +1,7 @@
-// A page turn: the outgoing scene is captured into a render target and curled away from the right
-// edge like a book page (forwards), uncovering the incoming scene; backwards, the incoming page
-// curls in from the left over the outgoing one. The page is a strip mesh of textured triangles.
+// A page turn: the outgoing scene is captured into a render target and rolled away from the right
+// edge like a book page (forwards), uncovering the incoming scene; backwards, the incoming scene is
+// the page and unrolls back over the outgoing one (the forward turn played in reverse). The page is
+// a grid mesh of textured triangles wrapped round a cylinder, its back side shaded.
 #pragma once
 
 #include <vector>
@@ -27,8 +28,8 @@ protected:
     void drawTransition(Renderer& renderer, float t) override;
 
 private:
-    // Fills the mesh for curl amount `curl` (0 flat .. 1 gone).
-    void buildMesh(float curl, bool shadeBack);
+    // Fills the mesh for curl amount `curl` (0 flat .. 1 rolled off the screen).
+    void buildMesh(float curl, Size page);
     bool backwards_ = false;
     RefPtr<RenderTarget> page_;
     std::vector<Vertex> vertices_;

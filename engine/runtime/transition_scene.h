@@ -15,6 +15,8 @@ public:
     bool initWithDuration(float seconds, Scene* incoming);
 
     Scene* getInScene() const { return in_.get(); }
+    // The stage hands over the scene running when the transition starts.
+    void setOutScene(Scene* outgoing) { out_ = outgoing; }
     Scene* getOutScene() const { return out_.get(); }
     float getDuration() const { return duration_; }
     // Progress 0..1 of the transition so far.

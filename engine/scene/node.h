@@ -43,8 +43,10 @@ public:
     const std::vector<Node*>& getChildren() const { return children_; }
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
-    // Changes this node's z-order among its siblings.
+    // Changes this node's z-order among its siblings (it then goes after siblings of the same z).
     void setLocalZOrder(int z);
+    // Puts the children in drawing order (z, then insertion) now; drawing does this by itself.
+    void sortAllChildren();
     int getLocalZOrder() const { return z_; }
     // The scene this node is in, or null when not attached to a running scene.
     Scene* getScene() const;
@@ -178,7 +180,7 @@ protected:
     virtual void onDisplayedColorChanged() {}
 
 private:
-    void sortChildrenIfNeeded();
+    void sortChildrenIfNeeded() { if (childrenNeedSort_) sortAllChildren(); }
     void detachChild(Node* child, size_t index, bool cleanup);
 
     Node* parent_ = nullptr;
@@ -202,6 +204,7 @@ private:
 
     bool visible_ = true;
     bool running_ = false;
+    bool transitionFinished_ = false;
     uint8_t opacity_ = 255, displayedOpacity_ = 255;
     Color3B colour_, displayedColour_;
     bool cascadeOpacity_ = true, cascadeColour_ = true;

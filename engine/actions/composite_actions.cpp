@@ -1,0 +1,294 @@
+// Composite actions. Inner actions are driven through update(t) with their own local progress; any
+// inner call may stop the whole composite (a callback stopping its target's actions), so each loop
+// checks that the composite still has a target before going on.
+#include "engine/actions/composite_actions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/log.h"
+
+namespace stage {
+namespace {
+
+std::vector<RefPtr<FiniteTimeAction>> keepNonNull(const std::vector<FiniteTimeAction*>& actions) {
+    std::vector<RefPtr<FiniteTimeAction>> kept;
+    for (FiniteTimeAction* action : actions)
+        if (action) kept.emplace_back(action);
+    return kept;
+}
+
+// Clones of every action, or empty if `reversed` and one of them has no reverse.
+std::vector<FiniteTimeAction*> copies(const std::vector<RefPtr<FiniteTimeAction>>& actions, bool reversed) {
+    std::vector<FiniteTimeAction*> out;
+    for (const auto& action : actions) {
+        FiniteTimeAction* copy = reversed ? action->reverse() : action->clone();
+        if (!copy) return {};
+        out.push_back(copy);
+    }
+    return out;
+}
+
+constexpr double kTolerance = ActionInterval::kTimeTolerance;
+
+}  // namespace
+
+// ---- Sequence
+
+Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return create(std::vector<FiniteTimeAction*>(actions));
+}
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return makeAutoreleased<Sequence>(actions);
+}
+
+bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+    actions_ = keepNonNull(actions);
+    ends_.clear();
+    double total = 0;
+    for (const auto& action : actions_) {
+        total += action->getDuration();
+        ends_.push_back(total);
+    }
+    return initWithDuration(float(total));
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    current_ = 0;
+    currentStarted_ = false;
+}
+
+void Sequence::update(float t) {
+    double now = duration_ > 0 ? double(t) * duration_ : (t >= 1 ? 0 : -1);
+    while (current_ < actions_.size() && target_) {
+        FiniteTimeAction* action = actions_[current_].get();
+        double start = current_ ? ends_[current_ - 1] : 0;
+        double end = ends_[current_];
+        if (now + kTolerance < start) return;  // not reached yet (only before the first step)
+        if (!currentStarted_) {
+            currentStarted_ = true;
+            action->startWithTarget(target_);
+            if (!target_) return;
+        }
+        bool finished = t >= 1 || now + kTolerance >= end;
+        if (!finished) {
+            action->update(float((now - start) / (end - start)));
+            return;
+        }
+        action->update(1);
+        if (!target_) return;  // the last call stopped us (and stopped `action`)
+        action->stop();
+        ++current_;
+        currentStarted_ = false;
+    }
+}
+
+void Sequence::stop() {
+    if (currentStarted_ && current_ < actions_.size()) actions_[current_]->stop();
+    currentStarted_ = false;
+    ActionInterval::stop();
+}
+
+Sequence* Sequence::clone() const { return create(copies(actions_, false)); }
+
+Sequence* Sequence::reverse() const {
+    std::vector<RefPtr<FiniteTimeAction>> backwards(actions_.rbegin(), actions_.rend());
+    std::vector<FiniteTimeAction*> reversed = copies(backwards, true);
+    if (reversed.size() != actions_.size()) return nullptr;
+    return create(reversed);
+}
+
+// ---- Spawn
+
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return create(std::vector<FiniteTimeAction*>(actions));
+}
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return makeAutoreleased<Spawn>(actions); }
+
+bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+    actions_ = keepNonNull(actions);
+    float longest = 0;
+    for (const auto& action : actions_) longest = std::max(longest, action->getDuration());
+    return initWithDuration(longest);
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    finished_.assign(actions_.size(), false);
+    for (const auto& action : actions_) {
+        if (!target_) return;
+        action->startWithTarget(target);
+    }
+}
+
+void Spawn::update(float t) {
+    double now = double(t) * duration_;
+    for (size_t i = 0; i < actions_.size() && target_; ++i) {
+        if (finished_[i]) continue;
+        FiniteTimeAction* action = actions_[i].get();
+        double length = action->getDuration();
+        if (t >= 1 || now + kTolerance >= length) {
+            finished_[i] = true;
+            action->update(1);
+            if (!target_) return;
+            action->stop();
+        } else {
+            action->update(float(now / length));
+        }
+    }
+}
+
+void Spawn::stop() {
+    for (size_t i = 0; i < actions_.size(); ++i)
+        if (i < finished_.size() && !finished_[i]) actions_[i]->stop();
+    finished_.assign(actions_.size(), true);
+    ActionInterval::stop();
+}
+
+Spawn* Spawn::clone() const { return create(copies(actions_, false)); }
+
+Spawn* Spawn::reverse() const {
+    std::vector<FiniteTimeAction*> reversed = copies(actions_, true);
+    if (reversed.size() != actions_.size()) return nullptr;
+    return create(reversed);
+}
+
+// ---- Repeat
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) { return makeAutoreleased<Repeat>(action, times); }
+
+bool Repeat::init(FiniteTimeAction* action, unsigned times) {
+    if (!action) {
+        logLine("Repeat: no action to repeat");
+        return false;
+    }
+    inner_ = action;
+    times_ = std::max(1u, times);
+    return initWithDuration(float(double(action->getDuration()) * times_));
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    completed_ = 0;
+    innerRunning_ = true;
+    inner_->startWithTarget(target);
+}
+
+void Repeat::update(float t) {
+    double loops = t >= 1 ? double(times_) : double(t) * times_;
+    // Finish every round whose end has been reached.
+    while (completed_ < times_ && target_ && (t >= 1 || loops + kTolerance >= completed_ + 1.0)) {
+        if (!innerRunning_) {
+            inner_->startWithTarget(target_);
+            innerRunning_ = true;
+            if (!target_) return;
+        }
+        inner_->update(1);
+        if (!target_) return;
+        inner_->stop();
+        innerRunning_ = false;
+        ++completed_;
+    }
+    if (completed_ >= times_ || !target_) return;
+    if (!innerRunning_) {
+        inner_->startWithTarget(target_);
+        innerRunning_ = true;
+        if (!target_) return;
+    }
+    inner_->update(float(std::clamp(loops - completed_, 0.0, 1.0)));
+}
+
+bool Repeat::isDone() const { return completed_ >= times_; }
+
+void Repeat::stop() {
+    if (innerRunning_) inner_->stop();
+    innerRunning_ = false;
+    ActionInterval::stop();
+}
+
+Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
+
+Repeat* Repeat::reverse() const {
+    FiniteTimeAction* reversed = inner_->reverse();
+    return reversed ? create(reversed, times_) : nullptr;
+}
+
+// ---- RepeatForever
+
+RepeatForever* RepeatForever::create(ActionInterval* action) { return makeAutoreleased<RepeatForever>(action); }
+
+bool RepeatForever::init(ActionInterval* action) {
+    if (!action) {
+        logLine("RepeatForever: no action to repeat");
+        return false;
+    }
+    inner_ = action;
+    return true;
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+void RepeatForever::step(float dt) {
+    inner_->step(dt);
+    if (!target_ || !inner_->isDone()) return;
+    // Start the next round with the time left over from this one.
+    double over = inner_->getElapsed() - inner_->getDuration();
+    inner_->stop();
+    inner_->startWithTarget(target_);
+    if (over > 0 && target_) inner_->step(float(over));
+}
+
+void RepeatForever::stop() {
+    inner_->stop();
+    Action::stop();
+}
+
+RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
+
+RepeatForever* RepeatForever::reverse() const {
+    ActionInterval* reversed = inner_->reverse();
+    return reversed ? create(reversed) : nullptr;
+}
+
+// ---- Speed
+
+Speed* Speed::create(ActionInterval* action, float speed) { return makeAutoreleased<Speed>(action, speed); }
+
+bool Speed::init(ActionInterval* action, float speed) {
+    if (!action) {
+        logLine("Speed: no action to run");
+        return false;
+    }
+    inner_ = action;
+    speed_ = speed;
+    return true;
+}
+
+void Speed::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+void Speed::step(float dt) { inner_->step(dt * speed_); }
+
+bool Speed::isDone() const { return inner_->isDone(); }
+
+void Speed::stop() {
+    inner_->stop();
+    Action::stop();
+}
+
+Speed* Speed::clone() const { return create(inner_->clone(), speed_); }
+
+Speed* Speed::reverse() const {
+    ActionInterval* reversed = inner_->reverse();
+    return reversed ? create(reversed, speed_) : nullptr;
+}
+
+}  // namespace stage
