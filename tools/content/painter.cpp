@@ -1,0 +1,648 @@
+// Placeholder picture looks. Every look is built from a few outlined flat shapes in the shared
+// palette; variations (cloud places, colours) come from a hash of the picture's name, never from time.
+#include "tools/content/painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace content {
+
+const Rgba kInk{59, 42, 32, 255};
+const Rgba kCream{255, 246, 224, 255};
+
+namespace {
+
+const Rgba kWhite{255, 255, 255, 255};
+const std::vector<Rgba> kBright = {{255, 107, 107, 255}, {255, 169, 77, 255}, {255, 212, 59, 255},
+                                   {105, 219, 124, 255}, {56, 217, 169, 255}, {77, 171, 247, 255},
+                                   {177, 151, 252, 255}, {247, 131, 172, 255}, {192, 138, 90, 255}};
+
+struct Rng {
+    uint64_t state;
+    explicit Rng(uint64_t seed) : state(seed | 1) {}
+    uint32_t next() {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return uint32_t(state >> 33);
+    }
+    float unit() { return float(next() % 10000) / 10000.f; }
+    float range(float a, float b) { return a + (b - a) * unit(); }
+};
+
+float deg(float d) { return d * float(M_PI) / 180.f; }
+
+void arc(Canvas& c, float cx, float cy, float r, float a0, float a1, float width, Rgba colour) {
+    const int steps = 12;
+    for (int k = 0; k < steps; ++k) {
+        float t0 = deg(a0 + (a1 - a0) * k / steps), t1 = deg(a0 + (a1 - a0) * (k + 1) / steps);
+        c.fill(capsule({cx + r * std::cos(t0), cy + r * std::sin(t0)}, {cx + r * std::cos(t1), cy + r * std::sin(t1)},
+                       width / 2),
+               colour);
+    }
+}
+
+float outlineFor(float size) { return std::clamp(size / 28.f, 1.5f, 6.f); }
+
+void cloud(Canvas& c, float cx, float cy, float s, Rgba colour) {
+    float o = outlineFor(s);
+    std::vector<Shape> puffs = {ellipse(cx, cy + s * 0.1f, s * 0.55f, s * 0.28f), circle(cx - s * 0.25f, cy, s * 0.22f),
+                                circle(cx + s * 0.05f, cy - s * 0.12f, s * 0.28f), circle(cx + s * 0.32f, cy, s * 0.2f)};
+    for (auto& p : puffs) c.fill(p, kInk, o);
+    for (auto& p : puffs) c.fill(p, colour);
+}
+
+void drawLabel(Canvas& c, const std::string& label) {
+    if (label.empty() || c.width() < 40 || c.height() < 24) return;
+    int px = std::clamp(c.height() / 12, 9, 14);
+    c.text(label, c.width() / 2.f, c.height() - px * 0.9f, px, kInk, c.width() - 4, 1, kWhite);
+}
+
+void sun(Canvas& c, float cx, float cy, float r) {
+    for (int k = 0; k < 10; ++k) {
+        float a = deg(36.f * k);
+        c.fill(capsule({cx + r * 1.25f * std::cos(a), cy + r * 1.25f * std::sin(a)},
+                       {cx + r * 1.6f * std::cos(a), cy + r * 1.6f * std::sin(a)}, r * 0.08f),
+               {255, 200, 60, 255});
+    }
+    c.fillOutlined(circle(cx, cy, r), {255, 214, 77, 255}, {230, 150, 40, 255}, outlineFor(r * 2));
+}
+
+void flower(Canvas& c, float cx, float cy, float r, Rgba petal) {
+    for (int k = 0; k < 5; ++k) {
+        float a = deg(72.f * k - 90);
+        c.fill(circle(cx + r * std::cos(a), cy + r * std::sin(a), r * 0.7f), petal);
+    }
+    c.fill(circle(cx, cy, r * 0.55f), {255, 214, 77, 255});
+}
+
+void tree(Canvas& c, float x, float ground, float s, Rgba leaves) {
+    c.fillOutlined(roundRect(x - s * 0.08f, ground - s * 0.5f, s * 0.16f, s * 0.5f, s * 0.05f), {160, 110, 70, 255},
+                   kInk, outlineFor(s));
+    c.fillOutlined(circle(x, ground - s * 0.7f, s * 0.35f), leaves, kInk, outlineFor(s));
+    c.fill(circle(x - s * 0.1f, ground - s * 0.8f, s * 0.1f), shade(leaves, 0.3f));
+}
+
+void house(Canvas& c, float cx, float ground, float s, Rgba wall, Rgba roof) {
+    float o = outlineFor(s);
+    c.fillOutlined(roundRect(cx - s * 0.4f, ground - s * 0.55f, s * 0.8f, s * 0.55f, s * 0.04f), wall, kInk, o);
+    c.fillOutlined(polygon({{cx - s * 0.5f, ground - s * 0.5f}, {cx, ground - s * 0.95f}, {cx + s * 0.5f, ground - s * 0.5f}}),
+                   roof, kInk, o);
+    c.fillOutlined(roundRect(cx - s * 0.1f, ground - s * 0.3f, s * 0.2f, s * 0.3f, s * 0.04f), {160, 110, 70, 255},
+                   kInk, o * 0.7f);
+    c.fillOutlined(roundRect(cx + s * 0.16f, ground - s * 0.42f, s * 0.16f, s * 0.14f, s * 0.03f), {190, 230, 255, 255},
+                   kInk, o * 0.7f);
+}
+
+// Sky, sun, clouds, hills and flowers; the ground line at `horizon` of the height.
+void scene(Canvas& c, const Palette& p, float horizon, uint64_t seed, bool wide) {
+    int w = c.width(), h = c.height();
+    float gy = h * horizon;
+    c.verticalGradient(0, 0, w, int(gy) + 2, p.sky, p.skyLow);
+    Rng rng(seed);
+    sun(c, w - std::min(w, h) * 0.18f, std::min(w, h) * 0.16f, std::min(w, h) * 0.08f);
+    int clouds = std::max(2, w / 300);
+    for (int k = 0; k < clouds; ++k)
+        cloud(c, (k + 0.5f) * w / clouds + rng.range(-40, 40), rng.range(0.12f, 0.35f) * gy, std::min(h * 0.22f, 120.f),
+              kWhite);
+    float hill = std::max(40.f, h * 0.18f);
+    for (float x = -hill; x < w + hill * 2; x += hill * 2.2f)
+        c.fillOutlined(ellipse(x + rng.range(0, hill), gy + hill * 0.2f, hill * 1.6f, hill * 0.7f),
+                       shade(p.ground, 0.12f), kInk, outlineFor(hill));
+    c.fill(roundRect(-10, gy, w + 20, h - gy + 10, 0), p.ground);
+    c.verticalGradient(0, int(gy), w, h - int(gy), p.ground, p.groundDark);
+    if (wide)
+        for (float x = 120; x < w; x += 512) {
+            tree(c, x + rng.range(-30, 30), gy + 6, std::min(h * 0.3f, 130.f), shade(p.ground, -0.15f));
+            house(c, x + 260 + rng.range(-40, 40), gy + 4, std::min(h * 0.28f, 110.f), kCream, p.main);
+        }
+    int flowers = w / 70;
+    for (int k = 0; k < flowers; ++k)
+        flower(c, rng.range(0, float(w)), rng.range(gy + 12, float(h) - 8), rng.range(4, 8),
+               kBright[rng.next() % kBright.size()]);
+}
+
+void road(Canvas& c, const Palette& p, uint64_t seed) {
+    int w = c.width(), h = c.height();
+    c.fill(roundRect(-5, -5, w + 10, h * 0.35f + 5, 0), p.ground);
+    c.verticalGradient(0, int(h * 0.35f), w, int(h * 0.65f) + 1, {120, 124, 134, 255}, {92, 96, 106, 255});
+    c.fill(roundRect(-5, h * 0.33f, w + 10, h * 0.05f, 0), {235, 235, 225, 255});
+    for (float x = 20; x < w; x += 160) c.fill(roundRect(x, h * 0.64f, 90, h * 0.04f, h * 0.02f), {255, 236, 150, 255});
+    Rng rng(seed);
+    for (int k = 0; k < w / 60; ++k) flower(c, rng.range(0, float(w)), rng.range(6, h * 0.3f), 5, kBright[k % kBright.size()]);
+}
+
+void sea(Canvas& c, const Palette& p, float horizon) {
+    int w = c.width(), h = c.height();
+    float gy = h * horizon;
+    c.verticalGradient(0, 0, w, int(gy) + 1, p.sky, p.skyLow);
+    sun(c, w * 0.15f, h * 0.15f, h * 0.07f);
+    cloud(c, w * 0.5f, h * 0.15f, h * 0.2f, kWhite);
+    c.verticalGradient(0, int(gy), w, h - int(gy), {80, 190, 230, 255}, {30, 110, 180, 255});
+    for (float y = gy + 20; y < h; y += 40)
+        for (float x = float(int(y) % 80); x < w; x += 90) arc(c, x, y, 14, 200, 340, 4, {210, 245, 255, 200});
+}
+
+void sky(Canvas& c, const Palette& p, uint64_t seed, bool rainbow) {
+    int w = c.width(), h = c.height();
+    c.verticalGradient(0, 0, w, h, p.sky, p.skyLow);
+    Rng rng(seed);
+    if (rainbow)
+        for (int k = 0; k < 6; ++k) arc(c, w * 0.5f, h * 1.0f, h * 0.8f - k * 14, 180, 360, 14, kBright[k]);
+    for (int k = 0; k < std::max(3, w / 200); ++k)
+        cloud(c, rng.range(0, float(w)), rng.range(0.1f, 0.9f) * h, rng.range(60, 120), withAlpha(kWhite, 235));
+}
+
+void panel(Canvas& c, const Palette& p, const Look& look, int m) {
+    float o = outlineFor(std::min(c.width(), c.height()) * 2.f);
+    auto body = roundRect(m, m, c.width() - 2 * m, c.height() - 2 * m, std::min(c.width(), c.height()) * 0.12f);
+    c.fillOutlined(body, kCream, kInk, o);
+    c.fill(roundRect(m + o * 2, m + o * 2, c.width() - 2 * m - o * 4, c.height() * 0.16f,
+                     std::min(c.width(), c.height()) * 0.08f),
+           withAlpha(p.main, 200));
+    if (!look.title.empty())
+        c.text(look.title, c.width() / 2.f, m + o * 2 + c.height() * 0.08f, std::clamp(c.height() / 9, 12, 34), kWhite,
+               c.width() - 4 * m, 2, kInk);
+}
+
+void button(Canvas& c, const Palette& p, const Look& look, int m) {
+    int w = c.width() - 2 * m, h = c.height() - 2 * m;
+    float o = outlineFor(h);
+    Rgba base = look.colour.empty() ? p.main : parseColour(look.colour, p.main);
+    c.fillOutlined(roundRect(m, m, w, h, h * 0.45f), shade(base, -0.25f), kInk, o);
+    c.fill(roundRect(m, m, w, h * 0.86f, h * 0.45f), base);
+    c.fill(roundRect(m + h * 0.25f, m + h * 0.1f, w - h * 0.5f, h * 0.22f, h * 0.11f), withAlpha(kWhite, 110));
+    if (!look.symbol.empty()) drawSymbol(c, look.symbol, m + h * 0.55f, m + h * 0.45f, h * 0.6f, kWhite);
+    if (!look.title.empty())
+        c.text(look.title, c.width() / 2.f + (look.symbol.empty() ? 0 : h * 0.3f), m + h * 0.44f,
+               std::max(8, int(h * 0.42f)), kWhite, int(w - h * 0.6f), std::max(1, int(h / 24)), kInk);
+}
+
+void icon(Canvas& c, const Palette& p, const Look& look, int m) {
+    float s = std::min(c.width(), c.height()) - 2 * m;
+    float cx = c.width() / 2.f, cy = c.height() / 2.f;
+    Rgba base = look.colour.empty() ? p.main : parseColour(look.colour, p.main);
+    c.fillOutlined(circle(cx, cy, s / 2), kWhite, kInk, outlineFor(s));
+    c.fill(circle(cx, cy, s / 2 - std::max(2.f, s * 0.07f)), base);
+    drawSymbol(c, look.symbol.empty() ? "star" : look.symbol, cx, cy, s * 0.55f, kWhite);
+    if (!look.title.empty()) c.text(look.title, cx, cy, int(s * 0.4f), kWhite, int(s * 0.8f), 1, kInk);
+}
+
+void card(Canvas& c, const Palette& p, const Look& look, int m) {
+    int w = c.width() - 2 * m, h = c.height() - 2 * m;
+    float o = outlineFor(std::min(w, h));
+    Rgba base = look.colour.empty() ? p.main : parseColour(look.colour, p.main);
+    c.fillOutlined(roundRect(m, m, w, h, std::min(w, h) * 0.12f), base, kInk, o);
+    c.fill(roundRect(m + w * 0.07f, m + w * 0.07f, w * 0.86f, h - w * 0.14f, std::min(w, h) * 0.08f), kWhite);
+    float cx = c.width() / 2.f, cy = m + h * 0.45f;
+    if (!look.symbol.empty()) drawSymbol(c, look.symbol, cx, cy, std::min(w, h) * 0.55f, base);
+    if (!look.title.empty())
+        c.text(look.title, cx, look.symbol.empty() ? cy : m + h * 0.8f,
+               int(std::min(w, h) * (look.symbol.empty() ? 0.55f : 0.2f)), base, int(w * 0.8f),
+               std::max(1, int(o / 2)), kInk);
+}
+
+void glyph(Canvas& c, const Palette& p, const Look& look, int m, uint64_t seed) {
+    float s = std::min(c.width(), c.height()) - 2 * m;
+    float cx = c.width() / 2.f, cy = c.height() / 2.f;
+    Rgba base = look.colour.empty() ? kBright[seed % kBright.size()] : parseColour(look.colour, p.main);
+    c.fillOutlined(star(cx, cy, s / 2, s * 0.4f, 12, -90), base, kInk, outlineFor(s));
+    c.fill(circle(cx, cy, s * 0.36f), shade(base, 0.35f));
+    c.text(look.title, cx, cy, int(s * 0.52f), kWhite, int(s * 0.7f), std::max(1, int(s / 30)), kInk);
+}
+
+void eyes(Canvas& c, float cx, float cy, float s, const std::string& expression) {
+    float dx = s * 0.22f, r = s * 0.09f;
+    for (float side : {-1.f, 1.f}) {
+        float ex = cx + side * dx;
+        if (expression == "happy") {
+            arc(c, ex, cy + r * 0.3f, r, 200, 340, r * 0.5f, kInk);
+        } else {
+            float rr = expression == "surprised" ? r * 1.3f : r;
+            c.fillOutlined(ellipse(ex, cy, rr, rr * 1.2f), kWhite, kInk, std::max(1.f, s * 0.012f));
+            c.fill(ellipse(ex + rr * 0.1f, cy + rr * 0.1f, rr * 0.55f, rr * 0.7f), kInk);
+            c.fill(circle(ex + rr * 0.3f, cy - rr * 0.2f, rr * 0.2f), kWhite);
+        }
+        if (expression == "throw" || expression == "worried") {
+            float tilt = expression == "throw" ? -side : side;
+            c.fill(capsule({ex - r, cy - r * 2.f + tilt * r * 0.4f}, {ex + r, cy - r * 2.f - tilt * r * 0.4f}, r * 0.22f), kInk);
+        }
+    }
+}
+
+void mouth(Canvas& c, float cx, float cy, float s, const std::string& expression) {
+    float w = std::max(1.5f, s * 0.035f);
+    if (expression == "happy") {
+        c.fillOutlined(polygon({{cx - s * 0.18f, cy}, {cx + s * 0.18f, cy}, {cx + s * 0.12f, cy + s * 0.12f},
+                                {cx, cy + s * 0.16f}, {cx - s * 0.12f, cy + s * 0.12f}}),
+                       {230, 80, 90, 255}, kInk, w);
+    } else if (expression == "surprised") {
+        c.fillOutlined(ellipse(cx, cy + s * 0.05f, s * 0.07f, s * 0.09f), {200, 60, 70, 255}, kInk, w);
+    } else if (expression == "throw") {
+        c.fill(capsule({cx - s * 0.1f, cy + s * 0.05f}, {cx + s * 0.1f, cy + s * 0.03f}, w), kInk);
+    } else if (expression == "worried") {
+        arc(c, cx, cy + s * 0.14f, s * 0.1f, 210, 330, w * 2, kInk);
+    } else {
+        arc(c, cx, cy - s * 0.02f, s * 0.13f, 20, 160, w * 2, kInk);
+    }
+}
+
+void character(Canvas& c, const Palette& p, const Look& look, int m, uint64_t seed) {
+    float w = c.width() - 2.f * m, h = c.height() - 2.f * m;
+    float s = std::min(w, h);
+    float cx = c.width() / 2.f, top = float(m);
+    Rgba fur = look.colour.empty() ? kBright[seed % kBright.size()] : parseColour(look.colour, p.main);
+    float o = outlineFor(s);
+    std::string kind = look.symbol.empty() ? "bear" : look.symbol;
+    int pose = look.pose.empty() ? 1 : std::max(1, std::atoi(look.pose.c_str()));
+    float headR = s * 0.24f, headY = top + h * 0.3f;
+    float bodyY = top + h * 0.66f;
+    // Arms and legs move with the pose number.
+    float armUp = (pose % 3 == 2) ? -1.f : (pose % 3 == 0 ? 0.3f : 0.8f);
+    for (float side : {-1.f, 1.f}) {
+        float lift = side > 0 ? armUp : (pose % 2 == 0 ? -0.6f : 0.8f);
+        c.fillOutlined(capsule({cx + side * s * 0.18f, bodyY - h * 0.08f},
+                               {cx + side * s * 0.38f, bodyY + lift * h * 0.12f}, s * 0.06f),
+                       fur, kInk, o);
+        float step = (pose % 2 == 0 ? side : -side) * s * 0.04f;
+        c.fillOutlined(capsule({cx + side * s * 0.1f, bodyY + h * 0.12f}, {cx + side * s * 0.12f + step, top + h - s * 0.05f},
+                               s * 0.065f),
+                       shade(fur, -0.15f), kInk, o);
+    }
+    c.fillOutlined(ellipse(cx, bodyY, s * 0.22f, h * 0.2f), fur, kInk, o);
+    c.fill(ellipse(cx, bodyY + h * 0.03f, s * 0.13f, h * 0.12f), shade(fur, 0.45f));
+    if (kind == "bunny" || kind == "rabbit") {
+        for (float side : {-1.f, 1.f})
+            c.fillOutlined(ellipse(cx + side * headR * 0.45f, headY - headR * 1.25f, headR * 0.22f, headR * 0.6f), fur,
+                           kInk, o);
+    } else if (kind == "cat" || kind == "fox") {
+        for (float side : {-1.f, 1.f})
+            c.fillOutlined(polygon({{cx + side * headR * 0.3f, headY - headR * 0.7f}, {cx + side * headR * 0.9f, headY - headR * 1.2f},
+                                    {cx + side * headR * 0.95f, headY - headR * 0.3f}}),
+                           fur, kInk, o);
+    } else if (kind == "kid" || kind == "magician") {
+        // hair or a hat drawn after the head
+    } else {
+        for (float side : {-1.f, 1.f})
+            c.fillOutlined(circle(cx + side * headR * 0.78f, headY - headR * 0.72f, headR * 0.32f), fur, kInk, o);
+    }
+    Rgba skin = (kind == "kid" || kind == "magician") ? Rgba{255, 220, 185, 255} : fur;
+    c.fillOutlined(circle(cx, headY, headR), skin, kInk, o);
+    if (kind == "kid") c.fillOutlined(ellipse(cx, headY - headR * 0.6f, headR * 0.95f, headR * 0.5f), {120, 80, 50, 255}, kInk, o);
+    if (kind == "magician")
+        c.fillOutlined(polygon({{cx - headR, headY - headR * 0.6f}, {cx, headY - headR * 2.2f}, {cx + headR, headY - headR * 0.6f}}),
+                       {120, 90, 220, 255}, kInk, o);
+    c.fill(ellipse(cx, headY + headR * 0.35f, headR * 0.5f, headR * 0.35f), shade(skin, 0.4f));
+    eyes(c, cx, headY - headR * 0.1f, headR * 2, look.expression);
+    mouth(c, cx, headY + headR * 0.35f, headR * 2, look.expression);
+    for (float side : {-1.f, 1.f}) c.fill(circle(cx + side * headR * 0.6f, headY + headR * 0.25f, headR * 0.12f), {255, 150, 160, 150});
+}
+
+void thumbnail(Canvas& c, const Palette& p, const Look& look, int m) {
+    int w = c.width() - 2 * m, h = c.height() - 2 * m;
+    float o = outlineFor(std::min(w, h));
+    c.fillOutlined(roundRect(m, m, w, h, std::min(w, h) * 0.18f), kWhite, kInk, o);
+    Canvas inner(w - int(o * 4), h - int(o * 4));
+    scene(inner, p, 0.62f, hashOf(look.title), false);
+    c.blit(inner, m + o * 2, m + o * 2, 1);
+    drawSymbol(c, look.symbol.empty() ? "star" : look.symbol, c.width() / 2.f, m + h * 0.45f, std::min(w, h) * 0.45f,
+               p.main);
+    if (!look.title.empty())
+        c.text(look.title, c.width() / 2.f, m + h * 0.84f, std::max(9, h / 6), kWhite, w - 8, 2, kInk);
+}
+
+void title(Canvas& c, const Palette& p, const Look& look, int m) {
+    float h = float(c.height() - 2 * m);
+    c.fill(roundRect(m, m + h * 0.15f, c.width() - 2 * m, h * 0.7f, h * 0.35f), withAlpha(kWhite, 170));
+    c.text(look.title, c.width() / 2.f, c.height() / 2.f, int(h * 0.42f), p.main, c.width() - 2 * m - int(h * 0.4f),
+           std::max(2, int(h / 16)), kInk);
+    drawSymbol(c, "star", m + h * 0.35f, c.height() / 2.f, h * 0.4f, {255, 212, 59, 255});
+    drawSymbol(c, "star", c.width() - m - h * 0.35f, c.height() / 2.f, h * 0.4f, {255, 212, 59, 255});
+}
+
+void light(Canvas& c) {
+    float cx = c.width() / 2.f, cy = c.height() / 2.f, r = std::min(cx, cy);
+    for (int k = 0; k < 16; ++k) {
+        float a0 = deg(22.5f * k), a1 = deg(22.5f * k + 11);
+        c.fill(polygon({{cx, cy}, {cx + r * std::cos(a0), cy + r * std::sin(a0)}, {cx + r * std::cos(a1), cy + r * std::sin(a1)}}),
+               {255, 236, 140, 120});
+    }
+    for (int k = 8; k >= 1; --k) c.fill(circle(cx, cy, r * 0.1f * k), {255, 250, 200, uint8_t(18)});
+}
+
+void photo(Canvas& c, const Palette& p, const Look& look, uint64_t seed) {
+    scene(c, p, 0.68f, seed, false);
+    float o = outlineFor(float(c.height()));
+    if (look.faceSize > 0) {
+        float size = look.faceSize * 2.6f;
+        Canvas body = paint({"character", look.theme, "", "kid", "", look.colour, "happy", "2"}, int(size * 0.8f), int(size));
+        c.blit(body, look.faceX - body.width() / 2.f, look.faceY - size * 0.32f + size * 0.06f, 1);
+        // The face hole: the game lays the child's face picture exactly here.
+        c.fillOutlined(circle(look.faceX, look.faceY, look.faceSize / 2), {255, 236, 214, 255}, kInk, o);
+        c.fill(circle(look.faceX, look.faceY, look.faceSize / 2 - o * 2), withAlpha(kWhite, 90));
+    }
+    if (!look.title.empty())
+        c.text(look.title, c.width() / 2.f, c.height() * 0.12f, c.height() / 10, kWhite, c.width() - 40, 3, kInk);
+}
+
+}  // namespace
+
+uint64_t hashOf(const std::string& text) {
+    uint64_t h = 1469598103934665603ULL;
+    for (unsigned char ch : text) {
+        h ^= ch;
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+Palette paletteFor(const std::string& theme) {
+    static const std::map<std::string, Palette> palettes = {
+        {"menu", {{86, 180, 72, 255}, {255, 169, 77, 255}, {255, 212, 59, 255}, {120, 200, 255, 255}, {205, 238, 255, 255}, {124, 207, 90, 255}, {82, 160, 62, 255}}},
+        {"car", {{240, 82, 82, 255}, {77, 171, 247, 255}, {255, 212, 59, 255}, {110, 195, 255, 255}, {210, 240, 255, 255}, {124, 207, 90, 255}, {90, 170, 70, 255}}},
+        {"band", {{150, 110, 230, 255}, {247, 131, 172, 255}, {255, 212, 59, 255}, {150, 130, 220, 255}, {230, 210, 255, 255}, {200, 150, 90, 255}, {150, 100, 60, 255}}},
+        {"fish", {{32, 160, 200, 255}, {56, 217, 169, 255}, {255, 212, 59, 255}, {120, 210, 250, 255}, {220, 248, 255, 255}, {80, 190, 230, 255}, {30, 110, 180, 255}}},
+        {"rabbit", {{70, 170, 80, 255}, {255, 169, 77, 255}, {255, 212, 59, 255}, {140, 215, 255, 255}, {225, 246, 255, 255}, {130, 200, 80, 255}, {90, 150, 50, 255}}},
+        {"cooking", {{245, 140, 50, 255}, {255, 212, 59, 255}, {240, 82, 82, 255}, {255, 220, 170, 255}, {255, 244, 225, 255}, {230, 190, 140, 255}, {190, 140, 90, 255}}},
+        {"puzzle", {{230, 100, 160, 255}, {177, 151, 252, 255}, {255, 212, 59, 255}, {255, 200, 230, 255}, {255, 240, 248, 255}, {150, 210, 110, 255}, {100, 160, 70, 255}}},
+        {"fruit", {{235, 170, 20, 255}, {240, 82, 82, 255}, {105, 219, 124, 255}, {150, 220, 255, 255}, {240, 252, 255, 255}, {150, 210, 90, 255}, {100, 160, 60, 255}}},
+        {"airplane", {{60, 140, 230, 255}, {255, 107, 107, 255}, {255, 212, 59, 255}, {90, 170, 250, 255}, {200, 235, 255, 255}, {124, 207, 90, 255}, {82, 160, 62, 255}}},
+        {"jump", {{60, 90, 210, 255}, {255, 169, 77, 255}, {255, 212, 59, 255}, {40, 100, 210, 255}, {140, 200, 255, 255}, {124, 207, 90, 255}, {82, 160, 62, 255}}},
+        {"magic", {{140, 80, 210, 255}, {56, 217, 169, 255}, {255, 212, 59, 255}, {110, 80, 190, 255}, {220, 190, 255, 255}, {150, 120, 200, 255}, {100, 80, 150, 255}}},
+        {"story", {{240, 110, 140, 255}, {120, 190, 255, 255}, {255, 212, 59, 255}, {150, 210, 255, 255}, {235, 248, 255, 255}, {140, 210, 100, 255}, {90, 160, 60, 255}}},
+        {"popup", {{214, 120, 60, 255}, {86, 180, 72, 255}, {255, 212, 59, 255}, {255, 230, 190, 255}, {255, 246, 224, 255}, {200, 160, 110, 255}, {150, 110, 70, 255}}},
+    };
+    auto it = palettes.find(theme);
+    return it != palettes.end() ? it->second : palettes.at("menu");
+}
+
+void drawSymbol(Canvas& c, const std::string& symbol, float cx, float cy, float s, Rgba col) {
+    float o = outlineFor(s);
+    auto ol = [&](const Shape& sh, Rgba fill) { c.fillOutlined(sh, fill, kInk, o); };
+    const std::string& k = symbol;
+    if (k == "star") {
+        ol(star(cx, cy, s / 2, s / 4.6f, 5), {255, 212, 59, 255});
+    } else if (k == "heart") {
+        ol(polygon({{cx, cy + s * 0.42f}, {cx - s * 0.48f, cy - s * 0.05f}, {cx - s * 0.3f, cy - s * 0.35f}, {cx, cy - s * 0.15f},
+                    {cx + s * 0.3f, cy - s * 0.35f}, {cx + s * 0.48f, cy - s * 0.05f}}),
+           {255, 107, 107, 255});
+    } else if (k == "home" || k == "house") {
+        house(c, cx, cy + s * 0.45f, s, k == "home" ? col : kCream, k == "home" ? shade(col, -0.3f) : Rgba{240, 82, 82, 255});
+    } else if (k == "cancel" || k == "close") {
+        c.fill(capsule({cx - s * 0.32f, cy - s * 0.32f}, {cx + s * 0.32f, cy + s * 0.32f}, s * 0.12f), kInk, o);
+        c.fill(capsule({cx + s * 0.32f, cy - s * 0.32f}, {cx - s * 0.32f, cy + s * 0.32f}, s * 0.12f), kInk, o);
+        c.fill(capsule({cx - s * 0.32f, cy - s * 0.32f}, {cx + s * 0.32f, cy + s * 0.32f}, s * 0.12f), col);
+        c.fill(capsule({cx + s * 0.32f, cy - s * 0.32f}, {cx - s * 0.32f, cy + s * 0.32f}, s * 0.12f), col);
+    } else if (k == "option" || k == "setup" || k == "gear") {
+        ol(star(cx, cy, s * 0.48f, s * 0.36f, 8, -90), col);
+        c.fill(circle(cx, cy, s * 0.16f), shade(col, -0.35f));
+    } else if (k == "pause") {
+        ol(roundRect(cx - s * 0.3f, cy - s * 0.35f, s * 0.2f, s * 0.7f, s * 0.06f), col);
+        ol(roundRect(cx + s * 0.1f, cy - s * 0.35f, s * 0.2f, s * 0.7f, s * 0.06f), col);
+    } else if (k == "sound_on" || k == "sound_off") {
+        ol(polygon({{cx - s * 0.4f, cy - s * 0.15f}, {cx - s * 0.2f, cy - s * 0.15f}, {cx + s * 0.05f, cy - s * 0.4f},
+                    {cx + s * 0.05f, cy + s * 0.4f}, {cx - s * 0.2f, cy + s * 0.15f}, {cx - s * 0.4f, cy + s * 0.15f}}),
+           col);
+        if (k == "sound_on") {
+            arc(c, cx + s * 0.05f, cy, s * 0.22f, -50, 50, s * 0.07f, col);
+            arc(c, cx + s * 0.05f, cy, s * 0.38f, -50, 50, s * 0.07f, col);
+        } else {
+            c.fill(capsule({cx + s * 0.15f, cy - s * 0.18f}, {cx + s * 0.45f, cy + s * 0.18f}, s * 0.06f), {240, 82, 82, 255});
+            c.fill(capsule({cx + s * 0.45f, cy - s * 0.18f}, {cx + s * 0.15f, cy + s * 0.18f}, s * 0.06f), {240, 82, 82, 255});
+        }
+    } else if (k == "wifi") {
+        for (int r = 1; r <= 3; ++r) arc(c, cx, cy + s * 0.3f, s * 0.16f * r, 225, 315, s * 0.08f, col);
+        c.fill(circle(cx, cy + s * 0.3f, s * 0.07f), col);
+    } else if (k == "tools" || k == "maintenance") {
+        c.fill(capsule({cx - s * 0.3f, cy + s * 0.3f}, {cx + s * 0.2f, cy - s * 0.2f}, s * 0.09f), col, o);
+        c.fill(capsule({cx - s * 0.3f, cy + s * 0.3f}, {cx + s * 0.2f, cy - s * 0.2f}, s * 0.09f), col);
+        ol(circle(cx + s * 0.25f, cy - s * 0.25f, s * 0.17f), col);
+        c.fill(circle(cx + s * 0.32f, cy - s * 0.32f, s * 0.08f), shade(col, -0.5f));
+    } else if (k == "privacy" || k == "shield") {
+        ol(polygon({{cx, cy - s * 0.45f}, {cx + s * 0.38f, cy - s * 0.3f}, {cx + s * 0.3f, cy + s * 0.2f}, {cx, cy + s * 0.45f},
+                    {cx - s * 0.3f, cy + s * 0.2f}, {cx - s * 0.38f, cy - s * 0.3f}}),
+           col);
+        arc(c, cx, cy - s * 0.02f, s * 0.14f, 20, 160, s * 0.06f, kWhite);
+    } else if (k == "check" || k == "check_on") {
+        ol(roundRect(cx - s * 0.4f, cy - s * 0.4f, s * 0.8f, s * 0.8f, s * 0.12f), kWhite);
+        if (k == "check_on") {
+            c.fill(capsule({cx - s * 0.22f, cy}, {cx - s * 0.04f, cy + s * 0.2f}, s * 0.08f), {60, 170, 80, 255});
+            c.fill(capsule({cx - s * 0.04f, cy + s * 0.2f}, {cx + s * 0.28f, cy - s * 0.25f}, s * 0.08f), {60, 170, 80, 255});
+        }
+    } else if (k == "play" || k == "youtube") {
+        if (k == "youtube") ol(roundRect(cx - s * 0.45f, cy - s * 0.32f, s * 0.9f, s * 0.64f, s * 0.16f), {240, 50, 50, 255});
+        c.fill(polygon({{cx - s * 0.14f, cy - s * 0.2f}, {cx + s * 0.22f, cy}, {cx - s * 0.14f, cy + s * 0.2f}}), kWhite);
+    } else if (k == "arrow") {
+        ol(polygon({{cx - s * 0.45f, cy}, {cx - s * 0.05f, cy - s * 0.38f}, {cx - s * 0.05f, cy - s * 0.15f}, {cx + s * 0.4f, cy - s * 0.15f},
+                    {cx + s * 0.4f, cy + s * 0.15f}, {cx - s * 0.05f, cy + s * 0.15f}, {cx - s * 0.05f, cy + s * 0.38f}}),
+           col);
+    } else if (k == "car") {
+        ol(roundRect(cx - s * 0.45f, cy - s * 0.05f, s * 0.9f, s * 0.3f, s * 0.1f), col);
+        ol(roundRect(cx - s * 0.25f, cy - s * 0.28f, s * 0.45f, s * 0.28f, s * 0.1f), shade(col, 0.2f));
+        c.fill(roundRect(cx - s * 0.18f, cy - s * 0.22f, s * 0.14f, s * 0.16f, s * 0.04f), {200, 235, 255, 255});
+        c.fill(roundRect(cx + s * 0.01f, cy - s * 0.22f, s * 0.14f, s * 0.16f, s * 0.04f), {200, 235, 255, 255});
+        for (float side : {-1.f, 1.f}) {
+            ol(circle(cx + side * s * 0.26f, cy + s * 0.27f, s * 0.13f), {60, 60, 70, 255});
+            c.fill(circle(cx + side * s * 0.26f, cy + s * 0.27f, s * 0.05f), {220, 220, 220, 255});
+        }
+    } else if (k == "plane") {
+        ol(ellipse(cx, cy, s * 0.45f, s * 0.14f), col);
+        ol(polygon({{cx - s * 0.05f, cy}, {cx + s * 0.15f, cy}, {cx - s * 0.1f, cy + s * 0.4f}, {cx - s * 0.25f, cy + s * 0.4f}}),
+           shade(col, -0.2f));
+        ol(polygon({{cx - s * 0.38f, cy - s * 0.02f}, {cx - s * 0.3f, cy - s * 0.3f}, {cx - s * 0.2f, cy - s * 0.3f}, {cx - s * 0.2f, cy}}),
+           shade(col, -0.2f));
+        c.fill(circle(cx + s * 0.25f, cy - s * 0.03f, s * 0.06f), {200, 235, 255, 255});
+    } else if (k == "fish" || k == "whale") {
+        float big = k == "whale" ? 1.f : 0.8f;
+        ol(polygon({{cx + s * 0.2f * big, cy}, {cx + s * 0.48f, cy - s * 0.22f}, {cx + s * 0.48f, cy + s * 0.22f}}), shade(col, -0.2f));
+        ol(ellipse(cx - s * 0.05f, cy, s * 0.32f * big + s * 0.05f, s * 0.22f * big), col);
+        c.fill(circle(cx - s * 0.2f, cy - s * 0.05f, s * 0.05f), kInk);
+        c.fill(circle(cx - s * 0.19f, cy - s * 0.06f, s * 0.015f), kWhite);
+    } else if (k == "cloud" || k == "storm") {
+        cloud(c, cx, cy - s * 0.05f, s * 0.9f, k == "storm" ? Rgba{150, 150, 170, 255} : kWhite);
+        if (k == "storm")
+            ol(polygon({{cx, cy + s * 0.05f}, {cx + s * 0.12f, cy + s * 0.05f}, {cx + s * 0.02f, cy + s * 0.22f}, {cx + s * 0.12f, cy + s * 0.22f},
+                        {cx - s * 0.08f, cy + s * 0.48f}, {cx - s * 0.02f, cy + s * 0.28f}, {cx - s * 0.1f, cy + s * 0.28f}}),
+               {255, 212, 59, 255});
+    } else if (k == "fruit" || k == "apple") {
+        ol(circle(cx, cy + s * 0.05f, s * 0.38f), col);
+        c.fill(capsule({cx, cy - s * 0.3f}, {cx + s * 0.05f, cy - s * 0.45f}, s * 0.04f), {120, 80, 40, 255});
+        ol(ellipse(cx + s * 0.16f, cy - s * 0.38f, s * 0.14f, s * 0.07f), {105, 200, 90, 255});
+        c.fill(circle(cx - s * 0.14f, cy - s * 0.08f, s * 0.08f), withAlpha(kWhite, 140));
+    } else if (k == "cookie") {
+        ol(circle(cx, cy, s * 0.42f), col);
+        for (int n = 0; n < 6; ++n) {
+            float a = deg(60.f * n + 15);
+            c.fill(circle(cx + s * 0.22f * std::cos(a), cy + s * 0.22f * std::sin(a), s * 0.05f), {110, 70, 40, 255});
+        }
+    } else if (k == "pan") {
+        c.fill(capsule({cx + s * 0.3f, cy}, {cx + s * 0.5f, cy}, s * 0.06f), {90, 60, 40, 255}, o);
+        c.fill(capsule({cx + s * 0.3f, cy}, {cx + s * 0.5f, cy}, s * 0.06f), {90, 60, 40, 255});
+        ol(circle(cx - s * 0.05f, cy, s * 0.38f), {80, 84, 96, 255});
+        c.fill(circle(cx - s * 0.05f, cy, s * 0.3f), {120, 126, 140, 255});
+    } else if (k == "drop" || k == "raindrop" || k == "water") {
+        ol(polygon({{cx, cy - s * 0.45f}, {cx + s * 0.28f, cy + s * 0.05f}, {cx + s * 0.2f, cy + s * 0.32f}, {cx, cy + s * 0.42f},
+                    {cx - s * 0.2f, cy + s * 0.32f}, {cx - s * 0.28f, cy + s * 0.05f}}),
+           withAlpha({120, 200, 255, 255}, 220));
+        c.fill(circle(cx - s * 0.08f, cy + s * 0.05f, s * 0.06f), withAlpha(kWhite, 200));
+    } else if (k == "ball") {
+        ol(circle(cx, cy, s * 0.4f), col);
+        arc(c, cx, cy, s * 0.28f, 200, 340, s * 0.07f, kWhite);
+    } else if (k == "wand") {
+        c.fill(capsule({cx - s * 0.35f, cy + s * 0.35f}, {cx + s * 0.12f, cy - s * 0.12f}, s * 0.06f), kInk, o);
+        c.fill(capsule({cx - s * 0.35f, cy + s * 0.35f}, {cx + s * 0.12f, cy - s * 0.12f}, s * 0.06f), {110, 70, 40, 255});
+        ol(star(cx + s * 0.18f, cy - s * 0.18f, s * 0.26f, s * 0.11f, 5), col);
+    } else if (k == "hurdle") {
+        for (float side : {-1.f, 1.f}) ol(roundRect(cx + side * s * 0.35f - s * 0.05f, cy - s * 0.1f, s * 0.1f, s * 0.5f, s * 0.03f), {240, 240, 240, 255});
+        ol(roundRect(cx - s * 0.48f, cy - s * 0.25f, s * 0.96f, s * 0.2f, s * 0.05f), col);
+        for (float x = -0.35f; x < 0.45f; x += 0.25f)
+            c.fill(polygon({{cx + s * x, cy - s * 0.25f}, {cx + s * (x + 0.1f), cy - s * 0.25f}, {cx + s * (x + 0.02f), cy - s * 0.05f},
+                            {cx + s * (x - 0.08f), cy - s * 0.05f}}),
+                   kWhite);
+    } else if (k == "note" || k == "music") {
+        c.fill(capsule({cx + s * 0.12f, cy - s * 0.4f}, {cx + s * 0.12f, cy + s * 0.2f}, s * 0.05f), kInk);
+        ol(ellipse(cx - s * 0.02f, cy + s * 0.24f, s * 0.17f, s * 0.12f), col);
+        c.fill(capsule({cx + s * 0.12f, cy - s * 0.4f}, {cx + s * 0.35f, cy - s * 0.25f}, s * 0.05f), kInk);
+    } else if (k == "drum") {
+        ol(roundRect(cx - s * 0.38f, cy - s * 0.2f, s * 0.76f, s * 0.45f, s * 0.08f), col);
+        ol(ellipse(cx, cy - s * 0.2f, s * 0.38f, s * 0.12f), kCream);
+    } else if (k == "rabbit" || k == "bunny") {
+        for (float side : {-1.f, 1.f}) ol(ellipse(cx + side * s * 0.12f, cy - s * 0.28f, s * 0.07f, s * 0.2f), kWhite);
+        ol(circle(cx, cy + s * 0.08f, s * 0.26f), kWhite);
+        c.fill(circle(cx - s * 0.09f, cy + s * 0.03f, s * 0.03f), kInk);
+        c.fill(circle(cx + s * 0.09f, cy + s * 0.03f, s * 0.03f), kInk);
+        c.fill(circle(cx, cy + s * 0.12f, s * 0.03f), {255, 130, 150, 255});
+    } else if (k == "hammer") {
+        c.fill(capsule({cx - s * 0.3f, cy + s * 0.35f}, {cx + s * 0.05f, cy - s * 0.05f}, s * 0.06f), {150, 100, 60, 255}, o);
+        c.fill(capsule({cx - s * 0.3f, cy + s * 0.35f}, {cx + s * 0.05f, cy - s * 0.05f}, s * 0.06f), {150, 100, 60, 255});
+        ol(roundRect(cx - s * 0.12f, cy - s * 0.38f, s * 0.5f, s * 0.3f, s * 0.08f), col);
+    } else if (k == "basket") {
+        ol(polygon({{cx - s * 0.42f, cy - s * 0.05f}, {cx + s * 0.42f, cy - s * 0.05f}, {cx + s * 0.3f, cy + s * 0.38f}, {cx - s * 0.3f, cy + s * 0.38f}}),
+           {200, 140, 70, 255});
+        arc(c, cx, cy - s * 0.05f, s * 0.32f, 180, 360, s * 0.06f, {150, 100, 50, 255});
+    } else if (k == "rocket") {
+        ol(ellipse(cx, cy, s * 0.16f, s * 0.42f), kWhite);
+        ol(circle(cx, cy - s * 0.1f, s * 0.08f), {120, 200, 255, 255});
+        ol(polygon({{cx - s * 0.05f, cy + s * 0.38f}, {cx + s * 0.05f, cy + s * 0.38f}, {cx, cy + s * 0.5f}}), {255, 150, 40, 255});
+    } else if (k == "float") {
+        ol(circle(cx, cy, s * 0.3f), kWhite);
+        c.fill(roundRect(cx - s * 0.3f, cy - s * 0.3f, s * 0.6f, s * 0.3f, s * 0.1f), {240, 82, 82, 255});
+        c.fill(capsule({cx, cy - s * 0.45f}, {cx, cy - s * 0.3f}, s * 0.03f), kInk);
+    } else if (k == "smoke" || k == "smog") {
+        for (int n = 0; n < 4; ++n)
+            c.fill(circle(cx + s * (0.18f * (n % 2 ? 1 : -1)), cy - s * 0.12f * n + s * 0.15f, s * (0.28f - n * 0.04f)),
+                   withAlpha({140, 140, 150, 255}, 200));
+    } else if (k == "flame" || k == "fire") {
+        ol(polygon({{cx, cy - s * 0.45f}, {cx + s * 0.28f, cy}, {cx + s * 0.18f, cy + s * 0.38f}, {cx - s * 0.18f, cy + s * 0.38f}, {cx - s * 0.28f, cy}}),
+           {255, 140, 40, 255});
+        c.fill(polygon({{cx, cy - s * 0.1f}, {cx + s * 0.14f, cy + s * 0.12f}, {cx + s * 0.08f, cy + s * 0.32f}, {cx - s * 0.08f, cy + s * 0.32f},
+                        {cx - s * 0.14f, cy + s * 0.12f}}),
+               {255, 220, 60, 255});
+    } else if (k == "spark" || k == "effect") {
+        c.fill(star(cx, cy, s * 0.5f, s * 0.12f, 4, -90), withAlpha({255, 240, 140, 255}, 230));
+        c.fill(star(cx, cy, s * 0.3f, s * 0.08f, 4, -45), withAlpha(kWhite, 230));
+    } else if (k == "rainbow") {
+        for (int n = 0; n < 6; ++n) arc(c, cx, cy + s * 0.3f, s * (0.48f - n * 0.06f), 180, 360, s * 0.06f, kBright[n]);
+    } else if (k == "snow" || k == "snowflake") {
+        for (int n = 0; n < 3; ++n) {
+            float a = deg(60.f * n);
+            c.fill(capsule({cx - s * 0.4f * std::cos(a), cy - s * 0.4f * std::sin(a)}, {cx + s * 0.4f * std::cos(a), cy + s * 0.4f * std::sin(a)},
+                           s * 0.06f),
+                   kWhite);
+        }
+        c.fill(circle(cx, cy, s * 0.12f), kWhite);
+    } else if (k == "shadow") {
+        c.fill(ellipse(cx, cy, s * 0.48f, s * 0.16f), {30, 30, 40, 90});
+    } else if (k == "bubble" || k == "think") {
+        ol(ellipse(cx, cy - s * 0.08f, s * 0.46f, s * 0.34f), kWhite);
+        ol(circle(cx - s * 0.3f, cy + s * 0.32f, s * 0.07f), kWhite);
+        ol(circle(cx - s * 0.4f, cy + s * 0.44f, s * 0.04f), kWhite);
+    } else if (k == "hand") {
+        ol(ellipse(cx, cy, s * 0.22f, s * 0.28f), {255, 220, 185, 255});
+        for (int n = -1; n <= 1; ++n) ol(capsule({cx + n * s * 0.12f, cy - s * 0.2f}, {cx + n * s * 0.14f, cy - s * 0.42f}, s * 0.06f), {255, 220, 185, 255});
+    } else if (k == "book") {
+        ol(roundRect(cx - s * 0.42f, cy - s * 0.3f, s * 0.84f, s * 0.6f, s * 0.05f), col);
+        c.fill(roundRect(cx - s * 0.36f, cy - s * 0.25f, s * 0.34f, s * 0.5f, s * 0.03f), kWhite);
+        c.fill(roundRect(cx + s * 0.02f, cy - s * 0.25f, s * 0.34f, s * 0.5f, s * 0.03f), kWhite);
+    } else if (k == "gift") {
+        ol(roundRect(cx - s * 0.38f, cy - s * 0.2f, s * 0.76f, s * 0.55f, s * 0.05f), col);
+        c.fill(roundRect(cx - s * 0.06f, cy - s * 0.2f, s * 0.12f, s * 0.55f, 0), {255, 212, 59, 255});
+        ol(roundRect(cx - s * 0.42f, cy - s * 0.32f, s * 0.84f, s * 0.14f, s * 0.04f), shade(col, 0.2f));
+    } else if (k == "flower") {
+        flower(c, cx, cy, s * 0.2f, col);
+    } else if (k == "tree") {
+        tree(c, cx, cy + s * 0.45f, s, {90, 180, 70, 255});
+    } else if (k == "moon") {
+        ol(circle(cx, cy, s * 0.4f), {255, 236, 150, 255});
+        c.fill(circle(cx + s * 0.18f, cy - s * 0.1f, s * 0.32f), {0, 0, 0, 0});
+    } else if (k == "sun") {
+        sun(c, cx, cy, s * 0.3f);
+    } else if (k == "ad" || k == "megaphone") {
+        ol(polygon({{cx - s * 0.35f, cy - s * 0.12f}, {cx + s * 0.3f, cy - s * 0.4f}, {cx + s * 0.3f, cy + s * 0.4f}, {cx - s * 0.35f, cy + s * 0.12f}}),
+           col);
+    } else if (k == "pot" || k == "cooking") {
+        ol(roundRect(cx - s * 0.38f, cy - s * 0.15f, s * 0.76f, s * 0.5f, s * 0.12f), col);
+        ol(roundRect(cx - s * 0.45f, cy - s * 0.22f, s * 0.9f, s * 0.12f, s * 0.05f), shade(col, -0.2f));
+    } else if (k == "puzzle" || k == "search") {
+        ol(circle(cx - s * 0.08f, cy - s * 0.08f, s * 0.28f), withAlpha({200, 235, 255, 255}, 230));
+        c.fill(capsule({cx + s * 0.12f, cy + s * 0.12f}, {cx + s * 0.38f, cy + s * 0.38f}, s * 0.08f), kInk);
+    } else if (k == "kid" || k == "bear" || k == "cat" || k == "dog" || k == "frog" || k == "magician" || k == "fox") {
+        Canvas fig = paint({"character", "", "", k, "", "", "happy", "1"}, int(s * 0.8f), int(s));
+        c.blit(fig, cx - fig.width() / 2.f, cy - fig.height() / 2.f, 1);
+    } else {
+        ol(circle(cx, cy, s * 0.4f), col);
+        if (!k.empty()) c.text(std::string(1, char(toupper(k[0]))), cx, cy, int(s * 0.45f), kWhite, 0, 1, kInk);
+    }
+}
+
+Canvas paintFace(int size, const std::string& expression, Rgba skin) {
+    Canvas c(size, size);
+    float s = float(size), cx = s / 2, cy = s / 2;
+    float o = std::max(2.f, s / 48);
+    c.fillOutlined(circle(cx, cy + s * 0.03f, s * 0.44f), skin, kInk, o);
+    c.fillOutlined(ellipse(cx, cy - s * 0.3f, s * 0.4f, s * 0.17f), {120, 78, 48, 255}, kInk, o);
+    for (float side : {-1.f, 1.f}) c.fill(circle(cx + side * s * 0.26f, cy + s * 0.16f, s * 0.06f), {255, 150, 160, 160});
+    eyes(c, cx, cy - s * 0.02f, s * 0.85f, expression);
+    mouth(c, cx, cy + s * 0.2f, s * 0.85f, expression);
+    return c;
+}
+
+Canvas paint(const Look& look, int width, int height) {
+    Canvas c(std::max(1, width), std::max(1, height));
+    Palette p = paletteFor(look.theme);
+    if (!look.colour.empty()) p.main = parseColour(look.colour, p.main);
+    uint64_t seed = hashOf(look.label + look.title + look.symbol);
+    int m = look.margin >= 0 ? look.margin : std::max(2, std::min(width, height) / 14);
+    const std::string& k = look.look;
+    if (k == "scene") scene(c, p, look.horizon, seed, false);
+    else if (k == "landscape") scene(c, p, look.horizon, seed, true);
+    else if (k == "road") road(c, p, seed);
+    else if (k == "sea") sea(c, p, look.horizon);
+    else if (k == "sky") sky(c, p, seed, false);
+    else if (k == "rainbow_sky") sky(c, p, seed, true);
+    else if (k == "photo") photo(c, p, look, seed);
+    else if (k == "panel") panel(c, p, look, m);
+    else if (k == "button") button(c, p, look, m);
+    else if (k == "icon") icon(c, p, look, m);
+    else if (k == "card") card(c, p, look, m);
+    else if (k == "glyph") glyph(c, p, look, m, seed);
+    else if (k == "character") character(c, p, look, m, seed);
+    else if (k == "thumbnail") thumbnail(c, p, look, m);
+    else if (k == "title") title(c, p, look, m);
+    else if (k == "light") light(c);
+    else if (k == "slot")
+        c.fillOutlined(roundRect(m, m, width - 2 * m, height - 2 * m, std::min(width, height) * 0.2f),
+                       withAlpha(kWhite, 120), withAlpha(kInk, 160), outlineFor(float(std::min(width, height))));
+    else if (k == "bar") {
+        bool frame = look.symbol == "frame";
+        c.fillOutlined(roundRect(m, m, width - 2 * m, height - 2 * m, (height - 2 * m) / 2.f),
+                       frame ? kCream : Rgba{105, 219, 124, 255}, kInk, frame ? 3.f : 0.f);
+    } else if (k == "overlay") c = Canvas(width, height, look.colour.empty() ? Rgba{10, 20, 60, 200} : parseColour(look.colour, {}));
+    else if (k == "face") c = paintFace(std::min(width, height), look.expression, {255, 222, 190, 255});
+    else drawSymbol(c, look.symbol.empty() ? "star" : look.symbol, width / 2.f, height / 2.f,
+                    std::min(width, height) - 2.f * m, p.main);
+    if (k != "overlay" && k != "face" && k != "light" && k != "slot" && width >= 48 && height >= 40) drawLabel(c, look.label);
+    return c;
+}
+
+}  // namespace content

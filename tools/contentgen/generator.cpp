@@ -1,0 +1,107 @@
+// Runs the makers over the catalogue: pictures on worker threads, sounds as queued encoder jobs.
+#include "tools/contentgen/generator.h"
+
+#include <atomic>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+namespace contentgen {
+namespace fs = std::filesystem;
+
+Generator::Generator(std::string outDir, std::string cacheDir, int jobs)
+    : outDir_(std::move(outDir)), cacheDir_(std::move(cacheDir)), jobs_(std::max(1, jobs)) {
+    if (!outDir_.empty() && outDir_.back() != '/') outDir_ += '/';
+}
+
+std::string Generator::outputPath(const std::string& relative) {
+    fs::path full = fs::path(outDir_) / relative;
+    std::error_code ec;
+    fs::create_directories(full.parent_path(), ec);
+    std::lock_guard<std::mutex> lock(mutex_);
+    written_.insert(fs::weakly_canonical(full).string());
+    return full.string();
+}
+
+void Generator::fail(const std::string& message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failures_.push_back(message);
+}
+
+void Generator::queue(std::function<void()> job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_.push_back(std::move(job));
+}
+
+void Generator::make(const content::Entry& e) {
+    if (e.kind == "picture") makePicture(*this, e);
+    else if (e.kind == "face") makeFace(*this, e);
+    else if (e.kind == "sheet") makeSheet(*this, e);
+    else if (e.kind == "skeleton") makeSkeleton(*this, e);
+    else if (e.kind == "effect" || e.kind == "music" || e.kind == "speech") makeSound(*this, e);
+    else if (e.kind == "font") makeFont(*this, e);
+    else if (e.kind == "strings") makeStrings(*this, e);
+    else if (e.kind == "json") makeJson(*this, e);
+    else if (e.kind == "raw") makeRaw(*this, e);
+}
+
+void Generator::runQueue() {
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < jobs_; ++t)
+        workers.emplace_back([&] {
+            for (size_t i = next++; i < queue_.size(); i = next++) queue_[i]();
+        });
+    for (auto& w : workers) w.join();
+    queue_.clear();
+}
+
+bool Generator::run(const content::Catalogue& catalogue) {
+    std::error_code ec;
+    fs::create_directories(outDir_, ec);
+    if (!cacheDir_.empty()) fs::create_directories(cacheDir_, ec);
+    // Every entry becomes one job; makers that call external encoders queue further jobs.
+    for (const auto& entry : catalogue.entries()) queue_.push_back([this, &entry] { make(entry); });
+    runQueue();
+    queue_ = std::move(pending_);
+    pending_.clear();
+    runQueue();
+    for (const auto& f : failures_) std::cerr << "contentgen: " << f << "\n";
+    return failures_.empty();
+}
+
+void Generator::removeStale() {
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (auto it = fs::recursive_directory_iterator(outDir_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file() && !written_.count(fs::weakly_canonical(it->path()).string()))
+            stale.push_back(it->path());
+    for (const auto& p : stale) fs::remove(p, ec);
+}
+
+content::Look lookOf(const content::Json& spec, const std::string& theme, const std::string& defaultLabel) {
+    auto text = [&](const char* key, const std::string& fallback) {
+        auto it = spec.FindMember(key);
+        return it != spec.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString()) : fallback;
+    };
+    content::Look look;
+    look.look = text("look", "object");
+    look.theme = text("theme", theme);
+    look.title = text("title", "");
+    look.symbol = text("symbol", "");
+    look.label = text("label", defaultLabel);
+    look.colour = text("colour", "");
+    look.expression = text("expression", "rest");
+    look.pose = text("pose", "");
+    if (spec.HasMember("horizon") && spec["horizon"].IsNumber()) look.horizon = spec["horizon"].GetFloat();
+    if (spec.HasMember("margin") && spec["margin"].IsInt()) look.margin = spec["margin"].GetInt();
+    if (spec.HasMember("facePlace") && spec["facePlace"].IsArray() && spec["facePlace"].Size() == 3) {
+        look.faceX = spec["facePlace"][0].GetFloat();
+        look.faceY = spec["facePlace"][1].GetFloat();
+        look.faceSize = spec["facePlace"][2].GetFloat();
+    }
+    return look;
+}
+
+}  // namespace contentgen

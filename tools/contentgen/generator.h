@@ -1,0 +1,63 @@
+// The generator's shared state and the makers for each kind of manifest entry. Each maker writes
+// the files of one entry under the output folder and records every path it wrote, so the run can
+// remove files no manifest names any more.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/content/manifest.h"
+#include "tools/content/painter.h"
+
+namespace contentgen {
+
+class Generator {
+public:
+    Generator(std::string outDir, std::string cacheDir, int jobs);
+
+    // Makes every entry of `catalogue`; false when any file could not be made.
+    bool run(const content::Catalogue& catalogue);
+    // Deletes files under the output folder that this run did not write.
+    void removeStale();
+
+    // ---- used by the makers
+    // Full output path for `relative`, creating its folders; records it as written.
+    std::string outputPath(const std::string& relative);
+    void fail(const std::string& message);
+    // Queues work for the worker threads (sounds run external encoders there).
+    void queue(std::function<void()> job);
+    const std::string& cacheDir() const { return cacheDir_; }
+    int jobs() const { return jobs_; }
+
+private:
+    void make(const content::Entry& entry);
+    void runQueue();
+
+    std::string outDir_, cacheDir_;
+    int jobs_;
+    std::mutex mutex_;
+    std::set<std::string> written_;
+    std::vector<std::string> failures_;
+    std::vector<std::function<void()>> queue_, pending_;
+};
+
+// The look an entry or a sheet frame asks for (missing keys fall back to sensible defaults).
+content::Look lookOf(const content::Json& spec, const std::string& theme, const std::string& defaultLabel);
+
+void makePicture(Generator& gen, const content::Entry& entry);
+void makeFace(Generator& gen, const content::Entry& entry);
+void makeSheet(Generator& gen, const content::Entry& entry);
+void makeSkeleton(Generator& gen, const content::Entry& entry);
+void makeSound(Generator& gen, const content::Entry& entry);
+void makeFont(Generator& gen, const content::Entry& entry);
+void makeStrings(Generator& gen, const content::Entry& entry);
+void makeJson(Generator& gen, const content::Entry& entry);
+void makeRaw(Generator& gen, const content::Entry& entry);
+
+// Adds entries for the pictures the embedded server's scenario files name.
+void addScenarioPictures(content::Catalogue& catalogue, const std::string& scenarioDir);
+
+}  // namespace contentgen

@@ -1,0 +1,42 @@
+// contentgen --out DIR: writes the complete placeholder assets tree the manifests describe, plus the
+// pictures the embedded server's scenarios name. Same bytes on every run; sounds are cached.
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include <CLI/CLI.hpp>
+
+#include "tools/content/manifest.h"
+#include "tools/contentgen/generator.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Writes the placeholder assets tree described by the content manifests."};
+    std::string out, manifests = CONTENT_MANIFEST_DIR, scenarios, cache;
+    int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+    bool keepStale = false;
+    app.add_option("--out", out, "Folder to write the assets tree into")->required();
+    app.add_option("--manifests", manifests, "Folder of manifest files");
+    app.add_option("--scenarios", scenarios, "Folder of the start-up server's scenario files");
+    app.add_option("--cache", cache, "Folder keeping encoded sounds between runs");
+    app.add_option("--jobs", jobs, "Worker threads")->check(CLI::Range(1, 256));
+    app.add_flag("--keep-stale", keepStale, "Keep files in the output folder that no manifest names");
+    CLI11_PARSE(app, argc, argv);
+
+    auto started = std::chrono::steady_clock::now();
+    content::Catalogue catalogue;
+    catalogue.loadDirectory(manifests);
+    if (!scenarios.empty()) contentgen::addScenarioPictures(catalogue, scenarios);
+    if (!catalogue.problems().empty()) {
+        for (const auto& p : catalogue.problems()) std::cerr << "contentgen: manifest: " << p << "\n";
+        return 1;
+    }
+    contentgen::Generator generator(out, cache, jobs);
+    bool ok = generator.run(catalogue);
+    if (!keepStale) generator.removeStale();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "contentgen: " << catalogue.entries().size() << " entries from " << catalogue.manifests().size()
+              << " manifests into " << out << " in " << int(seconds * 10) / 10.0 << " s" << (ok ? "" : " (with errors)")
+              << "\n";
+    return ok ? 0 : 1;
+}
