@@ -1,0 +1,2 @@
+// content-check: being written; see the tools README.
+int main() { return 1; }
