@@ -152,9 +152,13 @@ void ScrollView::decelerate(float dt) {
 
 void ScrollView::animate(float dt) {
     animElapsed_ = std::min(animElapsed_ + dt, animSeconds_);
+    if (animElapsed_ >= animSeconds_) {
+        applyOffset(animTo_);
+        finishScrolling();
+        return;
+    }
     float t = easeOutCubic(animElapsed_ / animSeconds_);
     applyOffset(animFrom_ + (animTo_ - animFrom_) * t);
-    if (animElapsed_ >= animSeconds_) finishScrolling();
 }
 
 void ScrollView::finishScrolling() {

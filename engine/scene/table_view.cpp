@@ -63,6 +63,9 @@ void TableView::updateContainerSize() {
         laidOutDirection_ = getDirection();
         // Start at the first cell: the left end, or the top of a vertical table.
         setContentOffset(isHorizontal() ? Vec2{0, 0} : Vec2{0, minContainerOffset().y});
+    } else if (!isDragging() && !isScrolling()) {
+        // Fewer or smaller cells than before: keep the offset, but not beyond the new end.
+        setContentOffset(clampedOffset(getContentOffset()));
     }
 }
 
@@ -120,8 +123,13 @@ void TableView::reloadData() {
     clearTouchedCell(true);
     std::vector<RefPtr<TableViewCell>> old = shown_;
     for (const RefPtr<TableViewCell>& cell : old) recycle(cell.get());
+    relayout();
+}
+
+void TableView::relayout() {
     computeOffsets();
     updateContainerSize();
+    for (const RefPtr<TableViewCell>& cell : shown_) cell->setPosition(cellOrigin(cell->getIdx()));
     layoutVisibleCells();
 }
 
@@ -176,25 +184,19 @@ void TableView::recycle(TableViewCell* cell) {
 
 void TableView::insertCellAtIndex(int idx) {
     if (idx < 0) return;
-    computeOffsets();
-    updateContainerSize();
     for (const RefPtr<TableViewCell>& cell : shown_) {
         if (cell->getIdx() >= idx) cell->setIdx(cell->getIdx() + 1);
-        cell->setPosition(cellOrigin(cell->getIdx()));
     }
-    layoutVisibleCells();
+    relayout();
 }
 
 void TableView::removeCellAtIndex(int idx) {
     if (idx < 0 || idx >= getCellCount()) return;
     if (TableViewCell* gone = cellAtIndex(idx)) recycle(gone);
-    computeOffsets();
-    updateContainerSize();
     for (const RefPtr<TableViewCell>& cell : shown_) {
         if (cell->getIdx() > idx) cell->setIdx(cell->getIdx() - 1);
-        cell->setPosition(cellOrigin(cell->getIdx()));
     }
-    layoutVisibleCells();
+    relayout();
 }
 
 // ---- touch

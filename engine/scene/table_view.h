@@ -77,8 +77,8 @@ public:
     VerticalFillOrder getVerticalFillOrder() const { return fillOrder_; }
 
     // ---- cells
-    // Asks the data source again for the count, sizes and visible cells (the offset is kept; a new
-    // direction starts at the first cell).
+    // Asks the data source again for the count, sizes and visible cells (the offset is kept, brought
+    // inside the new bounds; the first load and a new direction start at the first cell).
     void reloadData();
     // A cell kept for reuse, or null; for the data source's tableCellAtIndex.
     TableViewCell* dequeueCell();
@@ -110,6 +110,8 @@ private:
     Size cellSize(int idx);
     void computeOffsets();
     void updateContainerSize();
+    // Recomputes the cell offsets and the container, puts the shown cells in place and fills the view.
+    void relayout();
     // Index of the cell covering `along` units from the first cell's edge (clamped to the cells).
     int indexAt(float along) const;
     // Distance along the table from the first cell's edge to `containerPoint`.
