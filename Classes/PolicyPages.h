@@ -1,17 +1,17 @@
-// Addresses of the two documents a guardian agrees to, one page per language. They belong to the
-// build, like the server address.
+// Addresses of the two documents a guardian agrees to, one page per language. They live on the app's
+// server (ServerConfig), beside the start-up exchange.
 #pragma once
 
 #include <string>
 
+#include "Classes/ServerConfig.h"
+
 class PolicyPages {
 public:
     static std::string termsOfService(bool korean) {
-        return korean ? "https://playroom.example.com/policy/terms_ko.html"
-                      : "https://playroom.example.com/policy/terms_en.html";
+        return ServerConfig::endpoint(korean ? "/policy/terms_ko.html" : "/policy/terms_en.html");
     }
     static std::string privacyPolicy(bool korean) {
-        return korean ? "https://playroom.example.com/policy/privacy_ko.html"
-                      : "https://playroom.example.com/policy/privacy_en.html";
+        return ServerConfig::endpoint(korean ? "/policy/privacy_ko.html" : "/policy/privacy_en.html");
     }
 };

@@ -1,11 +1,14 @@
 #include "Classes/Util.h"
 
+#include <cstdio>
+
 #include "Classes/HostBridge.h"
-#include "engine/assets/file_utils.h"
+#include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/runtime/stage.h"
 #include "engine/store/settings_store.h"
+#include "skeleton/skeleton_node.h"
 
 Util* Util::s_player = nullptr;
 
@@ -24,6 +27,11 @@ Util* Util::getInstance() {
         s_player->init();
     }
     return s_player;
+}
+
+void Util::resetForTesting() {
+    delete s_player;
+    s_player = nullptr;
 }
 
 stage::SettingsStore* Util::settings() { return stage::Stage::get().settings(); }
@@ -150,4 +158,39 @@ void Util::move_app(const std::string& appId) { HostBridge::moveAppStoreJNI(appI
 void Util::updateApp() {
     HostBridge::forceUpdateAppJNI();
     HostBridge::exitApp(0);
+}
+
+// ---- face pictures
+
+std::string Util::getFacePath(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "face0_%d.png", n);
+    stage::Assets* assets = stage::Stage::get().assets();
+    if (!assets) return name;
+    const std::string candidate = assets->files().getWritablePath() + name;
+    return assets->files().isFileExist(candidate) ? candidate : std::string(name);
+}
+
+int Util::getFaceOffset(const std::string& path) {
+    stage::Assets* assets = stage::Stage::get().assets();
+    if (!assets) return 0;
+    std::vector<uint8_t> bytes = assets->files().getDataFromFile(path);
+    return bytes.empty() ? 0 : static_cast<int>(static_cast<int8_t>(bytes.back()));
+}
+
+bool Util::changeSpineFace(skel::SkeletonNode* skeleton, int set, int picture, const std::string& slotName) {
+    char facePath[48];
+    std::snprintf(facePath, sizeof facePath, "face%d_%d.png", set, picture);
+    stage::logLine("changeSpineFace facePath === %s", facePath);
+    skel::Slot* slot = skeleton ? skeleton->findSlot(slotName) : nullptr;
+    if (!slot) return false;
+    stage::logLine("changeSpineFace attachmentName === %s", slot->attachmentName().c_str());
+    stage::Assets* assets = stage::Stage::get().assets();
+    stage::Texture* face = assets ? assets->textures().addImage(facePath) : nullptr;
+    if (!face) {
+        stage::logLine("changeSpineFace: %s could not be loaded, the face stays", facePath);
+        return false;
+    }
+    // The whole face picture fills the region, whatever part of the atlas it showed before.
+    return skeleton->replaceSlotTexture(slotName, face, skel::Slot::kWholePictureUVs);
 }

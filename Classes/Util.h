@@ -41,6 +41,9 @@ struct GAME_INFO {
 class Util {
 public:
     static Util* getInstance();
+    // Forgets the instance, as if the process had ended; the next getInstance() starts afresh.
+    // For tests that start the app a second time in one process.
+    static void resetForTesting();
 
     // ---- settings
     // Loads the play settings from the store; the defaults when there is no store.

@@ -1,0 +1,361 @@
+#include "Classes/MainScene.h"
+
+#include <cstdio>
+
+#include "Classes/GameFactory.h"
+#include "Classes/HostBridge.h"
+#include "Classes/LayerScene.h"
+#include "Classes/ModalDimLayer.h"
+#include "Classes/MyMenuItem.h"
+#include "Classes/ToastBox.h"
+#include "Classes/Util.h"
+#include "engine/actions/actions.h"
+#include "engine/assets/assets.h"
+#include "engine/audio/audio.h"
+#include "engine/base/log.h"
+#include "engine/runtime/stage.h"
+#include "engine/runtime/touch_listener.h"
+#include "engine/runtime/transition_fade.h"
+#include "engine/scene/menu.h"
+#include "engine/scene/parallax.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "skeleton/skeleton_node.h"
+
+MainScene* mainScene = nullptr;
+
+namespace {
+
+// Centres of the thumbnails: five columns, two rows (y measured down from the top).
+constexpr float kGridX[] = {122, 316, 511, 707, 902};
+constexpr float kGridYFromTop[] = {386, 512};
+constexpr int kGridColumns = 5;
+
+constexpr float kResumeNoticeDelay = 0.3f;
+constexpr int kLoadingZ = 185;
+constexpr int kMenuZ = 3;
+
+std::string thumbnailFrame(const std::string& prefix, int i) {
+    char name[128];
+    if (i < 2) {
+        std::snprintf(name, sizeof name, "%s%d.png", prefix.c_str(), i + 1);
+    } else {
+        std::snprintf(name, sizeof name, "%s%d-%d.png", prefix.c_str(), i + 1, 1);
+    }
+    return name;
+}
+
+stage::Menu* makeEmptyMenu() {
+    stage::Menu* menu = stage::Menu::create();
+    menu->setPosition(0, 0);
+    return menu;
+}
+
+}  // namespace
+
+stage::Scene* MainScene::createScene() { return createSceneWithLayer<MainScene>(); }
+
+MainScene::~MainScene() {
+    if (mainScene == this) mainScene = nullptr;
+}
+
+bool MainScene::init() {
+    if (!Layer::init()) return false;
+    Util* util = Util::getInstance();
+    util->childName = "Zova";
+    firstBuild = true;
+    mainScene = this;
+
+    stage::EventDispatcher& events = stage::Stage::get().eventDispatcher();
+    stage::TouchListener* touches = stage::TouchListener::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](stage::Touch* touch, stage::Event* event) { return onTouchBegan(touch, event); };
+    events.addListener(touches, this);
+    stage::KeyboardListener* keys = stage::KeyboardListener::create();
+    keys->onKeyReleased = [this](stage::KeyCode key, stage::Event* event) { onKeyReleased(key, event); };
+    events.addListener(keys, this);
+    touchEnabled = true;
+
+    strings = StringTable::load(StringTable::gameTableName(util->languageSuffix));
+    loadSheets();
+
+    Util::applySoundVolumes();
+    if (stage::Audio* audio = Util::audio()) audio->playMusic("back.mp3", true);
+
+    contentLayer = stage::Layer::create();
+    addChild(contentLayer, 0);
+    makeBg();
+    return true;
+}
+
+void MainScene::loadSheets() {
+    stage::Assets* assets = stage::Stage::get().assets();
+    if (!assets) return;
+    const std::string atlas = Util::getInstance()->gameInfo.atlasName;
+    for (const std::string& stem : {atlas, std::string("img_box"), std::string("img_icon")}) {
+        assets->sheets().addSheet(stem + ".plist", stem + ".png");
+    }
+    stage::Animation* loading = stage::Animation::createWithFrameNames(
+        assets->sheets(), {"load_1.png", "load_2.png", "load_3.png", "load_2.png"}, 0.2f);
+    assets->animations().addAnimation(loading, "load_anim");
+}
+
+// ---- landscape and characters
+
+void MainScene::makeBg() {
+    if (!firstBuild) return;
+    headerMenu = makeEmptyMenu();
+    addChild(headerMenu, kMenuZ);
+    makeLandscape();
+    addMainCharacter();
+    const GAME_INFO& info = Util::getInstance()->gameInfo;
+    if (stage::Sprite* title = stage::Sprite::create(info.titleImage)) {
+        title->setPosition(512, stage::Stage::get().getVisibleSize().height - 428);
+        addChild(title, 1);
+    }
+    topMenu = makeEmptyMenu();
+    addChild(topMenu, kMenuZ);
+    requestInfo();
+}
+
+void MainScene::makeLandscape() {
+    const GAME_INFO& info = Util::getInstance()->gameInfo;
+    const float h = stage::Stage::get().getVisibleSize().height;
+    landscape_ = stage::Parallax::create();
+    landscape_->setPosition(0, 0);
+    float width = 0;
+    for (int copyIndex = 0; copyIndex < 2; ++copyIndex) {
+        stage::Sprite* copy = stage::Sprite::create(info.backImage);
+        if (!copy) {
+            stage::logLine("MainScene: landscape %s missing", info.backImage.c_str());
+            break;
+        }
+        copy->setAnchorPoint({0, 0});
+        width = copy->getContentSize().width;
+        if (!info.backOverlayImage.empty()) {
+            if (stage::Sprite* overlay = stage::Sprite::create(info.backOverlayImage)) {
+                overlay->setAnchorPoint({0, 0.5f});
+                overlay->setPosition(0, h - 116);
+                copy->addChild(overlay);
+            }
+        }
+        landscape_->addChild(copy, 0, {1, 1}, {width * copyIndex, 0});
+        addLandscapeCharacters(copy);
+    }
+    contentLayer->addChild(landscape_);
+    if (width > 0) {
+        landscape_->runAction(stage::RepeatForever::create(stage::Sequence::create({
+            stage::MoveTo::create(kLandscapeScrollSeconds, {-width, 0}),
+            stage::Place::create({0, 0}),
+        })));
+    }
+}
+
+void MainScene::addMainCharacter() {
+    const GAME_INFO& info = Util::getInstance()->gameInfo;
+    const std::string stem = info.mainCharacterName.empty() ? "all" : info.mainCharacterName;
+    skel::SkeletonNode* character = skel::SkeletonNode::createWithFiles(stem + ".json", stem + ".atlas", 1.0f);
+    if (!character) {
+        stage::logLine("MainScene: main character %s missing, left out", stem.c_str());
+        return;
+    }
+    character->setPosition(info.mainCharacterPos);
+    addChild(character, kMenuZ, 0);
+    setUpCharacter(character);
+}
+
+void MainScene::addLandscapeCharacters(stage::Node* copy) {
+    const GAME_INFO& info = Util::getInstance()->gameInfo;
+    for (size_t i = 0; i < info.backCharacterNames.size() && i < info.backCharacterPos.size(); ++i) {
+        const std::string& stem = info.backCharacterNames[i];
+        skel::SkeletonNode* character = skel::SkeletonNode::createWithFiles(stem + ".json", stem + ".atlas", 1.0f);
+        if (!character) {
+            stage::logLine("MainScene: landscape character %s missing, left out", stem.c_str());
+            continue;
+        }
+        character->setPosition(info.backCharacterPos[i]);
+        copy->addChild(character, 1, 0);
+        setUpCharacter(character);
+    }
+}
+
+void MainScene::setUpCharacter(skel::SkeletonNode* character) {
+    character->setAnimation(0, "1", true);
+    character->setCompleteListener([character](skel::TrackEntry& entry) {
+        if (entry.trackIndex() != 1) return;
+        character->setTag(0);
+        character->setToSetupPose();
+        character->clearTracks();
+        character->setAnimation(0, "1", true);
+    });
+    characters.emplace_back(character);
+}
+
+// ---- thumbnail grid
+
+void MainScene::makeMenu() {
+    if (gameMenu) gameMenu->removeFromParent();
+    gameMenu = makeEmptyMenu();
+    contentLayer->addChild(gameMenu, 2);
+    const Util* util = Util::getInstance();
+    const float h = stage::Stage::get().getVisibleSize().height;
+    for (int i = 0; i < util->gameInfo.gameCount; ++i) {
+        auto* item = new MyMenuItem(thumbnailFrame(util->gameInfo.thumbPrefix, i),
+                                    [this](stage::Ref* sender) { gameCallBack(sender); });
+        item->setTag(i);
+        item->setPosition(kGridX[i % kGridColumns], h - kGridYFromTop[(i / kGridColumns) % 2]);
+        gameMenu->addItem(item);
+    }
+}
+
+// ---- the way into a game
+
+void MainScene::setMenusEnabled(bool enabled) {
+    for (stage::Menu* menu : {topMenu, gameMenu, headerMenu}) {
+        if (menu) menu->setEnabled(enabled);
+    }
+    touchEnabled = enabled;
+}
+
+void MainScene::gameCallBack(stage::Ref* sender) {
+    setMenusEnabled(false);
+    Util* util = Util::getInstance();
+    util->gameIndex = util->storyIndex = static_cast<stage::Node*>(sender)->getTag();
+    finishFullAds();
+}
+
+void MainScene::finishFullAds() {
+    stage::logLine("thema --- x");
+    const Util* util = Util::getInstance();
+    char voice[64];
+    std::snprintf(voice, sizeof voice, "game%d_%d_en/title.mp3", util->gameSubject, util->gameIndex);
+    Util::playEffect(voice);
+    runAction(stage::Sequence::create({
+        stage::DelayTime::create(kGameStartDelay),
+        stage::CallBack::create([this] { goGame(); }),
+    }));
+}
+
+void MainScene::goGame() {
+    int index = Util::getInstance()->gameIndex;
+    stage::Scene* game = GameFactory::createScene(index);
+    if (!game) {
+        stage::logLine("MainScene: no game scene for index %d, staying on the menu", index);
+        setMenusEnabled(true);
+        return;
+    }
+    stage::Stage::get().replaceScene(stage::TransitionFade::create(kGameFadeSeconds, game));
+}
+
+// ---- input
+
+int MainScene::twinOf(int i) const {
+    const int perCopy = static_cast<int>(Util::getInstance()->gameInfo.backCharacterNames.size());
+    return i <= perCopy ? i + perCopy : i - perCopy;
+}
+
+bool MainScene::onTouchBegan(stage::Touch* touch, stage::Event*) {
+    if (!touchEnabled || !landscape_) return false;
+    const GAME_INFO& info = Util::getInstance()->gameInfo;
+    const int perCopy = static_cast<int>(info.backCharacterNames.size());
+    for (size_t i = 1; i < characters.size(); ++i) {
+        skel::SkeletonNode* character = characters[i].get();
+        character->advance(0);
+        stage::Vec2 point = landscape_->convertToNodeSpace(touch->getLocation());
+        if (point.x >= kLandscapeWidth) point.x -= kLandscapeWidth;
+        if (character->getTag() != 0 || !character->getBoundingBox().containsPoint(point)) continue;
+        performReaction(character);
+        int twin = twinOf(static_cast<int>(i));
+        if (twin > 0 && twin < static_cast<int>(characters.size())) performReaction(characters[twin].get());
+        char voice[128];
+        int number = static_cast<int>(i) <= perCopy ? static_cast<int>(i) : static_cast<int>(i) - perCopy;
+        std::snprintf(voice, sizeof voice, "%s%d.mp3", info.voicePrefix.c_str(), number);
+        Util::playEffect(voice);
+        break;
+    }
+    // Never claims the touch, so the buttons under the finger still get it.
+    return false;
+}
+
+void MainScene::performReaction(skel::SkeletonNode* character) {
+    character->setTag(1);
+    character->setToSetupPose();
+    character->clearTracks();
+    character->setAnimation(1, "2", false);
+}
+
+void MainScene::onKeyReleased(stage::KeyCode key, stage::Event*) {
+    if (key != stage::KeyCode::Back || updateLocked) return;
+    if (stage::Node* event = getChildByTag(kTagEventPopup)) {
+        event->removeFromParent();
+        std::vector<EventInfo>& events = Util::getInstance()->eventList;
+        if (!events.empty()) events.erase(events.begin());
+        showEventPopUp();
+        return;
+    }
+    if (closeOpenPopup()) return;
+    make_finish_popup();
+}
+
+bool MainScene::closeOpenPopup() {
+    for (int tag : {kTagPromotionPopup, kTagOptionPopup, kTagNoticeToast, kTagQuitDialog}) {
+        if (stage::Node* popup = getChildByTag(tag)) {
+            if (popup == Util::getInstance()->currentToast) Util::getInstance()->currentToast = nullptr;
+            popup->removeFromParent();
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- dialogs and the waiting indicator
+
+void MainScene::make_finish_popup() {
+    auto* toast = new ToastBox(
+        [](ToastBox*, int index) {
+            if (index == 1) HostBridge::exitApp(0);
+        },
+        strings.get("finish"), strings.get("no"), strings.get("yes"), true);
+    toast->setTag(kTagQuitDialog);
+    toast->setName("toast");
+    addChild(toast, 100);
+    toast->release();
+}
+
+void MainScene::showLoading() {
+    if (getChildByTag(kTagLoading)) return;
+    ModalDimLayer* dim = ModalDimLayer::create(100);
+    addChild(dim, kLoadingZ, kTagLoading);
+    stage::Size visible = stage::Stage::get().getVisibleSize();
+    stage::Assets* assets = stage::Stage::get().assets();
+    stage::Animation* loading = assets ? assets->animations().animation("load_anim") : nullptr;
+    if (!loading || loading->getFrames().empty()) return;
+    stage::Sprite* spinner = stage::Sprite::createWithFrame(loading->getFrames().front().frame.get());
+    spinner->setPosition(visible.width / 2, visible.height / 2);
+    dim->addChild(spinner);
+    spinner->runAction(stage::RepeatForever::create(stage::Animate::create(loading)));
+}
+
+void MainScene::hideLoading() { removeChildByTag(kTagLoading); }
+
+void MainScene::clickedButtonAtIndex(ToastBox*, int) {}
+
+// ---- server-driven flow
+// The start-up exchange, the header and the notices come with the server client; until then the
+// menu shows the landscape and waits, and `makeMenu` builds the grid once the exchange succeeded.
+
+void MainScene::requestInfo() { stage::logLine("MainScene: start-up exchange not available, no header or grid"); }
+
+void MainScene::setHeader() { makeMenu(); }
+
+void MainScene::showEventPopUp() {}
+
+void MainScene::onResume() {
+    scheduleOnce(
+        [this](float) {
+            std::vector<EventInfo>& events = Util::getInstance()->eventList;
+            if (!events.empty()) events.erase(events.begin());
+            showEventPopUp();
+        },
+        kResumeNoticeDelay, "onResume");
+}

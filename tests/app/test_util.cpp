@@ -1,0 +1,171 @@
+// Util: the helpers with exact rules (picture names, face paths, language, popup rotation) and the
+// sound switch as the store and the audio see it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Classes/Util.h"
+#include "engine/mixer/virtual_audio.h"
+#include "engine/store/settings_store.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+struct ImageNameCase {
+    const char* path;
+    const char* name;
+};
+
+class UtilImageName : public ::testing::TestWithParam<ImageNameCase> {};
+
+TEST_P(UtilImageName, TakesTheTextAfterTheLastSlashBeforePng) {
+    EXPECT_EQ(Util::getImageName(GetParam().path), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UtilImageName,
+    ::testing::Values(ImageNameCase{"http://host/a/b/c/picture.png", "picture.png"},
+                      ImageNameCase{"/one/two/three/more_app_icon.png", "more_app_icon.png"},
+                      // Everything after the name stays, up to the end of the path.
+                      ImageNameCase{"http://host/pics/icon.png?v=3", "icon.png?v=3"},
+                      // A slash after ".png" is not the one that counts.
+                      ImageNameCase{"http://host/pics/icon.png/extra", "icon.png/extra"},
+                      // Without ".png" the last slash of the whole path counts.
+                      ImageNameCase{"http://host/pics/banner.jpg", "banner.jpg"},
+                      ImageNameCase{"http://host/dir/", ""},
+                      // No slash at all: the whole path.
+                      ImageNameCase{"plain.png", "plain.png"}));
+
+using UtilWithStore = app_testing::AppFixture;
+
+TEST_F(UtilWithStore, FreshInstallReadsThePlaySettingDefaults) {
+    Util* util = Util::getInstance();
+    EXPECT_TRUE(util->isBackSound);
+    EXPECT_FALSE(util->isAutoPlay);
+    EXPECT_TRUE(util->isNarration);
+    EXPECT_EQ(util->languageSuffix, "_en");
+    EXPECT_EQ(util->currentMusic, -1);
+    EXPECT_EQ(util->childName, "Zova");
+}
+
+TEST_F(UtilWithStore, PlaySettingsComeFromTheStore) {
+    settings().setBool("isBackSound", false);
+    settings().setBool("isAutoPlay", true);
+    settings().setBool("isNarration", false);
+    Util* util = Util::getInstance();
+    EXPECT_FALSE(util->isBackSound);
+    EXPECT_TRUE(util->isAutoPlay);
+    EXPECT_FALSE(util->isNarration);
+}
+
+TEST_F(UtilWithStore, LanguageIsKoreanOnlyWhenStoredSoOrNeverStored) {
+    EXPECT_EQ(Util::getLanguage(), "korean");
+    settings().setInt("is_korean", 0);
+    EXPECT_EQ(Util::getLanguage(), "english");
+    settings().setInt("is_korean", 1);
+    EXPECT_EQ(Util::getLanguage(), "korean");
+    EXPECT_EQ(Util::getOS(), "android");
+}
+
+TEST_F(UtilWithStore, FacePathPrefersTheWritableDirectory) {
+    EXPECT_EQ(Util::getFacePath(2), "face0_2.png");
+    std::ofstream(writableDir() + "face0_2.png", std::ios::binary) << "not really a picture\x05";
+    EXPECT_EQ(Util::getFacePath(2), writableDir() + "face0_2.png");
+    EXPECT_EQ(Util::getFacePath(3), "face0_3.png");
+}
+
+TEST_F(UtilWithStore, FaceOffsetIsTheTrailingByteSigned) {
+    for (auto [byte, offset] : {std::pair<char, int>{'\x05', 5}, {'\xfb', -5}, {'\x00', 0}, {'\x7f', 127}}) {
+        std::ofstream(writableDir() + "face.png", std::ios::binary | std::ios::trunc) << "PNGDATA" << byte;
+        EXPECT_EQ(Util::getFaceOffset(writableDir() + "face.png"), offset) << int(byte);
+    }
+    EXPECT_EQ(Util::getFaceOffset(writableDir() + "missing.png"), 0);
+}
+
+TEST_F(UtilWithStore, SoundSwitchMutesByVolumeStoresAndFlushes) {
+    Util* util = Util::getInstance();
+    audio().playMusic("back.mp3", true);
+
+    util->setIsBackground(false);
+    EXPECT_FALSE(util->isBackSound);
+    EXPECT_FLOAT_EQ(audio().getMusicVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(audio().getEffectsVolume(), 0.0f);
+    // Muted, not stopped.
+    EXPECT_TRUE(audio().isMusicPlaying());
+    EXPECT_FALSE(settings().hasUnsavedChanges());
+    EXPECT_FALSE(savedSettings()->getBool("isBackSound", true));
+    // Effects are not played at all while sound is off.
+    EXPECT_EQ(Util::playEffect("sound/ui_base_2.mp3"), stage::kNoEffect);
+    EXPECT_EQ(heardCount("sound/ui_base_2.mp3"), 0);
+
+    util->setIsBackground(true);
+    EXPECT_FLOAT_EQ(audio().getMusicVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(audio().getEffectsVolume(), 0.8f);
+    EXPECT_TRUE(savedSettings()->getBool("isBackSound", false));
+    Util::playEffect("sound/ui_base_2.mp3");
+    ASSERT_NE(lastHeard("sound/ui_base_2.mp3"), nullptr);
+    EXPECT_FLOAT_EQ(lastHeard("sound/ui_base_2.mp3")->volume, 0.8f);
+}
+
+// ---- promotion-popup rotation (server time in milliseconds, period in hours)
+
+TEST_F(UtilWithStore, PopupIsDueOncePerPeriodAfterItWasShown) {
+    Util* util = Util::getInstance();
+    util->popupPeriod = 24;
+    util->popupList.resize(2);
+    const float shownAt = 1.0e9f;
+    util->serverTime = shownAt;
+    util->setPopupIndex(1);
+    EXPECT_EQ(util->getPopupIndex(), 1);
+    util->serverTime = shownAt + 86400000.0f;
+    EXPECT_FALSE(util->isTimeToShowPopup());
+    util->serverTime = shownAt + 86400000.0f + 1024.0f;
+    EXPECT_TRUE(util->isTimeToShowPopup());
+}
+
+TEST_F(UtilWithStore, PopupIndexPastTheListWrapsToTheFirst) {
+    Util* util = Util::getInstance();
+    util->popupList.resize(3);
+    util->setPopupIndex(3);
+    EXPECT_EQ(util->getPopupIndex(), 0);
+    EXPECT_EQ(savedSettings()->getInt("popup_index", -1), 0);
+}
+
+TEST_F(UtilWithStore, ChangedPopupSetRestartsTheRotation) {
+    Util* util = Util::getInstance();
+    util->popupList.resize(2);
+    util->popupPeriod = 24;
+    util->serverTime = 5.0e9f;
+    util->popupSettingTime = 100;
+    util->setPopupIndex(1);
+    EXPECT_FALSE(util->isTimeToShowPopup());
+
+    // Same popup set: nothing changes.
+    util->savePopupInfo();
+    EXPECT_EQ(util->getPopupIndex(), 1);
+    EXPECT_FALSE(util->isTimeToShowPopup());
+
+    // Another set on the server: the turn starts again and a popup is due at once.
+    util->popupSettingTime = 200;
+    util->savePopupInfo();
+    EXPECT_EQ(util->getPopupIndex(), 0);
+    EXPECT_FLOAT_EQ(savedSettings()->getFloat("interval_popup_time", -1), 0.0f);
+    EXPECT_FLOAT_EQ(savedSettings()->getFloat("popup_setting_time", -1), 200.0f);
+    EXPECT_TRUE(util->isTimeToShowPopup());
+}
+
+TEST_F(UtilWithStore, FirstPopupSetStartsTheRotationUnlessAnIndexIsKept) {
+    Util* util = Util::getInstance();
+    util->popupSettingTime = 300;
+    EXPECT_EQ(util->getPopupIndex(), -1);
+    util->savePopupInfo();
+    EXPECT_EQ(util->getPopupIndex(), 0);
+
+    // An index stored without a setting time is kept as it is.
+    settings().remove("popup_setting_time");
+    settings().setInt("popup_index", 2);
+    util->savePopupInfo();
+    EXPECT_EQ(util->getPopupIndex(), 2);
+}
+
+}  // namespace
