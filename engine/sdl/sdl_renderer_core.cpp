@@ -1,8 +1,87 @@
 #include "engine/sdl/sdl_renderer_core.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/base/log.h"
 
 namespace stage::detail {
+
+namespace {
+
+// SDL's software renderer turns two triangles forming an axis-aligned rectangle into a plain picture
+// copy and loses a 90-degree turn of the texture coordinates on the way (rotated sheet frames). Such
+// "turned" quads are drawn here as a rotated copy instead, which the software renderer does exactly.
+bool same(float a, float b) { return std::fabs(a - b) < 1e-4f; }
+
+bool isQuadPattern(const uint16_t* i) {
+    return i[1] == i[0] + 1 && i[2] == i[0] + 2 && i[3] == i[0] + 2 && i[4] == i[0] + 1 && i[5] == i[0] + 3;
+}
+
+// Bottom edge (corners 0 -> 1) runs along v instead of u.
+bool isTurnedQuad(const SDL_Vertex* v) {
+    return same(v[0].tex_coord.x, v[1].tex_coord.x) && !same(v[0].tex_coord.y, v[1].tex_coord.y);
+}
+
+struct TurnedCopy {
+    SDL_Rect source;
+    SDL_FRect destination;
+    double angle;
+    SDL_RendererFlip flip;
+    SDL_Color colour;
+};
+
+// Works out the rotated copy that draws quad `v` (corners bottom-left, bottom-right, top-left,
+// top-right) of a texture `tw` x `th`; false when it is not an axis-aligned, evenly coloured quad on
+// whole texels.
+bool turnedCopyFor(const SDL_Vertex* v, int tw, int th, TurnedCopy& out) {
+    float x0 = std::min({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x});
+    float x1 = std::max({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x});
+    float y0 = std::min({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y});
+    float y1 = std::max({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y});
+    float u0 = std::min({v[0].tex_coord.x, v[1].tex_coord.x, v[2].tex_coord.x, v[3].tex_coord.x});
+    float u1 = std::max({v[0].tex_coord.x, v[1].tex_coord.x, v[2].tex_coord.x, v[3].tex_coord.x});
+    float t0 = std::min({v[0].tex_coord.y, v[1].tex_coord.y, v[2].tex_coord.y, v[3].tex_coord.y});
+    float t1 = std::max({v[0].tex_coord.y, v[1].tex_coord.y, v[2].tex_coord.y, v[3].tex_coord.y});
+    for (int i = 0; i < 4; ++i) {
+        bool onX = same(v[i].position.x, x0) || same(v[i].position.x, x1);
+        bool onY = same(v[i].position.y, y0) || same(v[i].position.y, y1);
+        const SDL_Color& c = v[i].color;
+        if (!onX || !onY || c.r != v[0].color.r || c.g != v[0].color.g || c.b != v[0].color.b || c.a != v[0].color.a)
+            return false;
+    }
+    float sx = u0 * float(tw), sy = t0 * float(th), sw = (u1 - u0) * float(tw), sh = (t1 - t0) * float(th);
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+    if (!whole(sx) || !whole(sy) || !whole(sw) || !whole(sh) || sw < 1 || sh < 1) return false;
+    // Each candidate maps a source corner (a, b in {0, 1}, y down) to the corner of the drawn box.
+    struct Candidate {
+        double angle;
+        SDL_RendererFlip flip;
+    };
+    const Candidate candidates[] = {{-90, SDL_FLIP_NONE}, {90, SDL_FLIP_NONE}, {-90, SDL_FLIP_HORIZONTAL}, {90, SDL_FLIP_HORIZONTAL}};
+    for (const auto& c : candidates) {
+        bool fits = true;
+        for (int i = 0; i < 4 && fits; ++i) {
+            float a = same(v[i].tex_coord.x, u0) ? 0.f : 1.f, b = same(v[i].tex_coord.y, t0) ? 0.f : 1.f;
+            if (c.flip == SDL_FLIP_HORIZONTAL) a = 1 - a;
+            // Clockwise turn: (a, b) -> (1 - b, a); anticlockwise: (a, b) -> (b, 1 - a).
+            float px = c.angle > 0 ? 1 - b : b, py = c.angle > 0 ? a : 1 - a;
+            fits = same(v[i].position.x, px > 0.5f ? x1 : x0) && same(v[i].position.y, py > 0.5f ? y1 : y0);
+        }
+        if (!fits) continue;
+        // SDL turns the destination box about its centre: give it the unturned shape.
+        float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, w = x1 - x0, h = y1 - y0;
+        out.source = {int(std::lround(sx)), int(std::lround(sy)), int(std::lround(sw)), int(std::lround(sh))};
+        out.destination = {cx - h / 2, cy - w / 2, h, w};
+        out.angle = c.angle;
+        out.flip = c.flip;
+        out.colour = v[0].color;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 SDL_BlendMode toSdl(BlendMode mode) {
     switch (mode) {
@@ -13,7 +92,10 @@ SDL_BlendMode toSdl(BlendMode mode) {
     return SDL_BLENDMODE_BLEND;
 }
 
-SdlRendererCore::SdlRendererCore(SDL_Renderer* renderer, bool smooth) : renderer_(renderer), smooth_(smooth) {}
+SdlRendererCore::SdlRendererCore(SDL_Renderer* renderer, bool smooth) : renderer_(renderer), smooth_(smooth) {
+    SDL_RendererInfo info;
+    softwareQuirks_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRendererCore::~SdlRendererCore() {
     for (auto& [handle, texture] : textures_) SDL_DestroyTexture(texture);
@@ -116,13 +198,45 @@ void SdlRendererCore::submit(const DrawBatch& batch) {
         out.color = {v.color.r, v.color.g, v.color.b, v.color.a};
         out.tex_coord = {v.u, v.v};
     }
+    if (texture && softwareQuirks_) {
+        drawWithTurnedCopies(texture, batch);
+        return;
+    }
+    drawTriangles(texture, batch.indices, batch.indexCount);
+}
+
+void SdlRendererCore::drawTriangles(SDL_Texture* texture, const uint16_t* indices, size_t count) {
+    if (count < 3) return;
     const SDL_Vertex* first = scratch_.data();
     int stride = int(sizeof(SDL_Vertex));
     if (SDL_RenderGeometryRaw(renderer_, texture, &first->position.x, stride, &first->color, stride,
-                              &first->tex_coord.x, stride, int(batch.vertexCount), batch.indices,
-                              int(batch.indexCount), int(sizeof(uint16_t))) != 0) {
+                              &first->tex_coord.x, stride, int(scratch_.size()), indices, int(count),
+                              int(sizeof(uint16_t))) != 0) {
         logLine("render: drawing failed: %s", SDL_GetError());
     }
+}
+
+void SdlRendererCore::drawWithTurnedCopies(SDL_Texture* texture, const DrawBatch& batch) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const uint16_t* indices = batch.indices;
+    size_t runStart = 0;
+    for (size_t i = 0; i + 5 < batch.indexCount; i += 6) {
+        const uint16_t* q = indices + i;
+        TurnedCopy copy;
+        if (!isQuadPattern(q) || q[0] + 3u >= scratch_.size() || !isTurnedQuad(&scratch_[q[0]]) ||
+            !turnedCopyFor(&scratch_[q[0]], tw, th, copy))
+            continue;
+        // Triangles queued before this quad go first, so the drawing order stays.
+        drawTriangles(texture, indices + runStart, i - runStart);
+        SDL_SetTextureColorMod(texture, copy.colour.r, copy.colour.g, copy.colour.b);
+        SDL_SetTextureAlphaMod(texture, copy.colour.a);
+        SDL_RenderCopyExF(renderer_, texture, &copy.source, &copy.destination, copy.angle, nullptr, copy.flip);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        runStart = i + 6;
+    }
+    drawTriangles(texture, indices + runStart, batch.indexCount - runStart);
 }
 
 PixelBuffer SdlRendererCore::readPixels() {

@@ -40,6 +40,9 @@ private:
     };
     void applyTarget(const TargetState& state);
     void setClip(const DrawBatch& batch);
+    // Draws `count` indices of the converted vertices.
+    void drawTriangles(SDL_Texture* texture, const uint16_t* indices, size_t count);
+    void drawWithTurnedCopies(SDL_Texture* texture, const DrawBatch& batch);
 
     SDL_Renderer* renderer_;
     bool smooth_;
@@ -50,6 +53,8 @@ private:
     bool clipOn_ = false;
     PixelRect clip_;
     std::vector<SDL_Vertex> scratch_;
+    // The software renderer needs turned quads drawn as rotated copies.
+    bool softwareQuirks_ = false;
 };
 
 // SDL's blend mode for ours.
