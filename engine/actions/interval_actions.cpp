@@ -149,7 +149,8 @@ void RotateTo::startWithTarget(Node* target) {
 }
 
 void RotateTo::update(float t) {
-    if (target_) target_->setRotation(start_ + delta_ * t);
+    // Lands on the asked angle itself (not an equivalent one a turn away).
+    if (target_) target_->setRotation(t >= 1 ? end_ : start_ + delta_ * t);
 }
 
 RotateTo* RotateTo::clone() const { return create(duration_, end_); }

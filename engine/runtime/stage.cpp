@@ -238,6 +238,7 @@ void Stage::reset() {
     paused_ = false;
     animating_ = true;
     needsDraw_ = false;
+    frames_ = 0;
     ReleasePool::shared().drain();
 }
 

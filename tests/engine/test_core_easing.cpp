@@ -1,0 +1,94 @@
+// Easing curves at chosen points, and the end points of every curve an ease action can use.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+
+#include "engine/actions/ease_actions.h"
+#include "engine/actions/easing.h"
+
+namespace stage {
+namespace {
+
+struct CurvePoint {
+    const char* name;
+    std::function<float(float)> curve;
+    float t;
+    float expected;
+};
+
+class EasingAtPoint : public ::testing::TestWithParam<CurvePoint> {};
+
+TEST_P(EasingAtPoint, MatchesClosedForm) {
+    const CurvePoint& c = GetParam();
+    EXPECT_NEAR(c.curve(c.t), c.expected, 1e-4f) << c.name << " at " << c.t;
+}
+
+using namespace easing;
+INSTANTIATE_TEST_SUITE_P(
+    Curves, EasingAtPoint,
+    ::testing::Values(
+        CurvePoint{"linear", linear, 0.3f, 0.3f},
+        CurvePoint{"easeIn rate 2", [](float t) { return easeIn(t, 2); }, 0.5f, 0.25f},
+        CurvePoint{"easeOut rate 2", [](float t) { return easeOut(t, 2); }, 0.25f, 0.5f},
+        CurvePoint{"easeInOut rate 2", [](float t) { return easeInOut(t, 2); }, 0.25f, 0.125f},
+        CurvePoint{"easeInOut rate 2 late", [](float t) { return easeInOut(t, 2); }, 0.75f, 0.875f},
+        CurvePoint{"sineIn", sineIn, 0.5f, 0.292893f},
+        CurvePoint{"sineOut", sineOut, 0.5f, 0.707107f},
+        CurvePoint{"sineInOut", sineInOut, 0.25f, 0.146447f},
+        CurvePoint{"exponentialIn", exponentialIn, 0.5f, 0.03025f},
+        CurvePoint{"exponentialOut", exponentialOut, 0.5f, 0.96875f},
+        CurvePoint{"exponentialInOut", exponentialInOut, 0.25f, 0.015625f},
+        CurvePoint{"exponentialInOut late", exponentialInOut, 0.75f, 0.984375f},
+        CurvePoint{"quadraticOut", quadraticOut, 0.5f, 0.75f},
+        CurvePoint{"cubicIn", cubicIn, 0.5f, 0.125f},
+        CurvePoint{"cubicOut", cubicOut, 0.5f, 0.875f},
+        CurvePoint{"circleOut", circleOut, 0.5f, 0.866025f},
+        CurvePoint{"backIn dips below zero", backIn, 0.5f, -0.0876975f},
+        CurvePoint{"backOut overshoots", backOut, 0.5f, 1.0876975f},
+        CurvePoint{"bounceOut", bounceOut, 0.5f, 0.765625f},
+        CurvePoint{"bounceOut first bounce", bounceOut, 1 / 2.75f, 1.0f},
+        CurvePoint{"bounceIn", bounceIn, 0.5f, 0.234375f},
+        CurvePoint{"elasticOut period 0.3 early", [](float t) { return elasticOut(t, 0.3f); }, 0.1f, 1.25f},
+        CurvePoint{"elasticOut period 0.3 mid", [](float t) { return elasticOut(t, 0.3f); }, 0.5f, 1.015625f},
+        CurvePoint{"elasticIn period 0.3", [](float t) { return elasticIn(t, 0.3f); }, 0.9f, -0.25f}),
+    [](const ::testing::TestParamInfo<CurvePoint>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        return name;
+    });
+
+// Every curve starts at 0 and arrives at exactly 1, so eased actions land where they aim.
+class EaseEnds : public ::testing::TestWithParam<EaseCurve> {};
+
+TEST_P(EaseEnds, StartAtZeroAndArriveAtOne) {
+    EaseCurve curve = GetParam();
+    float parameter = 0.3f;
+    if (curve == EaseCurve::In || curve == EaseCurve::Out || curve == EaseCurve::InOut) parameter = 2.5f;
+    EXPECT_NEAR(applyEase(curve, parameter, 0), 0, 1e-6f);
+    EXPECT_FLOAT_EQ(applyEase(curve, parameter, 1), 1);
+    // The reverse of a curve is a curve too.
+    EXPECT_FLOAT_EQ(applyEase(reversedEase(curve), parameter, 1), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, EaseEnds,
+    ::testing::Values(EaseCurve::In, EaseCurve::Out, EaseCurve::InOut, EaseCurve::SineIn, EaseCurve::SineOut,
+                      EaseCurve::SineInOut, EaseCurve::ExponentialIn, EaseCurve::ExponentialOut,
+                      EaseCurve::ExponentialInOut, EaseCurve::QuadraticIn, EaseCurve::QuadraticOut,
+                      EaseCurve::QuadraticInOut, EaseCurve::CubicIn, EaseCurve::CubicOut, EaseCurve::CubicInOut,
+                      EaseCurve::CircleIn, EaseCurve::CircleOut, EaseCurve::CircleInOut, EaseCurve::BackIn,
+                      EaseCurve::BackOut, EaseCurve::BackInOut, EaseCurve::BounceIn, EaseCurve::BounceOut,
+                      EaseCurve::BounceInOut, EaseCurve::ElasticIn, EaseCurve::ElasticOut,
+                      EaseCurve::ElasticInOut));
+
+TEST(EaseReverse, SwapsInAndOut) {
+    EXPECT_EQ(reversedEase(EaseCurve::ExponentialIn), EaseCurve::ExponentialOut);
+    EXPECT_EQ(reversedEase(EaseCurve::BackOut), EaseCurve::BackIn);
+    EXPECT_EQ(reversedEase(EaseCurve::SineInOut), EaseCurve::SineInOut);
+}
+
+}  // namespace
+}  // namespace stage
