@@ -70,6 +70,7 @@ struct Parser {
     std::vector<AtlasRegion>& regions;
     std::string* error;
     int lineNumber = 0;
+    bool regionOpen = false;
     bool sawOrig = false;
 
     bool fail(const std::string& why) {
@@ -133,8 +134,10 @@ struct Parser {
         return true;
     }
 
+    // Settles the defaults of the region being read, once.
     bool finishRegion() {
-        if (regions.empty() || regions.back().page != int(pages.size()) - 1) return true;
+        if (!regionOpen) return true;
+        regionOpen = false;
         AtlasRegion& r = regions.back();
         if (r.width < 0 || r.height < 0) return fail("negative region size in '" + r.name + "'");
         if (!sawOrig) {
@@ -181,6 +184,7 @@ struct Parser {
                 r.page = int(pages.size()) - 1;
                 regions.push_back(std::move(r));
                 inRegion = true;
+                regionOpen = true;
             }
         }
         if (!finishRegion()) return false;

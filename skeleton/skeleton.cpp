@@ -70,23 +70,23 @@ bool Skeleton::setSkin(std::string_view name) {
     if (next == skin_) return true;
     const Skin* old = skin_;
     skin_ = next;
-    // Slots showing the old skin's attachment follow the key into the new skin.
     for (size_t i = 0; i < slots_.size(); ++i) {
         Slot& slot = slots_[i];
-        if (!slot.attachment()) {
-            if (!old && skin_) {
-                const std::string& key = slot.data().attachmentName;
-                if (!key.empty()) slot.setAttachment(getAttachment(int(i), key));
+        if (!old) {
+            // From no skin: each slot shows the new skin's version of its setup attachment.
+            const std::string& key = slot.data().attachmentName;
+            if (!key.empty()) {
+                if (const Attachment* a = getAttachment(int(i), key)) slot.setAttachment(a);
             }
             continue;
         }
-        const auto* map = old ? old->attachmentsOf(int(i)) : nullptr;
-        if (!map) continue;
+        // Slots showing one of the old skin's attachments follow its key into the new skin.
+        const auto* map = old->attachmentsOf(int(i));
+        if (!map || !slot.attachment()) continue;
         for (const auto& [key, attachment] : *map) {
-            if (attachment.get() == slot.attachment()) {
-                if (const Attachment* replacement = getAttachment(int(i), key)) slot.setAttachment(replacement);
-                break;
-            }
+            if (attachment.get() != slot.attachment()) continue;
+            if (const Attachment* replacement = getAttachment(int(i), key)) slot.setAttachment(replacement);
+            break;
         }
     }
     updateActiveBones();

@@ -183,6 +183,8 @@ private:
             else if (blend == "multiply") slot.blend = SlotBlend::Multiply;
             else if (blend == "screen") slot.blend = SlotBlend::Screen;
             else { r_.fail("slot '" + slot.name + "' has unknown blend '" + blend + "'"); return; }
+            if (slot.blend == SlotBlend::Multiply || slot.blend == SlotBlend::Screen)
+                data_.noteUnplayed("multiply and screen blending (drawn as normal)");
             if (r_.failed()) return;
             data_.slots.push_back(std::move(slot));
         }
