@@ -45,6 +45,19 @@ struct Substitution {
 
 Json copyValue(const Json& src, const Substitution& sub, rapidjson::MemoryPoolAllocator<>& pool);
 
+// "pick": {"symbol": [a, b, ...]} gives the k-th expanded copy the k-th value (cycling).
+void applyPick(const Json& raw, Json& out, size_t k, const Substitution& sub, rapidjson::MemoryPoolAllocator<>& pool) {
+    auto pick = raw.FindMember("pick");
+    if (pick == raw.MemberEnd() || !pick->value.IsObject()) return;
+    for (const auto& m : pick->value.GetObject()) {
+        if (!m.value.IsArray() || m.value.Empty()) continue;
+        Json value = copyValue(m.value[rapidjson::SizeType(k % m.value.Size())], sub, pool);
+        if (out.HasMember(m.name)) out[m.name] = value;
+        else out.AddMember(Json(m.name, pool), value, pool);
+    }
+    out.RemoveMember("pick");
+}
+
 // Copies the frames of a sheet, expanding each frame's own range.
 Json copyFrames(const Json& frames, const Substitution& outer, rapidjson::MemoryPoolAllocator<>& pool) {
     Json out(rapidjson::kArrayType);
@@ -53,11 +66,14 @@ Json copyFrames(const Json& frames, const Substitution& outer, rapidjson::Memory
         bool hasI = false, hasJ = false;
         auto is = valuesOf(frame, "range", "each", hasI);
         auto js = valuesOf(frame, "range2", "each2", hasJ);
+        size_t k = 0;
         for (int i : is)
             for (int j : js) {
                 Substitution sub = outer;
                 if (hasI || hasJ) sub = {true, i, j};
-                out.PushBack(copyValue(frame, sub, pool), pool);
+                Json copy = copyValue(frame, sub, pool);
+                applyPick(frame, copy, k++, sub, pool);
+                out.PushBack(copy, pool);
             }
     }
     return out;
@@ -99,6 +115,12 @@ bool evaluate(const std::string& body, int i, int j, std::string& out) {
     if (body.empty() || (body[0] != 'i' && body[0] != 'j')) return false;
     int value = body[0] == 'i' ? i : j;
     size_t pos = 1;
+    if (pos < body.size() && body[pos] == '*') {
+        size_t start = ++pos;
+        while (pos < body.size() && isdigit(static_cast<unsigned char>(body[pos]))) ++pos;
+        if (start == pos) return false;
+        value *= std::stoi(body.substr(start, pos - start));
+    }
     if (pos < body.size() && (body[pos] == '+' || body[pos] == '-')) {
         char sign = body[pos++];
         size_t start = pos;
@@ -241,10 +263,12 @@ void Catalogue::addExpanded(const std::string& manifest, const std::string& fold
     bool hasI = false, hasJ = false;
     auto is = valuesOf(raw, "range", "each", hasI);
     auto js = valuesOf(raw, "range2", "each2", hasJ);
+    size_t k = 0;
     for (int i : is)
         for (int j : js) {
             Json& value = makeValue();
             value = copyValue(raw, {hasI || hasJ, i, j}, pool_);
+            applyPick(raw, value, k++, {hasI || hasJ, i, j}, pool_);
             std::string path = value["path"].GetString();
             path = path.rfind('/', 0) == 0 ? path.substr(1) : folder + path;
             value["path"].SetString(path.c_str(), rapidjson::SizeType(path.size()), pool_);

@@ -6,7 +6,8 @@
 // Entry paths are taken inside "folder" unless they start with "/" (then from the assets root).
 // An entry (or a sheet frame) with "range": [first, last] or "each": [values] stands for one entry
 // per value i; "range2"/"each2" add a second variable j. Strings may then hold {i}, {i+1}, {i-1},
-// {i:02}, {i+1:02}, {letter} ("a" for 0), {LETTER} and the same with j.
+// {i:02}, {i+1:02}, {i*2+1}, {letter} ("a" for 0), {LETTER} and the same with j; "pick":
+// {"symbol": [a, b, ...]} hands the k-th copy the k-th value of each list (cycling).
 #pragma once
 
 #include <deque>

@@ -122,6 +122,20 @@ void scene(Canvas& c, const Palette& p, float horizon, uint64_t seed, bool wide)
                kBright[rng.next() % kBright.size()]);
 }
 
+// A foreground strip: transparent above the horizon, a bumpy hedge and grass below.
+void ground(Canvas& c, const Palette& p, float horizon, uint64_t seed) {
+    int w = c.width(), h = c.height();
+    float gy = h * horizon;
+    Rng rng(seed);
+    float bump = std::max(24.f, h * 0.06f);
+    Rgba hedge = shade(p.ground, -0.1f * float(seed % 3));
+    for (float x = -bump; x < w + bump; x += bump * 1.6f)
+        c.fillOutlined(circle(x + rng.range(-6, 6), gy + bump * 0.4f, bump * rng.range(0.9f, 1.2f)), hedge, kInk, outlineFor(bump * 3));
+    c.fill(roundRect(-10, gy + bump * 0.4f, w + 20, h - gy, 0), hedge);
+    for (int k = 0; k < w / 90; ++k)
+        flower(c, rng.range(0, float(w)), rng.range(gy + bump, float(h) - 6), rng.range(4, 8), kBright[rng.next() % kBright.size()]);
+}
+
 void road(Canvas& c, const Palette& p, uint64_t seed) {
     int w = c.width(), h = c.height();
     c.fill(roundRect(-5, -5, w + 10, h * 0.35f + 5, 0), p.ground);
@@ -340,6 +354,12 @@ void photo(Canvas& c, const Palette& p, const Look& look, uint64_t seed) {
         // The face hole: the game lays the child's face picture exactly here.
         c.fillOutlined(circle(look.faceX, look.faceY, look.faceSize / 2), {255, 236, 214, 255}, kInk, o);
         c.fill(circle(look.faceX, look.faceY, look.faceSize / 2 - o * 2), withAlpha(kWhite, 90));
+    }
+    if (look.face2Size > 0) {
+        float size = look.face2Size * 2.6f;
+        Canvas body = paint({"character", look.theme, "", "bear", "", "#c08a5a", "happy", "3"}, int(size * 0.8f), int(size));
+        c.blit(body, look.face2X - body.width() / 2.f, look.face2Y - size * 0.26f, 1);
+        c.fillOutlined(circle(look.face2X, look.face2Y, look.face2Size / 2), {255, 236, 214, 255}, kInk, o);
     }
     if (!look.title.empty())
         c.text(look.title, c.width() / 2.f, c.height() * 0.12f, c.height() / 10, kWhite, c.width() - 40, 3, kInk);
@@ -617,6 +637,7 @@ Canvas paint(const Look& look, int width, int height) {
     if (k == "scene") scene(c, p, look.horizon, seed, false);
     else if (k == "landscape") scene(c, p, look.horizon, seed, true);
     else if (k == "road") road(c, p, seed);
+    else if (k == "ground") ground(c, p, look.horizon, seed);
     else if (k == "sea") sea(c, p, look.horizon);
     else if (k == "sky") sky(c, p, seed, false);
     else if (k == "rainbow_sky") sky(c, p, seed, true);

@@ -24,6 +24,7 @@ struct Look {
     int margin = -1;              // transparent border in pixels (-1: the look's own)
     // Photos with a face: where the face circle goes (x, y from the top left, diameter); size 0 = none.
     float faceX = 0, faceY = 0, faceSize = 0;
+    float face2X = 0, face2Y = 0, face2Size = 0;
 };
 
 struct Palette {

@@ -101,6 +101,11 @@ content::Look lookOf(const content::Json& spec, const std::string& theme, const 
         look.faceY = spec["facePlace"][1].GetFloat();
         look.faceSize = spec["facePlace"][2].GetFloat();
     }
+    if (spec.HasMember("facePlace2") && spec["facePlace2"].IsArray() && spec["facePlace2"].Size() == 3) {
+        look.face2X = spec["facePlace2"][0].GetFloat();
+        look.face2Y = spec["facePlace2"][1].GetFloat();
+        look.face2Size = spec["facePlace2"][2].GetFloat();
+    }
     return look;
 }
 
