@@ -35,9 +35,12 @@ bool Line::init(Vec2 start, Vec2 end, float width) {
 
 void Line::setSegment(Vec2 start, Vec2 end) { setPoints({start, end}); }
 
-void Line::setPoints(std::vector<Vec2> points) {
+void Line::setPoints(std::vector<Vec2> points, bool closed) {
     points.erase(std::unique(points.begin(), points.end()), points.end());
+    // A closed line given with its first point again at the end: the loop joins there anyway.
+    if (closed && points.size() > 2 && points.front() == points.back()) points.pop_back();
     points_ = std::move(points);
+    closed_ = closed && points_.size() > 2;
     stripDirty_ = true;
 }
 
@@ -53,31 +56,41 @@ const std::vector<Vec2>& Line::getStripPositions() const {
     return strip_;
 }
 
+Vec2 Line::jointOffset(Vec2 before, Vec2 at, Vec2 after, float half) {
+    Vec2 in = leftNormal(before, at);
+    Vec2 out = leftNormal(at, after);
+    Vec2 sum = in + out;
+    float len = sum.length();
+    // A full turn back has no miter direction; fall back to the incoming side.
+    Vec2 miter = len < 1e-4f ? in : sum / len;
+    float cosHalfAngle = std::max(miter.dot(in), 1.0f / kMiterLimit);
+    return miter * (half / cosHalfAngle);
+}
+
 void Line::rebuildStrip() const {
     stripDirty_ = false;
     strip_.clear();
     if (points_.size() < 2 || width_ <= 0) return;
     float half = width_ / 2;
     size_t n = points_.size();
-    strip_.reserve(n * 2);
+    strip_.reserve(n * 2 + 2);
     for (size_t i = 0; i < n; ++i) {
         Vec2 offset;
-        if (i == 0) {
+        if (closed_) {
+            offset = jointOffset(points_[(i + n - 1) % n], points_[i], points_[(i + 1) % n], half);
+        } else if (i == 0) {
             offset = leftNormal(points_[0], points_[1]) * half;
         } else if (i == n - 1) {
             offset = leftNormal(points_[n - 2], points_[n - 1]) * half;
         } else {
-            Vec2 in = leftNormal(points_[i - 1], points_[i]);
-            Vec2 out = leftNormal(points_[i], points_[i + 1]);
-            Vec2 sum = in + out;
-            float len = sum.length();
-            // A full turn back has no miter direction; fall back to the incoming side.
-            Vec2 miter = len < 1e-4f ? in : sum / len;
-            float cosHalfAngle = std::max(miter.dot(in), 1.0f / kMiterLimit);
-            offset = miter * (half / cosHalfAngle);
+            offset = jointOffset(points_[i - 1], points_[i], points_[i + 1], half);
         }
         strip_.push_back(points_[i] + offset);
         strip_.push_back(points_[i] - offset);
+    }
+    if (closed_) {
+        strip_.push_back(strip_[0]);
+        strip_.push_back(strip_[1]);
     }
 }
 

@@ -23,25 +23,31 @@ public:
     // ---- shape
     // Makes the line one segment from `start` to `end`.
     void setSegment(Vec2 start, Vec2 end);
-    // Makes the line a polyline through `points` (node space); repeated points are skipped.
-    void setPoints(std::vector<Vec2> points);
+    // Makes the line a polyline through `points` (node space); repeated points are skipped. A closed
+    // one also joins the last point back to the first, mitred like every other joint.
+    void setPoints(std::vector<Vec2> points, bool closed = false);
     const std::vector<Vec2>& getPoints() const { return points_; }
+    bool isClosed() const { return closed_; }
     // Full width across the line (default 1); negative values count as 0.
     void setWidth(float width);
     float getWidth() const { return width_; }
 
     // ---- geometry
-    // The strip's vertex positions in node space: left then right side of each drawn point, in order.
-    // Empty when fewer than two distinct points or zero width.
+    // The strip's vertex positions in node space: left then right side of each drawn point, in order
+    // (a closed line repeats its first pair at the end). Empty when fewer than two distinct points or
+    // zero width.
     const std::vector<Vec2>& getStripPositions() const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 private:
     void rebuildStrip() const;
+    // Offset from `at` to the left edge of a mitred joint between the segments in and out of it.
+    static Vec2 jointOffset(Vec2 before, Vec2 at, Vec2 after, float half);
 
     std::vector<Vec2> points_;
     float width_ = 1;
+    bool closed_ = false;
     mutable bool stripDirty_ = true;
     mutable std::vector<Vec2> strip_;
     mutable std::vector<Vertex> vertices_;

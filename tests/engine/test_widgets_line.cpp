@@ -85,3 +85,22 @@ TEST_F(WidgetTest, LineDrawsTwoTrianglesPerSegmentInItsColour) {
     EXPECT_NEAR(first.position.x, 10, 1e-3f);
     EXPECT_NEAR(first.position.y, 21.5f, 1e-3f);
 }
+
+TEST_F(WidgetTest, ClosedLineIsMitredAtEveryCornerAndJoinsUp) {
+    Line* line = Line::create();
+    // The first point given again at the end is the same loop.
+    line->setPoints({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, true);
+    line->setWidth(2);
+    EXPECT_TRUE(line->isClosed());
+    const std::vector<Vec2>& strip = line->getStripPositions();
+    ASSERT_EQ(strip.size(), 10u);
+    expectNear(strip[0], {1, 1}, "first corner, inside");
+    expectNear(strip[1], {-1, -1}, "first corner, outside");
+    expectNear(strip[4], {9, 9}, "third corner, inside");
+    EXPECT_EQ(strip[8], strip[0]);
+    EXPECT_EQ(strip[9], strip[1]);
+
+    scene->addChild(line);
+    drawOnly(line);
+    EXPECT_EQ(backend.frame().triangles, 8);
+}

@@ -36,12 +36,12 @@ Scene* buildLineScene() {
 
     Line* star = Line::create();
     std::vector<Vec2> points;
-    for (int i = 0; i <= 10; ++i) {
+    for (int i = 0; i < 10; ++i) {
         float angle = std::numbers::pi_v<float> / 2 + i * std::numbers::pi_v<float> / 5;
         float radius = i % 2 ? 40.0f : 95.0f;
         points.push_back({760 + radius * std::cos(angle), 470 + radius * std::sin(angle)});
     }
-    star->setPoints(points);
+    star->setPoints(points, true);
     star->setWidth(10);
     star->setColor({40, 90, 220});
     star->setOpacity(150);
@@ -50,7 +50,7 @@ Scene* buildLineScene() {
     Line* fishing = Line::create({120, 170}, {330, 40}, 2);
     fishing->setColor({30, 30, 30});
     scene->addChild(fishing, 1);
-    addCaption(scene, "slanted, width 2", {200, 60}, 16);
+    addCaption(scene, "slanted, width 2", {110, 80}, 16);
     return scene;
 }
 

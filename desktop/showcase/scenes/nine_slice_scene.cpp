@@ -43,7 +43,7 @@ Scene* buildNineSliceScene() {
     addPanel(scene, frame, {300, 120}, {800, 440}, "nine-slice 300 x 120", 360);
     addPanel(scene, frame, {160, 220}, {150, 180}, "160 x 220", 45);
     addPanel(scene, frame, {520, 90}, {560, 190}, "520 x 90", 120);
-    addPanel(scene, frame, {24, 24}, {920, 190}, "24 x 24 (caps shrink)", 150);
+    addPanel(scene, frame, {24, 24}, {900, 190}, "24 x 24 (caps shrink)", 150);
     return scene;
 }
 

@@ -18,7 +18,7 @@ Scene* buildParticlesScene() {
     if (!flake || !star) return nullptr;
 
     Particles* snow = Particles::createSnow();
-    constexpr int kFlakes = 200;
+    constexpr int kFlakes = 400;
     snow->setTexture(flake);
     snow->setPositionType(ParticlePositionType::Grouped);
     snow->setGravity({0, -10});
@@ -27,8 +27,8 @@ Scene* buildParticlesScene() {
     snow->setStartColor({0.9f, 0.9f, 0.9f, 1});
     snow->setStartColorVar({0, 0, 0.1f, 0});
     snow->setTotalParticles(kFlakes);
-    snow->setEmissionRate(kFlakes / snow->getLife());
     snow->setLife(5);
+    snow->setEmissionRate(kFlakes / snow->getLife());
     snow->setSpeed(100);
     snow->setSpeedVar(50);
     scene->addChild(snow, 1);
@@ -42,6 +42,6 @@ Scene* buildParticlesScene() {
     return scene;
 }
 
-const bool added = addScene({"particles", "The snow and flower particle presets", &buildParticlesScene, 4.0f});
+const bool added = addScene({"particles", "The snow and flower particle presets", &buildParticlesScene, 5.0f});
 
 }  // namespace

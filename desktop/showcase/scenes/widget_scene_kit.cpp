@@ -104,7 +104,7 @@ Texture* barPicture(int width, int height, Color4B colour) {
     float hx = width / 2.0f, hy = height / 2.0f;
     std::string name = sizeName("bar", width, height) + std::to_string(colour.r * 65536 + colour.g * 256 + colour.b);
     return picture(name, width, height, [=](float x, float y) {
-        float d = roundBoxDistance(x, y, hx, hy, hx - 0.5f, hy - 0.5f, hy - 0.5f);
+        float d = roundBoxDistance(x, y, hx, hy, hx - 0.5f, hy - 0.5f, std::min(hx, hy) - 0.5f);
         Color4B light = mix(colour, {255, 255, 255, 255}, 0.45f);
         return withAlpha(mix(light, colour, std::clamp(y / height * 1.6f, 0.0f, 1.0f)), coverage(d));
     });

@@ -20,7 +20,7 @@ stage::Texture* panelPicture(int size, int radius, int border, stage::Color4B fi
 stage::Texture* softDotPicture(int size);
 // A five-pointed white star with a soft edge (sparkles).
 stage::Texture* starPicture(int size);
-// A horizontal bar with rounded ends, lighter at the top.
+// A bar with rounded ends (along its longer side), lighter at the top.
 stage::Texture* barPicture(int width, int height, stage::Color4B colour);
 // A `width` x `height` strip of hills (a silhouette of summed waves over transparent sky).
 stage::Texture* hillsPicture(int width, int height, stage::Color4B colour, float waves, float seed);
