@@ -95,6 +95,8 @@ ColorLayer* makeBlackLayer(uint8_t opacity) { return ColorLayer::create({0, 0, 0
 
 GameScene::~GameScene() {
     if (Util::getInstance()->currentGame == this) Util::getInstance()->currentGame = nullptr;
+    // A game dropped with its pause box open must not leave the whole engine paused behind it.
+    if (!pausedTargets_.empty()) Stage::get().scheduler().resumeTargets(pausedTargets_);
 }
 
 // ---------------------------------------------------------------- construction

@@ -1,0 +1,81 @@
+#include "tests/app/game_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "Classes/GameFactory.h"
+#include "Classes/Util.h"
+#include "engine/assets/assets.h"
+#include "engine/runtime/stage.h"
+#include "engine/scene/menu_item.h"
+#include "engine/scene/scene.h"
+
+namespace app_testing {
+
+void GameFixture::TearDown() {
+    GameFactory::setMakerForTesting({});
+    AppFixture::TearDown();
+}
+
+void GameFixture::openGame(int index) {
+    launchPastLogo();
+    showGame(index);
+}
+
+void GameFixture::showGame(int index) {
+    Util::getInstance()->gameIndex = index;
+    stage::Scene* scene = GameFactory::createScene(index);
+    ASSERT_NE(scene, nullptr) << "game " << index;
+    stage::Stage::get().replaceScene(scene);
+    stepFrames(1);
+    ASSERT_NE(game(), nullptr) << "game " << index << " is not on screen";
+}
+
+void GameFixture::startRun() {
+    ASSERT_TRUE(stepUntil([this] { return game()->startButton && game()->startButton->isEnabled(); }, 3));
+    tap(screenCentre());
+    ASSERT_TRUE(stepUntil([this] { return !game()->isNotPlaying; }, 3)) << "the run did not start";
+    stepFrames(1);
+}
+
+void GameFixture::startRunPastCountdown() {
+    startRun();
+    stepSeconds(5);
+}
+
+void GameFixture::endRun() {
+    game()->isNotPlaying = true;
+    game()->initEndingScene();
+    stepFrames(1);
+}
+
+void GameFixture::overlayFile(const std::string& relativePath, const std::string& contents) {
+    if (overlayDir_.empty()) {
+        overlayDir_ = writableDir() + "overlay/";
+        stage::Stage::get().files().addSearchPath(overlayDir_, true);
+    }
+    std::filesystem::path path = overlayDir_ + relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+void GameFixture::writeFaceWithOffset(int picture, int8_t offset) {
+    std::string name = "face0_" + std::to_string(picture) + ".png";
+    std::string source = stage::Stage::get().files().fullPathForFilename(name);
+    ASSERT_FALSE(source.empty()) << name << " is not in the assets";
+    std::ifstream in(source, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.push_back(static_cast<char>(offset));
+    std::ofstream(writableDir() + name, std::ios::binary) << bytes;
+}
+
+stage::Node* GameFixture::findNamed(stage::Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->getName() == name) return root;
+    for (stage::Node* child : root->getChildren()) {
+        if (stage::Node* found = findNamed(child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace app_testing

@@ -1,0 +1,51 @@
+// What the game tests share on top of the app fixture: open a game straight from the menu (as the
+// menu's fade would, without its timing), press start and wait out the countdown, lay files over
+// one game's content, and find the shell's screens by name.
+#pragma once
+
+#include <string>
+
+#include "Classes/GameCar.h"
+#include "Classes/GameScene.h"
+#include "tests/app/app_fixture.h"
+
+namespace app_testing {
+
+class GameFixture : public AppFixture {
+protected:
+    void TearDown() override;
+
+    // Launches past the logo, then replaces the menu by game `index` at once; one frame is stepped.
+    void openGame(int index);
+    // Replaces whatever runs by game `index` at once (the app must be launched).
+    void showGame(int index);
+    // Waits for the start button, taps it and steps until the run began (the opening is gone).
+    void startRun();
+    // startRun, then steps past the countdown (5 s).
+    void startRunPastCountdown();
+    // Brings a game on to its ending as its own end of run would.
+    void endRun();
+
+    GameScene* game() const { return layer<GameScene>(); }
+    GameCar* car() const { return layer<GameCar>(); }
+
+    // Writes `contents` to `relativePath` in a folder searched before the generated assets (created
+    // on first use), so a test can replace one file of a game's content.
+    void overlayFile(const std::string& relativePath, const std::string& contents);
+    // Writes a face picture into the writable directory: the generated one with `offset` appended as
+    // its trailing byte.
+    void writeFaceWithOffset(int picture, int8_t offset);
+
+    // First node called `name` below `root` (depth first), or null.
+    static stage::Node* findNamed(stage::Node* root, const std::string& name);
+    stage::Node* findNamed(const std::string& name) const { return findNamed(scene(), name); }
+    // Centre of the screen, where the start button sits.
+    static stage::Vec2 screenCentre() { return {512, 307}; }
+    // The pause button.
+    static stage::Vec2 pauseButton() { return {1024 - 40, 614 - 40}; }
+
+private:
+    std::string overlayDir_;
+};
+
+}  // namespace app_testing

@@ -1,0 +1,336 @@
+// The car game played headless: a scripted child who reads the road through the scene graph wins
+// it, and hand-laid stretches of road show each rule (letters, stars, skids, blocking hurdles,
+// jumps, the end of the run).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "Classes/GameFactory.h"
+#include "Classes/Util.h"
+#include "engine/base/ref.h"
+#include "engine/runtime/stage.h"
+#include "engine/scene/color_layer.h"
+#include "engine/scene/menu.h"
+#include "engine/scene/sprite.h"
+#include "tests/app/game_fixture.h"
+
+using app_testing::GameFixture;
+using stage::Node;
+using stage::Sprite;
+using stage::Vec2;
+
+namespace {
+
+// Where the child taps: clear of every button.
+constexpr Vec2 kTapPoint{600, 300};
+constexpr float kFrame = 1.0f / 60;
+
+// A child who watches the road and taps to jump over hurdles and up to high letters and stars, and
+// keeps to the road for low letters.
+class ScriptedChild {
+public:
+    ScriptedChild(Node* road, Node* car) : road_(road), car_(car) {}
+
+    // Looks at the road once; true when now is the time to tap.
+    bool wantsToTap() {
+        float speed = estimateSpeed();
+        bool tap = false;
+        std::map<const Node*, float> seen;
+        for (Node* thing : road_->getChildren()) {
+            if (thing->getOpacity() == 0) continue;
+            const std::string& kind = thing->getName();
+            Vec2 at = thing->getPosition();
+            seen[thing] = at.x;
+            bool high = at.y >= 300;
+            bool needsJump = kind == "skid" || kind == "block" || ((kind == "letter" || kind == "star") && high);
+            if (!needsJump || speed <= 0 || tapped_.count(thing)) continue;
+            // Meet it at the top of the arc: its middle over the car's 0.35 s after the tap.
+            float secondsAway = (at.x + 50 - car_->getPositionX()) / speed;
+            if (secondsAway > 0.28f && secondsAway < 0.42f) {
+                tap = true;
+                tapped_.insert(thing);
+            }
+        }
+        // Sprites are reused further up the road; forget them once they are laid out again.
+        for (auto it = tapped_.begin(); it != tapped_.end();) {
+            auto now = seen.find(*it);
+            it = (now == seen.end() || now->second > 900) ? tapped_.erase(it) : std::next(it);
+        }
+        previous_ = std::move(seen);
+        return tap;
+    }
+
+private:
+    // Units a second the road moves, from how far the things on it moved since the last look.
+    float estimateSpeed() {
+        float best = -1;
+        for (Node* thing : road_->getChildren()) {
+            auto before = previous_.find(thing);
+            if (before == previous_.end() || thing->getOpacity() != 255) continue;
+            float moved = before->second - thing->getPositionX();
+            if (moved >= 0 && moved < 100) best = std::max(best, moved / kFrame);
+        }
+        if (best >= 0) speed_ = best;
+        return speed_;
+    }
+
+    Node* road_;
+    Node* car_;
+    std::map<const Node*, float> previous_;
+    std::set<const Node*> tapped_;
+    float speed_ = 500;
+};
+
+}  // namespace
+
+class CarGame : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        openGame(0);
+        startRunPastCountdown();
+        ASSERT_TRUE(car()->isStarted);
+    }
+
+    // Empties the road and keeps the game from laying out new obstacles while a test lays its own.
+    void clearRoad() {
+        GameCar* c = car();
+        for (int i = 0; i < GameCar::kObstacleCount; ++i) {
+            c->obstacleState[i] = {int(c->distance) + 100000000, -1000, GameCar::kObstacleNone};
+            c->obstacles[i]->setOpacity(0);
+        }
+    }
+
+    // Puts obstacle `i` of `type` at screen x `sx` and height `y`; `tag` is the letter slot or the
+    // hurdle picture number.
+    void place(int i, int type, float sx, int y, int tag = 0) {
+        GameCar* c = car();
+        ASSERT_NE(i, GameCar::kObstacleCount / 2 - 1);
+        ASSERT_NE(i, GameCar::kObstacleCount - 1);
+        c->obstacleState[i] = {int(c->distance + sx), y, type};
+        Sprite* sprite = c->obstacles[i];
+        char frame[24];
+        switch (type) {
+            case GameCar::kObstacleLetter: std::snprintf(frame, sizeof frame, "%c.png", 'a' + c->letterOfSlot(tag)); break;
+            case GameCar::kObstacleStar: std::snprintf(frame, sizeof frame, "item.png"); break;
+            case GameCar::kObstacleSkid: std::snprintf(frame, sizeof frame, "hurdle1.png"); break;
+            default: std::snprintf(frame, sizeof frame, "hurdle%d.png", tag); break;
+        }
+        sprite->setSpriteFrame(frame);
+        sprite->setTag(tag);
+        sprite->setOpacity(255);
+        sprite->setPosition(sx, float(y));
+    }
+
+    int burstsAt(Vec2 point) const {
+        int count = 0;
+        for (Node* child : game()->getChildren()) {
+            if (child->getLocalZOrder() == GameScene::kEffectZ && child->getPosition().distance(point) < 0.5f) ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(CarGame, AScriptedChildWinsAllTenCardsAndReachesTheEnding) {
+    GameCar* c = car();
+    ScriptedChild child(c->obstacleLayer, c->car);
+    bool shotDrive = false;
+    const float kMaxSeconds = 400;
+    int frames = 0;
+    for (; frames < int(kMaxSeconds * 60) && !c->isEnding; ++frames) {
+        if (!c->isNotPlaying && child.wantsToTap()) tap(kTapPoint);
+        else stepFrames(1);
+        if (!shotDrive && frames > 600) {
+            screenshot("car-drive");
+            shotDrive = true;
+        }
+    }
+    ASSERT_TRUE(c->isEnding) << "no ending after " << kMaxSeconds << " s; cards won: " << c->cardsWon();
+    EXPECT_EQ(c->cardsWon(), 10);
+    EXPECT_EQ(c->cardCount, 10);
+    stage::Menu* row = dynamic_cast<stage::Menu*>(c->coverLayer->getChildByTag(GameScene::kCardMenuTag));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->getChildrenCount(), 10u);
+    std::printf("scripted child won in %.1f s of play\n", frames / 60.0);
+}
+
+TEST_F(CarGame, ALetterOfAnotherSlotRestartsTheCountWithItself) {
+    clearRoad();
+    for (int k = 0; k < 3; ++k) place(k, GameCar::kObstacleLetter, 300 + 200 * k, 150, 0);
+    place(3, GameCar::kObstacleLetter, 900, 150, 1);
+    stepSeconds(2.2f);
+    EXPECT_EQ(car()->letters.collectSlot, 1);
+    EXPECT_EQ(car()->letters.collectLeft, 4);
+    EXPECT_EQ(heardCount("sound/game_base_2.mp3"), 4);
+    EXPECT_EQ(car()->cardCount, 0);
+}
+
+TEST_F(CarGame, FiveLettersOfOneSlotWinItsCardWithTheHappyFace) {
+    clearRoad();
+    for (int k = 0; k < 5; ++k) place(k, GameCar::kObstacleLetter, 300 + 150 * k, 150, 0);
+    stepSeconds(1.9f);
+    EXPECT_TRUE(car()->letters.isDone(0));
+    EXPECT_EQ(heardCount("game0_0_en/card_" + std::to_string(car()->letterOfSlot(0)) + ".mp3"), 1);
+    stepSeconds(2.2f);
+    EXPECT_EQ(car()->cardCount, 1);
+    EXPECT_EQ(car()->cardValues[0], car()->letterOfSlot(0));
+}
+
+TEST_F(CarGame, AfterFiftyLettersOnlySlotsNotWonAreLaidOut) {
+    GameCar* c = car();
+    c->letters.spawnCount = 50;
+    for (int s = 0; s < 10; ++s) c->letters.letterDone[s] = s != 4;
+    // Make the next half due now.
+    c->groupToggle = false;
+    c->obstacleState[GameCar::kObstacleCount / 2 - 1].x = int(c->distance);
+    stepFrames(1);
+    std::vector<int> slots;
+    for (int i = GameCar::kObstacleCount / 2; i < GameCar::kObstacleCount; ++i) {
+        if (c->obstacleState[i].type == GameCar::kObstacleLetter) slots.push_back(c->obstacles[i]->getTag());
+    }
+    ASSERT_FALSE(slots.empty());
+    // The slot not won comes first, five times, then the eleventh letter.
+    for (size_t k = 0; k < slots.size(); ++k) EXPECT_EQ(slots[k], k < 5 ? 4 : 10) << "letter " << k;
+}
+
+TEST_F(CarGame, FeverFromAStarKicksABlockingHurdleAway) {
+    clearRoad();
+    place(0, GameCar::kObstacleStar, 250, 150);
+    place(1, GameCar::kObstacleBlock, 1000, 120, 3);
+    ASSERT_TRUE(stepUntil([this] { return car()->isFever; }, 1));
+    EXPECT_EQ(heardCount("game0_0_en/game_car_5.mp3"), 1);
+    EXPECT_FLOAT_EQ(car()->currentSpeed(), GameCar::kFeverSpeed);
+    ASSERT_TRUE(stepUntil([this] { return car()->obstacleState[1].type == GameCar::kObstacleNone; }, 2));
+    EXPECT_FALSE(car()->isStuck);
+    EXPECT_EQ(heardCount("game0_0_en/game_car_6.mp3"), 1);
+    stepSeconds(0.6f);
+    EXPECT_GT(car()->obstacles[1]->getPositionX(), 1400) << "kicked off to the right";
+    stepSeconds(5);
+    EXPECT_FALSE(car()->isFever);
+}
+
+TEST_F(CarGame, ASkidHurdleMetWhileSlidingIsIgnoredAndStays) {
+    clearRoad();
+    place(0, GameCar::kObstacleSkid, 250, 120);
+    place(1, GameCar::kObstacleSkid, 450, 120);
+    ASSERT_TRUE(stepUntil([this] { return car()->isSliding; }, 1));
+    EXPECT_FLOAT_EQ(car()->currentSpeed(), GameCar::kSlideSpeed);
+    stepSeconds(1);
+    EXPECT_TRUE(car()->isSliding);
+    EXPECT_EQ(car()->obstacleState[1].type, GameCar::kObstacleSkid) << "the second skid stays on the road";
+    EXPECT_EQ(heardCount("game0_0_en/game_car_4.mp3"), 1);
+    stepSeconds(1);
+    EXPECT_FALSE(car()->isSliding);
+}
+
+TEST_F(CarGame, RunningIntoABlockingHurdleStopsAndKnocksTheCarBack) {
+    clearRoad();
+    place(0, GameCar::kObstacleBlock, 250, 120, 2);
+    ASSERT_TRUE(stepUntil([this] { return car()->isStuck; }, 1));
+    float distance = car()->distance;
+    EXPECT_EQ(heardCount("game0_0_en/game_car_2.mp3"), 1);
+    stepSeconds(0.3f);
+    EXPECT_NEAR(car()->distance, distance - 132 + 20, 1) << "knocked back 132 in all (the first step came with the hit)";
+    ASSERT_TRUE(stepUntil([this] { return !car()->isStuck; }, 2.5f));
+    EXPECT_EQ(car()->obstacleState[0].type, GameCar::kObstacleBlockHit);
+}
+
+TEST_F(CarGame, LandingOnABlockingHurdleFromAboveBumpsOverIt) {
+    clearRoad();
+    tap(kTapPoint);
+    ASSERT_TRUE(car()->isJumping);
+    stepSeconds(0.55f);
+    place(0, GameCar::kObstacleBlock, 100, 120, 3);
+    ASSERT_TRUE(stepUntil([this] { return car()->obstacleState[0].type == GameCar::kObstacleBlockHit; }, 0.5f));
+    EXPECT_EQ(heardCount("game0_0_en/game_car_3.mp3"), 1);
+    stepFrames(1);
+    EXPECT_FALSE(car()->isStuck);
+    EXPECT_NEAR(car()->car->getPositionY(), 140 + 20 * 3, 12) << "put on top of the hurdle";
+    stepSeconds(0.6f);
+    EXPECT_NEAR(car()->car->getPositionY(), GameCar::kCarGroundY, 0.5f);
+    EXPECT_FALSE(car()->isStuck);
+}
+
+TEST_F(CarGame, TapsInTheFirstArcSlideOrStuckStartNoJumpButStillBurstStars) {
+    clearRoad();
+    const Vec2 second{700, 250};
+    tap(kTapPoint);
+    stepSeconds(0.2f);
+    tap(second);
+    EXPECT_EQ(heardCount("game0_0_en/game_car_1.mp3"), 1) << "no second jump in the first arc";
+    EXPECT_EQ(burstsAt(second), 1);
+    stepSeconds(1.5f);
+
+    place(0, GameCar::kObstacleSkid, 250, 120);
+    ASSERT_TRUE(stepUntil([this] { return car()->isSliding; }, 1));
+    const Vec2 third{720, 260};
+    tap(third);
+    EXPECT_EQ(heardCount("game0_0_en/game_car_1.mp3"), 1) << "no jump while sliding";
+    EXPECT_EQ(burstsAt(third), 1);
+    ASSERT_TRUE(stepUntil([this] { return !car()->isSliding; }, 2));
+
+    place(1, GameCar::kObstacleBlock, 250, 120, 2);
+    ASSERT_TRUE(stepUntil([this] { return car()->isStuck; }, 1));
+    const Vec2 fourth{740, 270};
+    tap(fourth);
+    EXPECT_EQ(heardCount("game0_0_en/game_car_1.mp3"), 1) << "no jump while stuck";
+    EXPECT_EQ(burstsAt(fourth), 1);
+}
+
+TEST_F(CarGame, TwoTapsTooCloseTogetherShowOneBurst) {
+    clearRoad();
+    const Vec2 first{500, 300}, second{520, 300};
+    tap(first);
+    stepFrames(2);
+    tap(second);
+    EXPECT_EQ(burstsAt(first), 1);
+    EXPECT_EQ(burstsAt(second), 0) << "the second tap 0.05 s later is refused";
+}
+
+TEST_F(CarGame, TheTenthCardEndsTheRunWhileTheNinthPopupIsStillShown) {
+    GameCar* c = car();
+    clearRoad();
+    c->letters.collectedTotal = 40;
+    for (int s = 0; s < 8; ++s) c->letters.letterDone[s] = true;
+    c->letters.collectSlot = 8;
+    c->cardCount = 8;
+    c->letters.collectLeft = 1;
+    place(0, GameCar::kObstacleLetter, 250, 150, 8);
+    for (int k = 0; k < 5; ++k) place(1 + k, GameCar::kObstacleLetter, 330 + 100 * k, 150, 9);
+    ASSERT_TRUE(stepUntil([c] { return c->isGameOver; }, 2));
+    int popups = 0;
+    for (Node* child : c->getChildren()) popups += child->getName() == GameScene::kCardPopupName ? 1 : 0;
+    EXPECT_EQ(popups, 2) << "the ninth card's popup is still up when the tenth ends the run";
+    for (Sprite* obstacle : c->obstacles) EXPECT_EQ(obstacle->getOpacity(), 0);
+
+    // Taps do nothing any more; 3 s later the car drives off; 3 s after that the ending.
+    tap(kTapPoint);
+    EXPECT_EQ(burstsAt(kTapPoint), 0);
+    stepSeconds(4);
+    EXPECT_TRUE(c->isNotPlaying);
+    EXPECT_GT(c->car->getPositionX(), GameCar::kCarX + 400);
+    ASSERT_TRUE(stepUntil([c] { return c->isEnding; }, 2.5f));
+    stepFrames(1);
+    EXPECT_NEAR(c->car->getPositionX(), GameCar::kCarX, 1);
+    EXPECT_EQ(c->cardCount, 10);
+}
+
+TEST_F(CarGame, MissingContentFolderStillPlaysWithEmptyCaptionsAndNoFace) {
+    // Subject 7 has no content folder at all.
+    Util::getInstance()->gameSubject = 7;
+    Util::getInstance()->gameIndex = 0;
+    stage::Stage::get().replaceScene(GameFactory::createScene(0));
+    stepFrames(2);
+    GameCar* c = car();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->gamePath, "game7_0_en/");
+    EXPECT_TRUE(c->opText.empty());
+    EXPECT_FALSE(c->opFace.hasFace());
+    startRunPastCountdown();
+    tap(kTapPoint);
+    stepSeconds(3);
+    EXPECT_GT(c->distance, GameCar::kStartDistance);
+    Util::getInstance()->gameSubject = 0;
+}
