@@ -195,6 +195,12 @@ void SdlRendererCore::submit(const DrawBatch& batch) {
         SDL_Vertex& out = scratch_[i];
         out.position.x = m.a * v.position.x + m.c * v.position.y + m.tx;
         out.position.y = m.b * v.position.x + m.d * v.position.y + m.ty;
+        if (softwareQuirks_) {
+            // The software renderer copies rectangles with their edges rounded on their own, leaving
+            // hairline gaps between neighbouring quads; whole-pixel corners make them meet.
+            out.position.x = std::round(out.position.x);
+            out.position.y = std::round(out.position.y);
+        }
         out.color = {v.color.r, v.color.g, v.color.b, v.color.a};
         out.tex_coord = {v.u, v.v};
     }
