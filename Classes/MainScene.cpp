@@ -106,8 +106,9 @@ void MainScene::makeBg() {
     if (!firstBuild) return;
     headerMenu = makeEmptyMenu();
     addChild(headerMenu, kMenuZ);
-    makeLandscape();
+    // The main character comes first in `characters`, the landscape characters after it.
     addMainCharacter();
+    makeLandscape();
     const GAME_INFO& info = Util::getInstance()->gameInfo;
     if (stage::Sprite* title = stage::Sprite::create(info.titleImage)) {
         title->setPosition(512, stage::Stage::get().getVisibleSize().height - 428);
@@ -157,6 +158,8 @@ void MainScene::addMainCharacter() {
     skel::SkeletonNode* character = skel::SkeletonNode::createWithFiles(stem + ".json", stem + ".atlas", 1.0f);
     if (!character) {
         stage::logLine("MainScene: main character %s missing, left out", stem.c_str());
+        // An empty place keeps every landscape character at its index (the twins are found by it).
+        characters.emplace_back(nullptr);
         return;
     }
     character->setPosition(info.mainCharacterPos);
@@ -171,6 +174,7 @@ void MainScene::addLandscapeCharacters(stage::Node* copy) {
         skel::SkeletonNode* character = skel::SkeletonNode::createWithFiles(stem + ".json", stem + ".atlas", 1.0f);
         if (!character) {
             stage::logLine("MainScene: landscape character %s missing, left out", stem.c_str());
+            characters.emplace_back(nullptr);
             continue;
         }
         character->setPosition(info.backCharacterPos[i]);
@@ -256,25 +260,32 @@ int MainScene::twinOf(int i) const {
 
 bool MainScene::onTouchBegan(stage::Touch* touch, stage::Event*) {
     if (!touchEnabled || !landscape_) return false;
-    const GAME_INFO& info = Util::getInstance()->gameInfo;
-    const int perCopy = static_cast<int>(info.backCharacterNames.size());
-    for (size_t i = 1; i < characters.size(); ++i) {
+    // Bounding boxes are measured in each copy's own space; a touch on the second copy is moved
+    // back by one landscape width into that space.
+    stage::Vec2 point = landscape_->convertToNodeSpace(touch->getLocation());
+    if (point.x >= kLandscapeWidth) point.x -= kLandscapeWidth;
+    const int perCopy = static_cast<int>(Util::getInstance()->gameInfo.backCharacterNames.size());
+    for (int i = 1; i < static_cast<int>(characters.size()); ++i) {
         skel::SkeletonNode* character = characters[i].get();
+        if (!character) continue;
         character->advance(0);
-        stage::Vec2 point = landscape_->convertToNodeSpace(touch->getLocation());
-        if (point.x >= kLandscapeWidth) point.x -= kLandscapeWidth;
         if (character->getTag() != 0 || !character->getBoundingBox().containsPoint(point)) continue;
         performReaction(character);
-        int twin = twinOf(static_cast<int>(i));
-        if (twin > 0 && twin < static_cast<int>(characters.size())) performReaction(characters[twin].get());
-        char voice[128];
-        int number = static_cast<int>(i) <= perCopy ? static_cast<int>(i) : static_cast<int>(i) - perCopy;
-        std::snprintf(voice, sizeof voice, "%s%d.mp3", info.voicePrefix.c_str(), number);
-        Util::playEffect(voice);
+        const int twin = twinOf(i);
+        if (twin > 0 && twin < static_cast<int>(characters.size()) && characters[twin]) {
+            performReaction(characters[twin].get());
+        }
+        playVoice(i <= perCopy ? i : i - perCopy);
         break;
     }
     // Never claims the touch, so the buttons under the finger still get it.
     return false;
+}
+
+void MainScene::playVoice(int number) {
+    char voice[128];
+    std::snprintf(voice, sizeof voice, "%s%d.mp3", Util::getInstance()->gameInfo.voicePrefix.c_str(), number);
+    Util::playEffect(voice);
 }
 
 void MainScene::performReaction(skel::SkeletonNode* character) {

@@ -80,7 +80,8 @@ public:
     stage::Menu* gameMenu = nullptr;
     stage::Menu* topMenu = nullptr;
     StringTable strings;
-    // 0 = main character, then the landscape characters: first copy, then their twins.
+    // 0 = main character, then the landscape characters: first copy, then their twins. A character
+    // whose files are missing leaves a null in its place.
     std::vector<stage::RefPtr<skel::SkeletonNode>> characters;
     bool touchEnabled = false;
     bool updateLocked = false;
@@ -96,6 +97,8 @@ private:
     // Index of the twin of landscape character `i` on the other copy.
     int twinOf(int i) const;
     void performReaction(skel::SkeletonNode* character);
+    // The voice of landscape character `number` (1 = the first name).
+    void playVoice(int number);
     void setMenusEnabled(bool enabled);
     bool closeOpenPopup();
 

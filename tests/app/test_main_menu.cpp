@@ -59,11 +59,21 @@ TEST_F(MainMenu, ShowsTheLandscapeCharactersTitleAndMusic) {
 
 TEST_F(MainMenu, LandscapeScrollsOnePictureWidthEveryTenSeconds) {
     stage::Node* landscape = menu->characters[1]->getParent()->getParent();
-    const float start = landscape->getPositionX();
+    const float before = landscape->getPositionX();
     stepSeconds(5);
-    EXPECT_NEAR(landscape->getPositionX(), start - 1024, 8);
-    stepSeconds(5.05f);
-    EXPECT_NEAR(landscape->getPositionX(), 0, 8) << "jumps back after a full width";
+    EXPECT_NEAR(before - landscape->getPositionX(), 1024, 1) << "204.8 units a second";
+    // Over the next ten seconds it stays within one picture width and jumps back exactly once.
+    int wraps = 0;
+    float previous = landscape->getPositionX();
+    for (int frame = 0; frame < 600; ++frame) {
+        stepFrames(1);
+        const float x = landscape->getPositionX();
+        EXPECT_LE(x, 0);
+        EXPECT_GT(x, -2048.5f);
+        if (x > previous) ++wraps;
+        previous = x;
+    }
+    EXPECT_EQ(wraps, 1);
 }
 
 TEST_F(MainMenu, TouchedCharacterAndItsTwinPerformThenReturnToIdle) {
@@ -213,12 +223,12 @@ TEST_F(MainMenu, HostResumeReachesTheLiveMenu) {
 TEST_F(MainMenu, WaitingIndicatorBlocksTouchesUntilHidden) {
     menu->showLoading();
     ASSERT_NE(menu->getChildByTag(MainScene::kTagLoading), nullptr);
-    tap(whereIs(3));
-    EXPECT_EQ(menu->characters[3]->getTag(), 0);
+    tap(whereIs(2));
+    EXPECT_EQ(menu->characters[2]->getTag(), 0);
     menu->hideLoading();
     EXPECT_EQ(menu->getChildByTag(MainScene::kTagLoading), nullptr);
-    tap(whereIs(3));
-    EXPECT_EQ(menu->characters[3]->getTag(), 1);
+    tap(whereIs(2));
+    EXPECT_EQ(menu->characters[2]->getTag(), 1);
 }
 
 }  // namespace
