@@ -96,6 +96,7 @@ content::Look lookOf(const content::Json& spec, const std::string& theme, const 
     look.pose = text("pose", "");
     if (spec.HasMember("horizon") && spec["horizon"].IsNumber()) look.horizon = spec["horizon"].GetFloat();
     if (spec.HasMember("margin") && spec["margin"].IsInt()) look.margin = spec["margin"].GetInt();
+    if (spec.HasMember("margin") && spec["margin"].IsString()) look.margin = std::atoi(spec["margin"].GetString());
     if (spec.HasMember("facePlace") && spec["facePlace"].IsArray() && spec["facePlace"].Size() == 3) {
         look.faceX = spec["facePlace"][0].GetFloat();
         look.faceY = spec["facePlace"][1].GetFloat();
