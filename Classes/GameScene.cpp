@@ -88,8 +88,14 @@ void centreAt(Node* node, float x, float y) {
     node->setPosition(x, y);
 }
 
-// A black layer at the given opacity covering the visible area.
-ColorLayer* makeBlackLayer(uint8_t opacity) { return ColorLayer::create({0, 0, 0, opacity}); }
+// A black layer at the given opacity covering the visible area. Its colour and opacity are its own:
+// the pictures on it keep theirs.
+ColorLayer* makeBlackLayer(uint8_t opacity) {
+    ColorLayer* layer = ColorLayer::create({0, 0, 0, opacity});
+    layer->setCascadeColorEnabled(false);
+    layer->setCascadeOpacityEnabled(false);
+    return layer;
+}
 
 }  // namespace
 
