@@ -1,0 +1,111 @@
+// Command-line options of the desktop programs; see options.h.
+#include "desktop/options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <regex>
+
+#include <CLI/CLI.hpp>
+
+#include "desktop/server/server_paths.h"
+
+namespace desktop {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isSceneChoice(const std::string& scene) {
+    static const std::regex pattern(R"(menu|game:\d+|story:\d+:\d+)");
+    return scene.empty() || std::regex_match(scene, pattern);
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    static const std::regex pattern(R"((\d{2,5})x(\d{2,5}))");
+    std::smatch match;
+    if (!std::regex_match(text, match, pattern)) return false;
+    width = std::stoi(match[1]);
+    height = std::stoi(match[2]);
+    return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
+}
+
+}  // namespace
+
+bool Options::wantsWindow(bool displayAvailable) const {
+    if (display == Display::Window) return true;
+    if (display == Display::Headless) return false;
+    return displayAvailable;
+}
+
+std::string defaultAssetsFolder() {
+    std::error_code error;
+    std::string built = builtAssetsFolder();
+    if (!built.empty() && fs::is_directory(built, error)) return built;
+    return "assets";
+}
+
+std::string defaultWritableFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/playroom";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/playroom";
+    return (fs::temp_directory_path() / "playroom").string();
+}
+
+std::optional<int> parseOptions(int argc, char** argv, const std::string& description, Options& options) {
+    std::string program = argc > 0 ? fs::path(argv[0]).filename().string() : "playroom";
+    CLI::App cli{description, program};
+    bool headless = false, window = false;
+    std::string size;
+    uint64_t seed = 0;
+    cli.add_flag("--headless", headless, "Draw off-screen, on the virtual clock");
+    cli.add_flag("--window", window, "Open a window (default when a display is there)");
+    cli.add_option("--assets", options.assets, "Content folder (default: the one the build generates)");
+    cli.add_option("--writable", options.writable, "Folder for settings, downloads and faces (default: per-user)");
+    cli.add_option("--server", options.server, "Start-up server address (default: an embedded one)");
+    cli.add_flag("--offline", options.offline, "Run without a network");
+    cli.add_option("--scenario", options.scenario, "Scenario of the embedded server")->capture_default_str();
+    cli.add_option("--script", options.script, "Replay a script of timed steps on the virtual clock")->check(CLI::ExistingFile);
+    cli.add_option("--screenshots", options.screenshots, "Folder for screenshots (default: out/tour)");
+    cli.add_option("--scene", options.scene, "Start at menu, game:N or story:S:I");
+    cli.add_option("--speed", options.speed, "Time factor")->check(CLI::Range(0.05f, 20.0f));
+    auto* seedOption = cli.add_option("--seed", seed, "Random seed, so runs repeat");
+    cli.add_option("--size", size, "Window size in pixels, WxH");
+    cli.get_formatter()->column_width(34);
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == 0) {
+            cli.exit(error);
+            return kExitOk;
+        }
+        std::cerr << program << ": " << error.what() << " (see --help)\n";
+        return kExitBadInput;
+    }
+    auto fail = [&](const std::string& message) {
+        std::cerr << program << ": " << message << "\n";
+        return std::optional<int>(kExitBadInput);
+    };
+    if (headless && window) return fail("--headless and --window exclude each other");
+    options.display = headless ? Options::Display::Headless : window ? Options::Display::Window : Options::Display::Auto;
+    if (!size.empty() && !parseSize(size, options.width, options.height)) return fail("--size wants WxH, e.g. 1024x614");
+    if (!isSceneChoice(options.scene)) return fail("--scene wants menu, game:N or story:S:I, not \"" + options.scene + "\"");
+    if (*seedOption) options.seed = seed;
+    if (options.offline && !options.server.empty()) return fail("--offline and --server exclude each other");
+    if (!options.server.empty() && options.server.rfind("http://", 0) != 0 && options.server.rfind("https://", 0) != 0) {
+        return fail("--server wants an http:// or https:// address");
+    }
+    while (options.server.size() > 1 && options.server.back() == '/') options.server.pop_back();
+
+    if (options.assets.empty()) options.assets = defaultAssetsFolder();
+    std::error_code error;
+    if (!fs::is_directory(options.assets, error)) {
+        return fail("no assets folder at " + options.assets + " (build the `assets` target or pass --assets DIR)");
+    }
+    if (options.writable.empty()) options.writable = defaultWritableFolder();
+    if (options.screenshots.empty()) options.screenshots = "out/tour";
+    return std::nullopt;
+}
+
+}  // namespace desktop

@@ -1,0 +1,47 @@
+// The options of the desktop programs (playroom and the showcase), parsed with CLI11.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+// Exit statuses of the desktop programs.
+enum ExitStatus {
+    kExitOk = 0,
+    kExitBadInput = 2,          // bad options, a missing assets folder, a script that does not parse
+    kExitFailedExpectation = 3, // a script's expect-* line did not hold
+};
+
+struct Options {
+    enum class Display { Auto, Window, Headless };
+
+    Display display = Display::Auto;
+    std::string assets;        // the content folder
+    std::string writable;      // settings, downloads and face pictures
+    std::string server;        // start-up server address; empty: the embedded server
+    bool offline = false;      // no network: the host reports none and no server runs
+    std::string scenario = "ok";
+    std::string script;        // a script file to replay on the virtual clock
+    std::string screenshots;   // where `shot` lines write
+    std::string scene;         // menu | game:N | story:S:I
+    float speed = 1;
+    std::optional<uint64_t> seed;
+    int width = 1024, height = 614;
+
+    // True when the run has a window (Auto: when a display is there).
+    bool wantsWindow(bool displayAvailable) const;
+};
+
+// Parses the command line into `options`. Returns an exit status when the program should stop now:
+// 0 after --help, kExitBadInput (with a one-line message on stderr) for bad options or a missing
+// assets folder.
+std::optional<int> parseOptions(int argc, char** argv, const std::string& description, Options& options);
+
+// The assets folder used when --assets is not given: the one the build generates, else "assets".
+std::string defaultAssetsFolder();
+// A per-user data folder: $XDG_DATA_HOME/playroom, else ~/.local/share/playroom.
+std::string defaultWritableFolder();
+
+}  // namespace desktop

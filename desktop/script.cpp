@@ -1,0 +1,153 @@
+// Parsing scripts; see script.h.
+#include "desktop/script.h"
+
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace desktop {
+
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+// How each command reads its arguments.
+enum class Arguments { None, Numbers, Text };
+
+struct Command {
+    Kind kind;
+    Arguments arguments;
+    size_t numberCount;
+};
+
+const std::map<std::string, Command>& commands() {
+    static const std::map<std::string, Command> table = {
+        {"wait", {Kind::Wait, Arguments::Numbers, 1}},
+        {"tap", {Kind::Tap, Arguments::Numbers, 2}},
+        {"tap-tag", {Kind::TapTag, Arguments::Numbers, 1}},
+        {"tap-text", {Kind::TapText, Arguments::Text, 0}},
+        {"drag", {Kind::Drag, Arguments::Numbers, 5}},
+        {"back", {Kind::Back, Arguments::None, 0}},
+        {"background", {Kind::Background, Arguments::None, 0}},
+        {"foreground", {Kind::Foreground, Arguments::None, 0}},
+        {"shot", {Kind::Shot, Arguments::Text, 0}},
+        {"expect-scene", {Kind::ExpectScene, Arguments::Text, 0}},
+        {"expect-text", {Kind::ExpectText, Arguments::Text, 0}},
+        {"expect-tag", {Kind::ExpectTag, Arguments::Numbers, 1}},
+        {"expect-sound", {Kind::ExpectSound, Arguments::Text, 0}},
+    };
+    return table;
+}
+
+// The line without its comment: `#` at the start or after a blank, outside double quotes.
+std::string withoutComment(const std::string& line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == '#' && !quoted && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
+std::string trimmed(const std::string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    return text.substr(begin, end - begin);
+}
+
+// Text arguments may be written in double quotes (to keep blanks at their ends).
+std::string unquoted(const std::string& text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+    return text;
+}
+
+bool readNumbers(const std::string& rest, size_t count, std::vector<float>& numbers) {
+    std::istringstream in(rest);
+    std::string word;
+    while (in >> word) {
+        size_t used = 0;
+        try {
+            float value = std::stof(word, &used);
+            if (used != word.size() || !std::isfinite(value)) return false;
+            numbers.push_back(value);
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return numbers.size() == count;
+}
+
+}  // namespace
+
+bool isShotName(const std::string& name) {
+    if (name.empty() || name.size() > 120 || name[0] == '.') return false;
+    for (unsigned char c : name) {
+        if (!std::isalnum(c) && c != '-' && c != '_' && c != '.') return false;
+    }
+    return true;
+}
+
+std::optional<Script> parseScript(const std::string& text, const std::string& name, std::string& error) {
+    Script script;
+    script.name = name;
+    std::istringstream in(text);
+    std::string raw;
+    for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {
+        std::string line = trimmed(withoutComment(raw));
+        if (line.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            error = name + ":" + std::to_string(lineNumber) + ": " + why + ": " + line;
+            return std::nullopt;
+        };
+        size_t split = line.find_first_of(" \t");
+        std::string word = line.substr(0, split);
+        std::string rest = split == std::string::npos ? "" : trimmed(line.substr(split));
+        auto command = commands().find(word);
+        if (command == commands().end()) return fail("unknown command \"" + word + "\"");
+
+        ScriptStep step;
+        step.kind = command->second.kind;
+        step.line = lineNumber;
+        step.source = line;
+        switch (command->second.arguments) {
+        case Arguments::None:
+            if (!rest.empty()) return fail(word + " takes no arguments");
+            break;
+        case Arguments::Numbers:
+            if (!readNumbers(rest, command->second.numberCount, step.numbers)) {
+                return fail(word + " wants " + std::to_string(command->second.numberCount) + " number(s)");
+            }
+            break;
+        case Arguments::Text:
+            step.text = unquoted(rest);
+            if (step.text.empty()) return fail(word + " wants a text");
+            break;
+        }
+        bool negativeTime = (step.kind == Kind::Wait && step.numbers[0] < 0) ||
+                            (step.kind == Kind::Drag && step.numbers[4] < 0);
+        if (negativeTime) return fail("times cannot be negative");
+        if (step.kind == Kind::Shot && !isShotName(step.text)) {
+            return fail("a screenshot name is letters, digits, '-', '_' and '.'");
+        }
+        script.steps.push_back(std::move(step));
+    }
+    return script;
+}
+
+std::optional<Script> loadScript(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + path;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseScript(text.str(), path, error);
+}
+
+}  // namespace desktop

@@ -1,0 +1,39 @@
+// Scripts of timed steps that drive a program on the virtual clock, one step a line:
+//   wait S | tap X Y | tap-tag N | tap-text TEXT | drag X1 Y1 X2 Y2 S | back | background | foreground
+//   shot NAME | expect-scene NAME | expect-text TEXT | expect-tag N | expect-sound FILE
+// Coordinates are design units (1024 x 614, origin bottom left), times seconds; `#` starts a comment.
+// A whole script is parsed before it runs, so a typo is reported before anything happens.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct ScriptStep {
+    enum class Kind {
+        Wait, Tap, TapTag, TapText, Drag, Back, Background, Foreground, Shot,
+        ExpectScene, ExpectText, ExpectTag, ExpectSound,
+    };
+
+    Kind kind = Kind::Wait;
+    int line = 0;                 // 1-based line in the file
+    std::string source;           // the line as written, without its comment
+    std::vector<float> numbers;   // wait, tap, tap-tag, drag, expect-tag
+    std::string text;             // tap-text, shot, expect-scene, expect-text, expect-sound
+};
+
+struct Script {
+    std::string name;  // the file, for messages
+    std::vector<ScriptStep> steps;
+};
+
+// Parses `text`; on failure returns nullopt and sets `error` to "NAME:LINE: what is wrong".
+std::optional<Script> parseScript(const std::string& text, const std::string& name, std::string& error);
+// Reads and parses the file at `path`.
+std::optional<Script> loadScript(const std::string& path, std::string& error);
+// True for a screenshot name: letters, digits, '-', '_' and '.', not starting with '.'.
+bool isShotName(const std::string& name);
+
+}  // namespace desktop

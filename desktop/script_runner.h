@@ -1,0 +1,69 @@
+// Plays a script on the stage through the test driver: each step runs whole frames of the virtual
+// clock, taps land at design coordinates, `shot` lines write PNGs, and expect-* lines check what a
+// child would see and hear. Keeps a record of every step for the tour's summary.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/script.h"
+
+namespace stage {
+class Node;
+class TestDriver;
+}  // namespace stage
+
+namespace desktop {
+
+// What one step did.
+struct StepRecord {
+    int line = 0;
+    std::string source;
+    std::string scene;                 // the running layer's class after the step
+    std::string screenshot;            // file written by a `shot` step
+    std::vector<std::string> sounds;   // sounds that started (audibly) during the step
+};
+
+class ScriptRunner {
+public:
+    // Called after every frame the runner runs; an exit status ends the run at once (the app ended itself).
+    using AfterFrame = std::function<std::optional<int>()>;
+
+    ScriptRunner(stage::TestDriver& driver, std::string screenshotDir, AfterFrame afterFrame = {});
+
+    // Runs every step; returns 0, kExitFailedExpectation (the message is in failure() and on stderr),
+    // or the status the app ended with.
+    int run(const Script& script);
+    const std::vector<StepRecord>& records() const { return records_; }
+    const std::string& failure() const { return failure_; }
+
+    // The class name of the shown scene's layer ("MainScene"), or of the scene when it has no child.
+    static std::string runningSceneName();
+
+private:
+    // Runs one step; false when the run must stop (failure_ or endStatus_ say why).
+    bool runStep(const ScriptStep& step, StepRecord& record);
+    bool expect(const ScriptStep& step);
+    // Runs `frames` frames one at a time; false when the app ended meanwhile.
+    bool stepFrames(int frames);
+    bool afterFrame();
+    bool tapNode(const stage::Node* node);
+    std::vector<std::string> soundsSince(size_t first) const;
+    size_t heardCount() const;
+
+    stage::TestDriver& driver_;
+    std::string screenshotDir_;
+    AfterFrame afterFrame_;
+    std::string scriptName_;
+    std::vector<StepRecord> records_;
+    std::string failure_;
+    std::optional<int> endStatus_;
+    size_t soundMark_ = 0;
+};
+
+// True when `name` names the class `className` ("GameCar" matches "GameCar" and "games::GameCar").
+bool sceneNameMatches(const std::string& className, const std::string& name);
+
+}  // namespace desktop

@@ -1,0 +1,164 @@
+// Making and installing the desktop run's services; see services.h.
+#include "desktop/services.h"
+
+#include <filesystem>
+
+#include "desktop/server/server_paths.h"
+#include "desktop/server/startup_server.h"
+#include "engine/app.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/curl/curl_http_client.h"
+#include "engine/mixer/mixer_audio.h"
+#include "engine/mixer/virtual_audio.h"
+#include "engine/runtime/stage.h"
+#include "engine/sdl/graphics.h"
+#include "engine/store/settings_store.h"
+#include "host/desktop_host.h"
+
+namespace desktop {
+
+namespace fs = std::filesystem;
+
+Services::Services() = default;
+
+Services::~Services() {
+    stop();
+}
+
+bool Services::start(const Options& options, bool window, const std::string& windowTitle, std::string& error) {
+    window_ = window;
+    stage::Graphics::Options drawing;
+    drawing.width = options.width;
+    drawing.height = options.height;
+    drawing.window = window;
+    drawing.title = windowTitle;
+    graphics_ = stage::Graphics::create(drawing);
+    if (!graphics_) {
+        error = window ? "cannot open a window here (try --headless)" : "cannot make the off-screen drawing target";
+        return false;
+    }
+    stage::FileUtils& files = graphics_->assets().files();
+    files.setSearchPaths({options.assets});
+    std::error_code ignored;
+    fs::create_directories(options.writable, ignored);
+    if (!files.createDirectory(options.writable)) {
+        error = "cannot use the writable folder " + options.writable;
+        return false;
+    }
+    files.setWritablePath(options.writable);
+
+    if (window) audio_ = std::make_unique<stage::MixerAudio>();
+    else audio_ = std::make_unique<stage::VirtualAudio>();
+    audio_->setPathResolver([&files](const std::string& name) { return files.fullPathForFilename(name); });
+    settings_ = std::make_unique<stage::SettingsStore>((fs::path(options.writable) / "settings.json").string());
+    http_ = std::make_unique<stage::CurlHttpClient>();
+    if (!startServer(options, error)) return false;
+
+    host::DesktopHostOptions hostOptions;
+    hostOptions.packageId = PLAYROOM_PACKAGE_ID;
+    hostOptions.versionCode = PLAYROOM_VERSION_CODE;
+    hostOptions.networkConnected = !options.offline;
+    hostOptions.wifiConnected = !options.offline;
+    hostOptions.windowShown = window;
+    hostOptions.assetsRoot = options.assets;
+    host::DesktopHostHooks hooks;
+    hooks.enterBackground = [this] { enterBackground(); };
+    hooks.enterForeground = [this] { enterForeground(); };
+    hooks.exit = [this](int status) {
+        if (!exitStatus_) exitStatus_ = status;
+    };
+    host_ = std::make_unique<host::DesktopHost>(std::move(hostOptions), std::move(hooks));
+    if (!serverUrl_.empty()) host_->setBuildSettings(host::BuildSettings::forServer(serverUrl_));
+
+    installIntoStage(options);
+    started_ = true;
+    return true;
+}
+
+bool Services::startServer(const Options& options, std::string& error) {
+    if (options.offline) return true;
+    if (!options.server.empty()) {
+        serverUrl_ = options.server;
+        return true;
+    }
+    ServerOptions serverOptions;
+    serverOptions.dataRoot = defaultServerDataRoot();
+    serverOptions.picturesRoot = picturesFolderIn(options.assets);
+    serverOptions.scenario = options.scenario;
+    if (serverOptions.dataRoot.empty()) {
+        error = "cannot find the start-up server's scenarios (pass --server URL or --offline)";
+        return false;
+    }
+    server_ = std::make_unique<StartupServer>();
+    if (!server_->start(serverOptions, error)) {
+        error = "start-up server: " + error;
+        return false;
+    }
+    serverUrl_ = server_->baseUrl();
+    stage::logLine("server: scenario %s on %s", options.scenario.c_str(), serverUrl_.c_str());
+    return true;
+}
+
+void Services::installIntoStage(const Options& options) {
+    stage::Stage& stage = stage::Stage::get();
+    stage.setAssets(&graphics_->assets());
+    stage.setRenderer(&graphics_->renderer());
+    stage.setAudio(audio_.get());
+    stage.setHttp(http_.get());
+    stage.setSettings(settings_.get());
+    stage::Graphics* graphics = graphics_.get();
+    stage.setPictureWriter([graphics](const stage::PixelBuffer& pixels, const std::string& path) {
+        std::error_code ignored;
+        fs::path file(path);
+        if (file.has_parent_path()) fs::create_directories(file.parent_path(), ignored);
+        stage::Image image = stage::imageFromPixels(pixels);
+        return !image.empty() && graphics->codec().savePng(image, path);
+    });
+    // Scripts and headless runs step the virtual clock so they repeat; a window plays in real time.
+    bool realTime = window_ && options.script.empty();
+    stage.setClock(realTime ? stage::Clock::Mode::Real : stage::Clock::Mode::Virtual);
+    stage.clock().setSpeed(options.speed);
+    stage.setFrameSize({float(options.width), float(options.height)});
+    stage.setDrawEveryFrame(window_);
+    if (options.seed) stage::randomSeed(*options.seed);
+}
+
+void Services::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    if (app_) app_->enterBackground();
+}
+
+void Services::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    stage::Stage::get().clock().resetReference();
+    if (app_) app_->enterForeground();
+}
+
+void Services::stop() {
+    if (!started_) return;
+    started_ = false;
+    stage::Stage& stage = stage::Stage::get();
+    stage.end();
+    stage.reset();
+    if (http_) http_->shutdown();
+    if (audio_) audio_->shutdown();
+    if (settings_) settings_->flush();
+    stage.setHttp(nullptr);
+    stage.setAudio(nullptr);
+    stage.setSettings(nullptr);
+    stage.setRenderer(nullptr);
+    stage.setAssets(nullptr);
+    stage.setPictureWriter({});
+    if (server_) server_->stop();
+    host_.reset();
+    http_.reset();
+    audio_.reset();
+    settings_.reset();
+    server_.reset();
+    graphics_.reset();
+}
+
+}  // namespace desktop

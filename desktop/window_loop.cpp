@@ -1,0 +1,74 @@
+// The window run's loop; see window_loop.h.
+#include "desktop/window_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "desktop/services.h"
+#include "engine/runtime/keyboard_listener.h"
+#include "engine/runtime/stage.h"
+#include "engine/sdl/window_backend.h"
+#include "host/desktop_host.h"
+
+namespace desktop {
+
+WindowLoop::WindowLoop(stage::WindowBackend& window, Services& services) : window_(window), services_(services) {}
+
+void WindowLoop::noticeReturn() {
+    if (services_.host().isAwayForLink()) services_.host().windowReturned();
+}
+
+void WindowLoop::onTouchBegan(stage::Vec2 designPoint) {
+    noticeReturn();
+    touching_ = true;
+    stage::Stage::get().queueTouch(stage::TouchPhase::Began, 0, designPoint);
+}
+
+void WindowLoop::onTouchMoved(stage::Vec2 designPoint) {
+    // The mouse moves without a button too; only a held button is a finger on the glass.
+    if (!touching_) return;
+    stage::Stage::get().queueTouch(stage::TouchPhase::Moved, 0, designPoint);
+}
+
+void WindowLoop::onTouchEnded(stage::Vec2 designPoint) {
+    if (!touching_) return;
+    touching_ = false;
+    stage::Stage::get().queueTouch(stage::TouchPhase::Ended, 0, designPoint);
+}
+
+void WindowLoop::onBackKey() {
+    noticeReturn();
+    stage::Stage::get().queueKey(stage::KeyCode::Back, true);
+    stage::Stage::get().queueKey(stage::KeyCode::Back, false);
+}
+
+void WindowLoop::onFocusLost() {
+    // Leaving for a link already sent the app to the background.
+    if (!services_.host().isAwayForLink()) services_.enterBackground();
+}
+
+void WindowLoop::onFocusGained() {
+    if (services_.host().isAwayForLink()) services_.host().windowReturned();
+    else services_.enterForeground();
+}
+
+bool WindowLoop::pumpOnce() {
+    if (!window_.pumpEvents(*this)) open_ = false;
+    return open_;
+}
+
+int WindowLoop::run() {
+    stage::Stage& stage = stage::Stage::get();
+    while (pumpOnce() && !services_.exitRequest()) {
+        services_.host().update();
+        stage.runFrame();
+        double wait = stage.clock().secondsUntilNextFrame(stage.getAnimationInterval());
+        // In the background frames do nothing; poll the window gently.
+        if (services_.isInBackground()) wait = std::max(wait, 0.05);
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(wait, 0.1)));
+    }
+    return services_.exitRequest().value_or(0);
+}
+
+}  // namespace desktop

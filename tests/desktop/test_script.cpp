@@ -1,0 +1,85 @@
+// Parsing scripts: every command, comments and quoting, and errors that name the line.
+#include <gtest/gtest.h>
+
+#include "desktop/script.h"
+
+namespace {
+
+using desktop::ScriptStep;
+using Kind = desktop::ScriptStep::Kind;
+
+TEST(Script, ReadsEveryCommand) {
+    const char* text = R"(# a tour
+wait 1.5
+tap 512 307
+tap-tag 12
+tap-text Start game
+drag 100 200 300 400 0.5
+back
+background
+foreground
+shot menu-01   # trailing comment
+expect-scene MainScene
+expect-text "  spaced  "
+expect-tag 107
+expect-sound sound/ui_base_2.mp3
+tap-text Colour #5
+)";
+    std::string error;
+    auto script = desktop::parseScript(text, "tour.script", error);
+    ASSERT_TRUE(script) << error;
+    struct Expected { Kind kind; int line; std::vector<float> numbers; std::string text; };
+    const std::vector<Expected> expected = {
+        {Kind::Wait, 2, {1.5f}, ""},
+        {Kind::Tap, 3, {512, 307}, ""},
+        {Kind::TapTag, 4, {12}, ""},
+        {Kind::TapText, 5, {}, "Start game"},
+        {Kind::Drag, 6, {100, 200, 300, 400, 0.5f}, ""},
+        {Kind::Back, 7, {}, ""},
+        {Kind::Background, 8, {}, ""},
+        {Kind::Foreground, 9, {}, ""},
+        {Kind::Shot, 10, {}, "menu-01"},
+        {Kind::ExpectScene, 11, {}, "MainScene"},
+        {Kind::ExpectText, 12, {}, "  spaced  "},
+        {Kind::ExpectTag, 13, {107}, ""},
+        {Kind::ExpectSound, 14, {}, "sound/ui_base_2.mp3"},
+        {Kind::TapText, 15, {}, "Colour"},
+    };
+    ASSERT_EQ(script->steps.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const ScriptStep& step = script->steps[i];
+        EXPECT_EQ(step.kind, expected[i].kind) << "step " << i;
+        EXPECT_EQ(step.line, expected[i].line) << "step " << i;
+        EXPECT_EQ(step.numbers, expected[i].numbers) << "step " << i;
+        EXPECT_EQ(step.text, expected[i].text) << "step " << i;
+    }
+}
+
+TEST(Script, ErrorsNameTheFileAndLine) {
+    struct Case { const char* text; const char* where; };
+    const std::vector<Case> cases = {
+        {"wait 1\nclick 3 4\n", "s:2:"},
+        {"tap 10\n", "s:1:"},
+        {"tap 10 20 30\n", "s:1:"},
+        {"\n\nwait soon\n", "s:3:"},
+        {"wait -1\n", "s:1:"},
+        {"wait 1e999\n", "s:1:"},
+        {"back now\n", "s:1:"},
+        {"shot ../../etc/x\n", "s:1:"},
+        {"shot\n", "s:1:"},
+        {"expect-text\n", "s:1:"},
+        {"drag 1 2 3 4\n", "s:1:"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(desktop::parseScript(c.text, "s", error)) << c.text;
+        EXPECT_EQ(error.rfind(c.where, 0), 0u) << "error was: " << error;
+    }
+}
+
+TEST(Script, ShotNamesStayInsideTheScreenshotFolder) {
+    for (const char* good : {"menu", "game-0_opening", "a.png"}) EXPECT_TRUE(desktop::isShotName(good)) << good;
+    for (const char* bad : {"", "../x", "a/b", ".hidden", "a b", "x\\y"}) EXPECT_FALSE(desktop::isShotName(bad)) << bad;
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// Running scripts against a small scene on the virtual clock: taps by tag and text, expectations that
+// hold and fail (naming the line), sounds heard since the previous expect-sound, and the app ending itself.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "desktop/options.h"
+#include "desktop/script_runner.h"
+#include "engine/mixer/virtual_audio.h"
+#include "engine/runtime/event_dispatcher.h"
+#include "engine/runtime/stage.h"
+#include "engine/runtime/test_driver.h"
+#include "engine/runtime/touch.h"
+#include "engine/runtime/touch_listener.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene.h"
+#include "tests/platform/temp_dir.h"
+#include "tests/platform/tone.h"
+
+namespace {
+
+// A node that shows a text, as a label would.
+class TextNode : public stage::Node {
+public:
+    TextNode() = default;
+    std::string text;
+    std::string getDisplayedText() const override { return text; }
+};
+
+// The probe screen: a button-like node with tag 7 in the middle, a hidden one with tag 8, a text, and a
+// touch listener that records where it was touched.
+class ProbeLayer : public stage::Layer {
+public:
+    std::vector<stage::Vec2> touches;
+
+    bool init() override {
+        if (!stage::Layer::init()) return false;
+        auto* button = stage::Node::create();
+        button->setTag(7);
+        button->setContentSize({100, 50});
+        button->setPosition({400, 300});
+        addChild(button);
+        auto* hidden = stage::Node::create();
+        hidden->setTag(8);
+        hidden->setVisible(false);
+        addChild(hidden);
+        auto* label = stage::makeAutoreleased<TextNode>();
+        label->text = "Start";
+        label->setContentSize({80, 20});
+        label->setPosition({100, 100});
+        addChild(label);
+        auto* listener = stage::TouchListener::create();
+        listener->onTouchBegan = [this](stage::Touch* touch, stage::Event*) {
+            touches.push_back(touch->getLocation());
+            return true;
+        };
+        stage::Stage::get().eventDispatcher().addListener(listener, this);
+        return true;
+    }
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stage::Stage& stage = stage::Stage::get();
+        stage.reset();
+        stage.setClock(stage::Clock::Mode::Virtual);
+        stage.setAudio(&audio);
+        auto* scene = stage::Scene::create();
+        layer = stage::makeAutoreleased<ProbeLayer>();
+        scene->addChild(layer);
+        stage.runWithScene(scene);
+        stage.stepFrame(stage.getAnimationInterval());
+    }
+    void TearDown() override {
+        stage::Stage::get().reset();
+        stage::Stage::get().setAudio(nullptr);
+    }
+
+    int run(const std::string& text, desktop::ScriptRunner::AfterFrame afterFrame = {}) {
+        std::string error;
+        auto script = desktop::parseScript(text, "test.script", error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return -1;
+        runner = std::make_unique<desktop::ScriptRunner>(driver, "", std::move(afterFrame));
+        return runner->run(*script);
+    }
+
+    stage::VirtualAudio audio;
+    stage::TestDriver driver;
+    ProbeLayer* layer = nullptr;
+    std::unique_ptr<desktop::ScriptRunner> runner;
+};
+
+TEST_F(ScriptRunnerTest, ExpectationsThatHoldLetTheScriptFinish) {
+    EXPECT_EQ(run("expect-scene ProbeLayer\nexpect-tag 7\nexpect-text Start\nwait 0.5\n"), desktop::kExitOk)
+        << runner->failure();
+    ASSERT_EQ(runner->records().size(), 4u);
+    EXPECT_EQ(runner->records()[3].line, 4);
+    EXPECT_TRUE(desktop::sceneNameMatches(runner->records()[0].scene, "ProbeLayer"));
+}
+
+TEST_F(ScriptRunnerTest, AFailingExpectationStopsWithStatus3AndNamesTheLine) {
+    struct Case { const char* script; const char* line; };
+    const std::vector<Case> cases = {
+        {"wait 0.1\nexpect-scene MainScene\nwait 1\n", "test.script:2:"},
+        {"expect-tag 8\n", "test.script:1:"},      // hidden
+        {"expect-tag 99\n", "test.script:1:"},
+        {"# nothing\n\nexpect-text Stop\n", "test.script:3:"},
+        {"expect-sound sound/click.mp3\n", "test.script:1:"},
+        {"tap-tag 99\n", "test.script:1:"},
+        {"tap-text Nowhere\n", "test.script:1:"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.script), desktop::kExitFailedExpectation) << c.script;
+        EXPECT_NE(runner->failure().find(c.line), std::string::npos) << runner->failure();
+    }
+    EXPECT_EQ(run("wait 0.1\nexpect-scene MainScene\nwait 1\n"), desktop::kExitFailedExpectation);
+    EXPECT_EQ(runner->records().size(), 2u) << "nothing runs after the failing line";
+}
+
+TEST_F(ScriptRunnerTest, TapsLandOnTheNodeFoundByTagOrText) {
+    EXPECT_EQ(run("tap-tag 7\ntap-text Start\ntap 10 20\n"), desktop::kExitOk) << runner->failure();
+    ASSERT_EQ(layer->touches.size(), 3u);
+    EXPECT_FLOAT_EQ(layer->touches[0].x, 450);
+    EXPECT_FLOAT_EQ(layer->touches[0].y, 325);
+    EXPECT_FLOAT_EQ(layer->touches[1].x, 140);
+    EXPECT_FLOAT_EQ(layer->touches[1].y, 110);
+    EXPECT_FLOAT_EQ(layer->touches[2].x, 10);
+    EXPECT_FLOAT_EQ(layer->touches[2].y, 20);
+}
+
+TEST_F(ScriptRunnerTest, WaitsStepTheVirtualClockFrameByFrame) {
+    int frames = 0;
+    EXPECT_EQ(run("wait 1\nwait 0.5\n", [&]() -> std::optional<int> { ++frames; return std::nullopt; }), 0);
+    EXPECT_EQ(frames, 90);
+}
+
+TEST_F(ScriptRunnerTest, SoundsCountSinceThePreviousExpectSoundAndOnlyWhenAudible) {
+    testing_support::TempDir dir;
+    ASSERT_TRUE(testing_support::writeToneWav(dir.file("tone.wav"), 0.2));
+    // Every name finds the one tone, whatever folder it names.
+    audio.setPathResolver([&](const std::string& name) { return dir.file(std::filesystem::path(name).filename()); });
+
+    audio.playEffect("tone.wav");
+    EXPECT_EQ(run("expect-sound tone.wav\n"), desktop::kExitOk) << runner->failure();
+    audio.playEffect("tone.wav");
+    EXPECT_EQ(run("expect-sound tone.wav\nexpect-sound tone.wav\n"), desktop::kExitFailedExpectation);
+    EXPECT_NE(runner->failure().find("test.script:2:"), std::string::npos) << runner->failure();
+
+    audio.clearHeardLog();
+    audio.playEffect("missing.wav");
+    audio.setEffectsVolume(0);
+    audio.playEffect("tone.wav");
+    EXPECT_EQ(run("expect-sound tone.wav\n"), desktop::kExitFailedExpectation) << "muted and missing sounds are not heard";
+    audio.setEffectsVolume(1);
+    audio.playEffect("sub/tone.wav");
+    EXPECT_EQ(run("expect-sound tone.wav\n"), desktop::kExitOk) << "a file name matches its path";
+}
+
+TEST_F(ScriptRunnerTest, TheAppEndingItselfEndsTheRunWithItsStatus) {
+    int frames = 0;
+    auto endsAfterTen = [&]() -> std::optional<int> {
+        if (++frames == 10) return 0;
+        return std::nullopt;
+    };
+    EXPECT_EQ(run("wait 5\nexpect-scene Nothing\n", endsAfterTen), 0);
+    EXPECT_EQ(frames, 10);
+    EXPECT_TRUE(runner->failure().empty());
+}
+
+}  // namespace
