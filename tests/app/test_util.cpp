@@ -5,6 +5,9 @@
 #include <fstream>
 
 #include "Classes/Util.h"
+#include "engine/assets/assets.h"
+#include "engine/runtime/stage.h"
+#include "skeleton/skeleton_node.h"
 #include "engine/mixer/virtual_audio.h"
 #include "engine/store/settings_store.h"
 #include "tests/app/app_fixture.h"
@@ -166,6 +169,41 @@ TEST_F(UtilWithStore, FirstPopupSetStartsTheRotationUnlessAnIndexIsKept) {
     settings().setInt("popup_index", 2);
     util->savePopupInfo();
     EXPECT_EQ(util->getPopupIndex(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- face substitution on a skeleton slot
+
+TEST_F(UtilWithStore, ChangeSpineFaceDrawsTheWholeFacePictureIntoTheSlot) {
+    auto* hero = skel::SkeletonNode::createWithFiles("story0_0_en/hero.json", "story0_0_en/hero.atlas");
+    ASSERT_NE(hero, nullptr) << "the generated story hero has face slots";
+    stage::RefPtr<skel::SkeletonNode> keep(hero);
+    skel::Slot* slot = hero->findSlot("face0_0");
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->replacementTexture(slot->attachment()), nullptr);
+
+    EXPECT_TRUE(Util::changeSpineFace(hero, 0, 2, "face0_0"));
+    const stage::Texture* face = slot->replacementTexture(slot->attachment());
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face, stage::Stage::get().assets()->textures().getTextureForKey("face0_2.png"));
+    // Corners bottom-right, bottom-left, top-left, top-right: the whole picture, upright.
+    const std::array<float, 8> whole{1, 1, 0, 1, 0, 0, 1, 0};
+    EXPECT_EQ(slot->replacementUVs(), whole);
+    EXPECT_TRUE(logged("changeSpineFace facePath === face0_2.png"));
+}
+
+TEST_F(UtilWithStore, ChangeSpineFaceWithAnUnknownSlotChangesNothing) {
+    auto* hero = skel::SkeletonNode::createWithFiles("story0_0_en/hero.json", "story0_0_en/hero.atlas");
+    ASSERT_NE(hero, nullptr);
+    stage::RefPtr<skel::SkeletonNode> keep(hero);
+    EXPECT_FALSE(Util::changeSpineFace(hero, 0, 1, "no_such_slot"));
+    for (const skel::Slot& slot : hero->skeleton().slots()) {
+        EXPECT_EQ(slot.replacementTexture(slot.attachment()), nullptr);
+    }
+    EXPECT_FALSE(Util::changeSpineFace(nullptr, 0, 1, "face0_0"));
 }
 
 }  // namespace

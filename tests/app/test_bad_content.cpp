@@ -1,0 +1,132 @@
+// Bad content, a broken settings file and a host without some methods: the screens still come up,
+// nothing crashes and what was saved stays saved.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "Classes/HostBridge.h"
+#include "Classes/MainScene.h"
+#include "Classes/PrivacyPopupScene.h"
+#include "Classes/Util.h"
+#include "engine/runtime/stage.h"
+#include "skeleton/skeleton_node.h"
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+using BadInput = app_testing::AppFixture;
+
+TEST_F(BadInput, CorruptSettingsFallBackToDefaultsAndTheNewAnswerIsKept) {
+    std::ofstream(settingsPath()) << "{\"isCheckPrivacy\": tru";
+    settings().open(settingsPath());
+    consentGiven = false;
+    launchPastLogo();
+    ASSERT_NE(layer<PrivacyPopupScene>(), nullptr) << "the defaults apply: the consent is asked again";
+    EXPECT_TRUE(Util::getInstance()->isBackSound);
+
+    layer<PrivacyPopupScene>()->clickTermBox(PrivacyPopupScene::kTagHighlightTerms);
+    layer<PrivacyPopupScene>()->clickTermBox(PrivacyPopupScene::kTagHighlightPrivacy);
+    layer<PrivacyPopupScene>()->clickAcceptButton();
+    std::stringstream saved;
+    saved << std::ifstream(settingsPath()).rdbuf();
+    EXPECT_NE(saved.str().find("isCheckPrivacy"), std::string::npos);
+
+    restart();
+    stepSeconds(2.5f);
+    stepFrames(2);
+    EXPECT_NE(layer<MainScene>(), nullptr);
+}
+
+TEST_F(BadInput, MissingSkeletonsAreLeftOutAndTheOthersStillReact) {
+    launchPastLogo();
+    GAME_INFO& info = Util::getInstance()->gameInfo;
+    info.backCharacterNames[0] = "no_such_character";
+    info.mainCharacterName = "no_such_main_character";
+    stage::Stage::get().replaceScene(MainScene::createScene());
+    stepFrames(2);
+    MainScene* menu = layer<MainScene>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->characters.size(), 9u);
+    EXPECT_EQ(menu->characters[0], nullptr);
+    EXPECT_EQ(menu->characters[1], nullptr);
+    EXPECT_EQ(menu->characters[5], nullptr);
+    EXPECT_TRUE(logged("main character no_such_main_character missing"));
+
+    // Character 2 and its twin still perform; touching where the missing one would be is harmless.
+    skel::SkeletonNode* second = menu->characters[2].get();
+    second->advance(0);
+    stage::Rect box = second->getBoundingBox();
+    tap(second->getParent()->convertToWorldSpace({box.midX(), box.midY()}));
+    EXPECT_EQ(second->getTag(), 1);
+    EXPECT_EQ(menu->characters[6]->getTag(), 1);
+    tap({185, 614 - 100});
+    stepSeconds(1);
+}
+
+TEST_F(BadInput, MissingPicturesAndSoundsLeaveTheScreensWorking) {
+    launchPastLogo();
+    GAME_INFO& info = Util::getInstance()->gameInfo;
+    info.backImage = "no_such_landscape.jpg";
+    info.titleImage = "no_such_title.png";
+    stage::Stage::get().replaceScene(MainScene::createScene());
+    stepFrames(2);
+    MainScene* menu = layer<MainScene>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(logged("landscape no_such_landscape.jpg missing"));
+    tap({300, 300});
+    pressBack();
+    EXPECT_NE(menu->getChildByTag(MainScene::kTagQuitDialog), nullptr);
+    stepSeconds(1);
+}
+
+TEST_F(BadInput, HostWithoutAMethodIsSkipped) {
+    host().removeMethod("showWebViewJNI");
+    host().removeMethod("isWifiConnectedJNI");
+    host().removeMethod("getVersionCodeJni");
+    host().removeMethod("getPackageID");
+    EXPECT_FALSE(Util::getInstance()->isWifiConnected());
+    EXPECT_EQ(Util::getInstance()->getVersionCode(), 0);
+    EXPECT_EQ(Util::getInstance()->getPackageID(), "");
+    EXPECT_TRUE(Util::getInstance()->isNetWorkConnected());
+    consentGiven = false;
+    launchPastLogo();
+    ASSERT_NE(layer<PrivacyPopupScene>(), nullptr);
+    layer<PrivacyPopupScene>()->clickViewBox(PrivacyPopupScene::kTagViewTerms);
+    EXPECT_TRUE(logged("host has no showWebViewJNI"));
+    EXPECT_NE(layer<PrivacyPopupScene>(), nullptr);
+}
+
+TEST_F(BadInput, HostCallsCarryTheirNamesSignaturesAndArguments) {
+    Util* util = Util::getInstance();
+    util->useBanner = 1;
+    util->useInterstitial = 0;
+    util->initBanner();
+    util->initInterstitial();
+    util->moveEventWebView("http://example.test/event");
+    util->move_app("com.example.other");
+    HostBridge::moveYoutubeJni("http://video.example.test");
+    HostBridge::pauseMusicJni();
+    const auto& calls = host().calls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[0].name, "initBannerJNI");
+    EXPECT_EQ(calls[0].signature, "(I)V");
+    EXPECT_EQ(std::get<int>(calls[0].args.at(0)), 1);
+    EXPECT_EQ(calls[1].name, "initInterstitialJNI");
+    EXPECT_EQ(calls[2].name, "moveWebView");
+    EXPECT_EQ(calls[2].signature, "(Ljava/lang/String;)V");
+    EXPECT_EQ(calls[3].name, "moveAppStoreJNI");
+    EXPECT_EQ(std::get<std::string>(calls[3].args.at(0)), "com.example.other");
+    EXPECT_EQ(calls[4].name, "moveYoutubeJni");
+    EXPECT_EQ(calls[5].name, "pauseMusicJni");
+    EXPECT_EQ(calls[5].signature, "()V");
+    for (const auto& call : calls) EXPECT_TRUE(call.found) << call.name;
+}
+
+TEST_F(BadInput, ForcedUpdateOpensTheStoreThenEndsWithStatusZero) {
+    Util::getInstance()->updateApp();
+    EXPECT_EQ(host().countOf("forceUpdateAppJNI"), 1u);
+    EXPECT_EQ(host().exitStatus(), 0);
+}
+
+}  // namespace
