@@ -54,6 +54,6 @@ Scene* buildLineScene() {
     return scene;
 }
 
-const bool added = addScene({"line", "Lines of several widths, mitred joints", &buildLineScene, 0.1f});
+const bool added = addScene({"line", "lines of several widths, mitred joints", &buildLineScene, 0.1f});
 
 }  // namespace

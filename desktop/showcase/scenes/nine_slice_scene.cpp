@@ -47,6 +47,6 @@ Scene* buildNineSliceScene() {
     return scene;
 }
 
-const bool added = addScene({"nine-slice", "A panel picture stretched plainly and as nine-slices", &buildNineSliceScene, 0.1f});
+const bool added = addScene({"nine-slice", "a panel picture stretched plainly and as nine-slices", &buildNineSliceScene, 0.1f});
 
 }  // namespace

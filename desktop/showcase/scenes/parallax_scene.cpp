@@ -47,6 +47,6 @@ Scene* buildParallaxScene() {
     return scene;
 }
 
-const bool added = addScene({"parallax", "Three landscape layers scrolling at their own ratios", &buildParallaxScene, 3.0f});
+const bool added = addScene({"parallax", "three landscape layers scrolling at their own ratios", &buildParallaxScene, 3.0f});
 
 }  // namespace

@@ -42,6 +42,6 @@ Scene* buildParticlesScene() {
     return scene;
 }
 
-const bool added = addScene({"particles", "The snow and flower particle presets", &buildParticlesScene, 5.0f});
+const bool added = addScene({"particles", "the snow and flower particle presets", &buildParticlesScene, 5.0f});
 
 }  // namespace

@@ -80,6 +80,6 @@ Scene* buildProgressBarScene() {
     return scene;
 }
 
-const bool added = addScene({"progress-bar", "Bar and radial progress at several percentages", &buildProgressBarScene, 2.0f});
+const bool added = addScene({"progress-bar", "bar and radial progress at several percentages", &buildProgressBarScene, 2.0f});
 
 }  // namespace

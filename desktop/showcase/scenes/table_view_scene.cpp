@@ -86,6 +86,6 @@ Scene* buildTableViewScene() {
     return scene;
 }
 
-const bool added = addScene({"table-view", "A table view pulled past its end, springing back", &buildTableViewScene, 1.05f});
+const bool added = addScene({"table-view", "a table view pulled past its end, caught springing back", &buildTableViewScene, 1.05f});
 
 }  // namespace
