@@ -34,16 +34,11 @@ ScriptRunner::AfterFrame frameHook(Services& services, WindowLoop* window, float
     };
 }
 
-int playScript(const Options& options, Services& services, stage::Application& app, WindowLoop* window) {
-    std::string error;
-    auto script = loadScript(options.script, error);
-    if (!script) {
-        std::cerr << error << "\n";
-        return kExitBadInput;
-    }
+int playScript(const Script& script, const Options& options, Services& services, stage::Application& app,
+               WindowLoop* window) {
     stage::TestDriver driver(&app);
     ScriptRunner runner(driver, options.screenshots, frameHook(services, window, options.speed));
-    return runner.run(*script);
+    return runner.run(script);
 }
 
 int playTour(const Options& options, Services& services, stage::Application& app) {
@@ -59,9 +54,15 @@ int playTour(const Options& options, Services& services, stage::Application& app
 }  // namespace
 
 int runWithOptions(const Options& options, const ProgramInfo& info, const ApplicationFactory& makeApplication) {
+    // A script with a typo fails before anything starts.
+    std::optional<Script> script;
+    std::string error;
+    if (!options.script.empty() && !(script = loadScript(options.script, error))) {
+        std::cerr << error << "\n";
+        return kExitBadInput;
+    }
     bool window = options.wantsWindow(stage::WindowBackend::isDisplayAvailable());
     Services services;
-    std::string error;
     if (!services.start(options, window, info.windowTitle, error)) {
         std::cerr << error << "\n";
         return kExitBadInput;
@@ -77,7 +78,7 @@ int runWithOptions(const Options& options, const ProgramInfo& info, const Applic
     std::unique_ptr<WindowLoop> loop;
     if (stage::WindowBackend* backend = services.graphics().window()) loop = std::make_unique<WindowLoop>(*backend, services);
     int status = kExitOk;
-    if (!options.script.empty()) status = playScript(options, services, *app, loop.get());
+    if (script) status = playScript(*script, options, services, *app, loop.get());
     else if (!loop) status = playTour(options, services, *app);
     else status = loop->run();
 

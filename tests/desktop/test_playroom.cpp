@@ -1,0 +1,129 @@
+// playroom end to end, as a developer or CI runs it: exit statuses for bad options, a missing assets
+// folder, a script that does not parse, a failing expectation, a passing script with a screenshot,
+// and the app ending itself.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/temp_dir.h"
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+class PlayroomTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string(PLAYROOM_BINARY).empty()) GTEST_SKIP() << "this build has no playroom program";
+        if (!std::filesystem::is_directory(PLAYROOM_TEST_ASSETS)) GTEST_SKIP() << "the assets were not generated";
+    }
+
+    std::string script(const std::string& text) {
+        std::string path = dir.file("test.script");
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // Runs playroom headless with `arguments` (already shell-safe: temporary paths and literals).
+    ProgramRun playroom(const std::string& arguments, bool withAssets = true) {
+        std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + PLAYROOM_BINARY +
+                              "' --headless --writable '" + dir.file("writable") + "' --screenshots '" + dir.file("shots") +
+                              "' " + (withAssets ? std::string("--assets '") + PLAYROOM_TEST_ASSETS + "' " : "") +
+                              arguments + " 2>&1";
+        ProgramRun run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return run;
+        std::array<char, 4096> buffer;
+        size_t got;
+        while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), got);
+        int status = ::pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+
+    testing_support::TempDir dir;
+};
+
+TEST_F(PlayroomTest, BadOptionsGiveAOneLineErrorAndStatus2) {
+    const std::vector<std::string> cases = {
+        "--no-such-option",
+        "--size 12",
+        "--scene garden",
+        "--speed 0",
+        "--offline --server http://127.0.0.1:9",
+        "--server ftp://127.0.0.1",
+        "--window --headless",
+        "--script /no/such/file.script",
+    };
+    for (const auto& arguments : cases) {
+        ProgramRun run = playroom(arguments);
+        EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << arguments << "\n" << run.output;
+    }
+}
+
+TEST_F(PlayroomTest, AMissingAssetsFolderGivesStatus2) {
+    ProgramRun run = playroom("--assets '" + dir.file("nowhere") + "'", false);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("no assets folder"), std::string::npos) << run.output;
+}
+
+TEST_F(PlayroomTest, AnUnknownScenarioGivesStatus2) {
+    ProgramRun run = playroom("--scenario no-such-scenario --script '" + script("wait 0.1\n") + "'");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("no-such-scenario"), std::string::npos) << run.output;
+}
+
+TEST_F(PlayroomTest, AScriptThatDoesNotParseNamesItsLineAndGivesStatus2) {
+    ProgramRun run = playroom("--offline --script '" + script("wait 0.1\njump 3\n") + "'");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("test.script:2:"), std::string::npos) << run.output;
+}
+
+TEST_F(PlayroomTest, AFailingExpectationNamesItsLineAndGivesStatus3) {
+    ProgramRun run = playroom("--offline --script '" + script("wait 0.2\n# the logo is up first\nexpect-scene GameCar\n") + "'");
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_NE(run.output.find("test.script:3:"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("LogoScene"), std::string::npos) << "says what was running instead\n" << run.output;
+}
+
+TEST_F(PlayroomTest, APassingScriptWritesItsScreenshotsAndGivesStatus0) {
+    ProgramRun run = playroom("--offline --seed 7 --script '" + script("wait 0.2\nexpect-scene LogoScene\nshot first\n") + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::ifstream png(dir.file("shots/first.png"), std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+}
+
+TEST_F(PlayroomTest, WhenTheAppEndsItselfTheProgramEndsWithItsStatus) {
+    // The quit question's "Yes" ends the app with status 0; the failing last line is never reached.
+    ProgramRun run = playroom("--offline --scene menu --script '" +
+                       script("wait 1\nexpect-scene MainScene\nback\nwait 0.5\nexpect-tag 105\ntap-text Yes\nwait 1\n"
+                              "expect-scene NoSuchScene\n") + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("NoSuchScene"), std::string::npos) << run.output;
+}
+
+TEST_F(PlayroomTest, ACorruptSettingsFileIsSetAsideAndWhatTheAppStoresReachesTheFile) {
+    std::filesystem::create_directories(dir.file("writable"));
+    std::ofstream(dir.file("writable/settings.json")) << "{\"isBackSound\": tr";
+    ProgramRun run = playroom("--offline --script '" + script("wait 0.2\n") + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("writable/settings.json.corrupt")));
+    // The logo stores the language setting at every start.
+    std::ifstream settings(dir.file("writable/settings.json"));
+    std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"is_korean\": 0"), std::string::npos) << text;
+}
+
+}  // namespace
