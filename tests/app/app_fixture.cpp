@@ -7,6 +7,7 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/HostBridge.h"
+#include "Classes/MainScene.h"
 #include "Classes/ServerConfig.h"
 #include "Classes/Util.h"
 #include "engine/assets/assets.h"
@@ -132,6 +133,12 @@ void AppFixture::launchPastLogo() {
     // The logo hands over 2.5 s after the start; one more frame applies the scene change.
     stepSeconds(2.5f);
     stepFrames(2);
+}
+
+MainScene* AppFixture::launchToMenu() {
+    consentGiven = true;
+    launchPastLogo();
+    return layer<MainScene>();
 }
 
 void AppFixture::restart() {

@@ -20,6 +20,7 @@
 #include "host/recording_host.h"
 
 class AppDelegate;
+class MainScene;
 namespace stage {
 class CurlHttpClient;
 class Graphics;
@@ -52,6 +53,8 @@ protected:
     void launch();
     // Launches and steps past the logo (2.5 s) into the menu or the consent scene.
     void launchPastLogo();
+    // Launches past the logo with the consent given; the menu layer, or null when it did not come.
+    MainScene* launchToMenu();
     // Ends this run as a process end would (scene dropped, Util forgotten, settings flushed) and
     // launches again over the same writable directory.
     void restart();

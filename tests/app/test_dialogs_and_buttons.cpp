@@ -19,8 +19,7 @@ class Dialogs : public app_testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        launchPastLogo();
-        menu = layer<MainScene>();
+        menu = launchToMenu();
         ASSERT_NE(menu, nullptr);
     }
 

@@ -20,8 +20,7 @@ class MainMenu : public app_testing::AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        launchPastLogo();
-        menu = layer<MainScene>();
+        menu = launchToMenu();
         ASSERT_NE(menu, nullptr);
     }
     void TearDown() override {
