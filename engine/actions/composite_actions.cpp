@@ -216,23 +216,30 @@ Repeat* Repeat::reverse() const {
     return reversed ? create(reversed, times_) : nullptr;
 }
 
-// ---- RepeatForever
+// ---- wrappers
 
-RepeatForever* RepeatForever::create(ActionInterval* action) { return makeAutoreleased<RepeatForever>(action); }
-
-bool RepeatForever::init(ActionInterval* action) {
+bool ActionWrapper::initInner(ActionInterval* action, const char* who) {
     if (!action) {
-        logLine("RepeatForever: no action to repeat");
+        logLine("%s: no action to run", who);
         return false;
     }
     inner_ = action;
     return true;
 }
 
-void RepeatForever::startWithTarget(Node* target) {
+void ActionWrapper::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     inner_->startWithTarget(target);
 }
+
+void ActionWrapper::stop() {
+    inner_->stop();
+    Action::stop();
+}
+
+// ---- RepeatForever
+
+RepeatForever* RepeatForever::create(ActionInterval* action) { return makeAutoreleased<RepeatForever>(action); }
 
 void RepeatForever::step(float dt) {
     inner_->step(dt);
@@ -242,11 +249,6 @@ void RepeatForever::step(float dt) {
     inner_->stop();
     inner_->startWithTarget(target_);
     if (over > 0 && target_) inner_->step(float(over));
-}
-
-void RepeatForever::stop() {
-    inner_->stop();
-    Action::stop();
 }
 
 RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
@@ -261,28 +263,13 @@ RepeatForever* RepeatForever::reverse() const {
 Speed* Speed::create(ActionInterval* action, float speed) { return makeAutoreleased<Speed>(action, speed); }
 
 bool Speed::init(ActionInterval* action, float speed) {
-    if (!action) {
-        logLine("Speed: no action to run");
-        return false;
-    }
-    inner_ = action;
     speed_ = speed;
-    return true;
-}
-
-void Speed::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
-    inner_->startWithTarget(target);
+    return initInner(action, "Speed");
 }
 
 void Speed::step(float dt) { inner_->step(dt * speed_); }
 
 bool Speed::isDone() const { return inner_->isDone(); }
-
-void Speed::stop() {
-    inner_->stop();
-    Action::stop();
-}
 
 Speed* Speed::clone() const { return create(inner_->clone(), speed_); }
 

@@ -67,42 +67,44 @@ private:
     bool innerRunning_ = false;
 };
 
-// Restarts `action` each time it finishes, carrying the leftover time into the next round.
-class RepeatForever : public Action {
+// Base of the actions that run one interval action their own way (RepeatForever, Speed).
+class ActionWrapper : public Action {
 public:
-    static RepeatForever* create(ActionInterval* action);
-    bool init(ActionInterval* action);
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
     void update(float) override {}
-    bool isDone() const override { return false; }
-    RepeatForever* clone() const override;
-    RepeatForever* reverse() const override;
     ActionInterval* getInnerAction() const { return inner_.get(); }
 
-private:
+protected:
+    // Keeps `action` (retained); false with a log line naming `who` when it is null.
+    bool initInner(ActionInterval* action, const char* who);
     RefPtr<ActionInterval> inner_;
 };
 
+// Restarts `action` each time it finishes, carrying the leftover time into the next round.
+class RepeatForever : public ActionWrapper {
+public:
+    static RepeatForever* create(ActionInterval* action);
+    bool init(ActionInterval* action) { return initInner(action, "RepeatForever"); }
+    void step(float dt) override;
+    bool isDone() const override { return false; }
+    RepeatForever* clone() const override;
+    RepeatForever* reverse() const override;
+};
+
 // Runs `action` at `speed` times its normal rate (the speed can change while it runs).
-class Speed : public Action {
+class Speed : public ActionWrapper {
 public:
     static Speed* create(ActionInterval* action, float speed);
     bool init(ActionInterval* action, float speed);
-    void startWithTarget(Node* target) override;
-    void stop() override;
     void step(float dt) override;
-    void update(float) override {}
     bool isDone() const override;
     Speed* clone() const override;
     Speed* reverse() const override;
     void setSpeed(float speed) { speed_ = speed; }
     float getSpeed() const { return speed_; }
-    ActionInterval* getInnerAction() const { return inner_.get(); }
 
 private:
-    RefPtr<ActionInterval> inner_;
     float speed_ = 1;
 };
 
