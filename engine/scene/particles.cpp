@@ -93,6 +93,7 @@ bool Particles::init(const ParticleConfig& config) {
 void Particles::setConfig(const ParticleConfig& config) {
     config_ = config;
     int total = config_.totalParticles;
+    // Forces setTotalParticles to size the storage even when the total is unchanged.
     config_.totalParticles = -1;
     setTotalParticles(total);
 }

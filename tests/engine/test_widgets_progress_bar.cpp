@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/sprite_frame.h"
 #include "engine/scene/progress_bar.h"
 #include "test_widgets_fixture.h"
 
@@ -140,4 +141,31 @@ TEST_F(WidgetTest, RadialProgressSweepsClockwiseFromTwelveOrReversed) {
 TEST_F(WidgetTest, ProgressBarOfNothingIsNull) {
     EXPECT_EQ(ProgressBar::create(static_cast<Sprite*>(nullptr)), nullptr);
     EXPECT_EQ(ProgressBar::create("no/such/bar.png"), nullptr);
+}
+
+TEST_F(WidgetTest, ProgressBarOverARotatedSheetFrameShowsTheUprightShare) {
+    // A 40 x 20 picture packed turned clockwise at (50, 0) of a 100 x 100 sheet: upright x runs down
+    // the sheet (v), upright y runs right to left (u).
+    RefPtr<Texture> sheet = makeTexture(100, 100);
+    Sprite* sprite = Sprite::createWithFrame(SpriteFrame::create(sheet.get(), {50, 0, 40, 20}, true, {0, 0}, {40, 20}));
+    ProgressBar* bar = ProgressBar::create(sprite);
+    bar->setType(ProgressType::Bar);
+    bar->setMidpoint({0, 0});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(50);
+    bar->setAnchorPoint({0, 0});
+    scene->addChild(bar);
+    drawOnly(bar);
+    std::vector<Vertex> v = backend.allVertices();
+    ASSERT_EQ(v.size(), 6u);
+    for (const Vertex& vertex : v) {
+        EXPECT_LE(vertex.position.x, 20 + 1e-3f);
+        // The left half of the picture: the top 20 texel rows of its packed place, all 20 columns.
+        EXPECT_GE(vertex.v, -1e-4f);
+        EXPECT_LE(vertex.v, 0.2f + 1e-4f);
+        EXPECT_GE(vertex.u, 0.5f - 1e-4f);
+        EXPECT_LE(vertex.u, 0.7f + 1e-4f);
+        // Upright x = v · 100, so x and v agree at every corner.
+        EXPECT_NEAR(vertex.position.x, vertex.v * 100, 1e-2f);
+    }
 }
