@@ -2,6 +2,8 @@
 #include <chrono>
 #include <thread>
 
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/mixer/mixer_audio.h"
@@ -12,6 +14,12 @@ namespace {
 
 using stage::HeardSound;
 using stage::MixerAudio;
+
+// No sound device is needed: SDL's dummy driver consumes the sound in real time.
+class MixerAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("SDL_AUDIODRIVER", "dummy", 0); }
+};
 
 // Updates in real time until `done` or `limitSeconds` pass.
 template <class Predicate>
@@ -24,7 +32,7 @@ bool updateUntil(MixerAudio& audio, Predicate done, double limitSeconds) {
     return done();
 }
 
-TEST(MixerAudio, PlaysAnEffectToItsEndAndCallsBackOnTheMainThread) {
+TEST_F(MixerAudioTest, PlaysAnEffectToItsEndAndCallsBackOnTheMainThread) {
     testing_support::TempDir dir;
     ASSERT_TRUE(testing_support::writeToneWav(dir.file("tone.wav"), 0.15));
     MixerAudio audio;
@@ -37,7 +45,7 @@ TEST(MixerAudio, PlaysAnEffectToItsEndAndCallsBackOnTheMainThread) {
     EXPECT_EQ(audio.heardLog().back().end, HeardSound::End::Finished);
 }
 
-TEST(MixerAudio, MissingFilesStopAndShutdownLeaveItUsable) {
+TEST_F(MixerAudioTest, MissingFilesStopAndShutdownLeaveItUsable) {
     testing_support::TempDir dir;
     ASSERT_TRUE(testing_support::writeToneWav(dir.file("tone.wav"), 2.0));
     MixerAudio audio;
