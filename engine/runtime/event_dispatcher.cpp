@@ -159,7 +159,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, Vec2 location
             auto* touchListener = static_cast<TouchListener*>(listener.get());
             if (!touchListener->onTouchBegan) continue;
             event.setCurrentTarget(listener->node_);
-            bool claimed = touchListener->onTouchBegan(&active.touch, &event);
+            auto began = touchListener->onTouchBegan;  // the callback may replace itself
+            bool claimed = began(&active.touch, &event);
             if (claimed && listener->registered_) {
                 active.claimedBy.emplace_back(touchListener);
                 if (touchListener->isSwallowTouches()) break;
