@@ -42,8 +42,8 @@ ToastBox::ToastBox(ButtonCallback callback, const std::string& message, const st
 
 ToastBox::~ToastBox() {
     // A dialog closed by someone else (the back key) must not stay the current one.
-    Util* util = Util::getInstance();
-    if (util->currentToast == this) util->currentToast = nullptr;
+    Util* util = Util::existingInstance();
+    if (util && util->currentToast == this) util->currentToast = nullptr;
 }
 
 void ToastBox::setContents(const std::string& message, const std::string& button1, const std::string& button2) {

@@ -41,6 +41,8 @@ struct GAME_INFO {
 class Util {
 public:
     static Util* getInstance();
+    // The instance if it exists, else null (for clean-up code that must not create it).
+    static Util* existingInstance() { return s_player; }
     // Forgets the instance, as if the process had ended; the next getInstance() starts afresh.
     // For tests that start the app a second time in one process.
     static void resetForTesting();
