@@ -1,2 +1,64 @@
-// content-check: being written; see the tools README.
-int main() { return 1; }
+// content-check [ASSETS]: lists every file of an assets tree that is missing, unreadable, of the
+// wrong format, lacking something the code needs or of a clearly wrong size; exit 0 only when the
+// tree is complete. --info FILE prints what our loaders read from one file, --preview OUT.png FILE
+// draws it, --contact-sheet OUT.png ASSETS shows a whole tree on one picture.
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "tools/content-check/check/inspect.h"
+#include "tools/content-check/check/tree_check.h"
+#include "tools/content/manifest.h"
+#include "tools/content/scenario_pictures.h"
+
+namespace {
+
+int fail(const std::string& subject, const std::string& error) {
+    std::cerr << "content-check: " << subject << ": " << error << "\n";
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Checks an assets tree against the content manifests, or inspects one file."};
+    std::string assets = "assets", manifests = CONTENT_MANIFEST_DIR, info, preview, contactSheet;
+    std::string scenarios = CONTENT_SCENARIO_DIR;
+    app.add_option("assets", assets, "Assets tree to check (or to draw with --contact-sheet)");
+    app.add_option("--manifests", manifests, "Folder of manifest files");
+    app.add_option("--scenarios", scenarios, "Start-up server scenario files whose pictures the tree must hold");
+    app.add_option("--info", info, "Print, as JSON, what our loaders read from this file");
+    app.add_option("--preview", preview, "Draw the file given as ASSETS into this PNG");
+    app.add_option("--contact-sheet", contactSheet, "Draw every picture and frame of ASSETS into this PNG");
+    CLI11_PARSE(app, argc, argv);
+
+    std::string error;
+    if (!info.empty()) {
+        std::string json;
+        if (!contentcheck::describeFile(info, json, error)) return fail(info, error);
+        std::cout << json << "\n";
+        return 0;
+    }
+    if (!preview.empty()) {
+        if (!contentcheck::previewFile(assets, preview, error)) return fail(assets, error);
+        std::cout << "content-check: drew " << assets << " into " << preview << "\n";
+        return 0;
+    }
+    if (!contactSheet.empty()) {
+        int cells = 0;
+        if (!contentcheck::writeContactSheet(assets, contactSheet, error, &cells)) return fail(assets, error);
+        std::cout << "content-check: " << cells << " pictures and frames drawn into " << contactSheet << "\n";
+        return 0;
+    }
+
+    content::Catalogue catalogue;
+    catalogue.loadDirectory(manifests);
+    if (!scenarios.empty()) content::addScenarioPictures(catalogue, scenarios);
+    for (const auto& p : catalogue.problems()) std::cout << "manifest: " << p << "\n";
+    auto problems = contentcheck::checkTree(catalogue, assets);
+    for (const auto& p : problems) std::cout << p.path << ": " << p.message << "\n";
+    size_t total = problems.size() + catalogue.problems().size();
+    std::cout << "content-check: " << catalogue.entries().size() << " entries from " << catalogue.manifests().size()
+              << " manifests, " << total << (total == 1 ? " problem" : " problems") << " in " << assets << "\n";
+    return total == 0 ? 0 : 1;
+}

@@ -57,7 +57,4 @@ void makeStrings(Generator& gen, const content::Entry& entry);
 void makeJson(Generator& gen, const content::Entry& entry);
 void makeRaw(Generator& gen, const content::Entry& entry);
 
-// Adds entries for the pictures the embedded server's scenario files name.
-void addScenarioPictures(content::Catalogue& catalogue, const std::string& scenarioDir);
-
 }  // namespace contentgen

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "tools/content/manifest.h"
+#include "tools/content/scenario_pictures.h"
 #include "tools/contentgen/generator.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     content::Catalogue catalogue;
     catalogue.loadDirectory(manifests);
-    if (!scenarios.empty()) contentgen::addScenarioPictures(catalogue, scenarios);
+    if (!scenarios.empty()) content::addScenarioPictures(catalogue, scenarios);
     if (!catalogue.problems().empty()) {
         for (const auto& p : catalogue.problems()) std::cerr << "contentgen: manifest: " << p << "\n";
         return 1;

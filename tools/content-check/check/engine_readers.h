@@ -1,0 +1,63 @@
+// The engine's own loaders, set up without a window: a file finder rooted at one assets folder, the
+// SDL_image codec, a counting render backend, and the texture and sheet stores over them, plus the
+// skeleton loader. Engine log lines are captured so a failure can be reported in one line.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/file_utils.h"
+#include "engine/assets/image.h"
+#include "engine/assets/sheet_store.h"
+#include "engine/assets/texture_store.h"
+#include "engine/render/counting_backend.h"
+#include "engine/sdl/sdl_image_codec.h"
+#include "skeleton/skeleton_data.h"
+#include "tools/content/canvas.h"
+#include "tools/content/sheet_file.h"
+
+namespace contentcheck {
+
+// One sheet frame as the engine's sheet store holds it.
+struct FrameFacts {
+    std::string name;
+    float x = 0, y = 0, w = 0, h = 0;
+    bool rotated = false;
+    float offsetX = 0, offsetY = 0, sourceW = 0, sourceH = 0;
+};
+
+class EngineReaders {
+public:
+    // `root` is the folder relative names are found in ("" for paths used as given).
+    explicit EngineReaders(const std::string& root);
+    ~EngineReaders();
+
+    // Decodes a picture file; false with `error`.
+    bool readPicture(const std::string& path, stage::Image& out, std::string& error);
+    // Loads a sheet through the sheet store; `frames` lists every frame it holds.
+    bool readSheet(const std::string& plist, const std::string& texture, std::vector<FrameFacts>& frames,
+                   std::string& error);
+    // Loads `stem`.json with `stem`.atlas and its page pictures; `pages` receives the decoded pages.
+    std::shared_ptr<skel::SkeletonData> readSkeleton(const std::string& stem, std::vector<content::Canvas>* pages,
+                                                     std::string& error);
+    std::string fullPath(const std::string& path) const;
+
+private:
+    std::string lastLog();
+
+    stage::FileUtils files_;
+    stage::SdlImageCodec codec_;
+    stage::CountingBackend backend_;
+    std::unique_ptr<stage::TextureStore> textures_;
+    std::unique_ptr<stage::SheetStore> sheets_;
+    std::vector<std::string> log_;
+};
+
+// The picture of one sheet frame, upright and untrimmed (transparent where it was trimmed).
+content::Canvas cutFrame(const content::Canvas& texture, const FrameFacts& f);
+// Draws the skeleton posed by `animation` at `time` (setup pose when null) into `out`, fitted to it.
+void drawSkeleton(const skel::SkeletonData& data, const std::vector<content::Canvas>& pages, const std::string& animation,
+                  float time, content::Canvas& out);
+
+}  // namespace contentcheck

@@ -1,0 +1,190 @@
+// --info summaries.
+#include "tools/content-check/check/inspect.h"
+
+#include <filesystem>
+
+#include <SDL_ttf.h>
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include "skeleton/animation.h"
+#include "skeleton/atlas.h"
+#include "tools/content-check/check/engine_readers.h"
+#include "tools/content-check/check/tree_check.h"
+#include "tools/content/file_facts.h"
+
+namespace contentcheck {
+namespace {
+
+namespace fs = std::filesystem;
+using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+std::string extensionOf(const std::string& file) {
+    std::string ext = fs::path(file).extension().string();
+    for (auto& c : ext) c = char(tolower(c));
+    return ext;
+}
+
+// A JSON file is a skeleton when it has "bones" (and a skeleton section or slots).
+bool looksLikeSkeleton(const std::string& file) {
+    bool ok = false;
+    auto bytes = content::readFileBytes(file, ok);
+    rapidjson::Document doc;
+    doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return ok && !doc.HasParseError() && doc.IsObject() && doc.HasMember("bones");
+}
+
+std::string stemOf(const std::string& file) {
+    fs::path p(file);
+    return (p.parent_path() / p.stem()).string();
+}
+
+std::string textureOf(const std::string& plist) {
+    bool ok = false;
+    auto bytes = content::readFileBytes(plist, ok);
+    content::SheetFile sheet;
+    std::string error;
+    std::string name = content::readSheetPlist(std::string(bytes.begin(), bytes.end()), sheet, error) && !sheet.textureFile.empty()
+                           ? sheet.textureFile
+                           : fs::path(plist).stem().string() + ".png";
+    return (fs::path(plist).parent_path() / name).string();
+}
+
+}  // namespace
+
+bool describeFile(const std::string& file, std::string& json, std::string& error) {
+    if (!fs::is_regular_file(file)) {
+        error = "no such file";
+        return false;
+    }
+    EngineReaders readers("");
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    std::string ext = extensionOf(file);
+    w.StartObject();
+    if (ext == ".plist") {
+        std::vector<FrameFacts> frames;
+        if (!readers.readSheet(file, textureOf(file), frames, error)) return false;
+        w.Key("kind"); w.String("sheet");
+        w.Key("texture"); w.String(fs::path(textureOf(file)).filename().string().c_str());
+        w.Key("frames"); w.StartArray();
+        for (const auto& f : frames) {
+            w.StartObject();
+            w.Key("name"); w.String(f.name.c_str());
+            w.Key("x"); w.Double(f.x); w.Key("y"); w.Double(f.y); w.Key("w"); w.Double(f.w); w.Key("h"); w.Double(f.h);
+            w.Key("rotated"); w.Bool(f.rotated);
+            w.Key("offsetX"); w.Double(f.offsetX); w.Key("offsetY"); w.Double(f.offsetY);
+            w.Key("sourceW"); w.Double(f.sourceW); w.Key("sourceH"); w.Double(f.sourceH);
+            w.EndObject();
+        }
+        w.EndArray();
+    } else if (ext == ".atlas") {
+        bool ok = false;
+        auto bytes = content::readFileBytes(file, ok);
+        auto atlas = skel::Atlas::parse(std::string(bytes.begin(), bytes.end()), &error);
+        if (!atlas) return false;
+        w.Key("kind"); w.String("atlas");
+        w.Key("pages"); w.StartArray();
+        for (size_t p = 0; p < atlas->pages().size(); ++p) {
+            const auto& page = atlas->pages()[p];
+            w.StartObject();
+            w.Key("name"); w.String(page.name.c_str());
+            w.Key("width"); w.Int(page.width); w.Key("height"); w.Int(page.height);
+            w.Key("pma"); w.Bool(page.premultiplied);
+            w.Key("regions"); w.StartArray();
+            for (const auto& r : atlas->regions()) {
+                if (r.page != int(p)) continue;
+                w.StartObject();
+                w.Key("name"); w.String(r.name.c_str());
+                w.Key("x"); w.Int(r.x); w.Key("y"); w.Int(r.y); w.Key("w"); w.Int(r.width); w.Key("h"); w.Int(r.height);
+                w.Key("rotated"); w.Bool(r.rotated);
+                w.Key("offsetX"); w.Int(r.offsetX); w.Key("offsetY"); w.Int(r.offsetY);
+                w.Key("originalW"); w.Int(r.originalWidth); w.Key("originalH"); w.Int(r.originalHeight);
+                w.EndObject();
+            }
+            w.EndArray();
+            w.EndObject();
+        }
+        w.EndArray();
+    } else if (ext == ".json" && looksLikeSkeleton(file)) {
+        auto data = readers.readSkeleton(stemOf(file), nullptr, error);
+        if (!data) return false;
+        w.Key("kind"); w.String("skeleton");
+        w.Key("version"); w.String(data->version.c_str());
+        w.Key("bones"); w.StartArray();
+        for (const auto& b : data->bones) w.String(b.name.c_str());
+        w.EndArray();
+        w.Key("slots"); w.StartArray();
+        for (const auto& s : data->slots) w.String(s.name.c_str());
+        w.EndArray();
+        w.Key("skins"); w.StartArray();
+        for (const auto& s : data->skins) w.String(s->name().c_str());
+        w.EndArray();
+        w.Key("animations"); w.StartArray();
+        for (const auto& a : data->animations) {
+            w.StartObject();
+            w.Key("name"); w.String(a.name().c_str());
+            w.Key("duration"); w.Double(double(a.duration()));
+            w.EndObject();
+        }
+        w.EndArray();
+        w.Key("events"); w.StartArray();
+        for (const auto& e : data->events) w.String(e.name.c_str());
+        w.EndArray();
+    } else if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
+        stage::Image image;
+        if (!readers.readPicture(file, image, error)) return false;
+        bool ok = false;
+        auto bytes = content::readFileBytes(file, ok);
+        w.Key("kind"); w.String("picture");
+        w.Key("format"); w.String(content::isPng(bytes) ? "png" : "jpeg");
+        w.Key("width"); w.Int(image.width);
+        w.Key("height"); w.Int(image.height);
+        size_t trailing = 0;
+        std::string ignored;
+        if (content::isPng(bytes) && content::pngTrailingBytes(bytes, trailing, ignored) && trailing > 0) {
+            w.Key("trailingBytes"); w.Int(int(trailing));
+            w.Key("faceOffset"); w.Int(int(int8_t(bytes.back())));
+        }
+    } else if (ext == ".mp3" || ext == ".wav") {
+        bool ok = false;
+        auto bytes = content::readFileBytes(file, ok);
+        content::SoundFacts facts;
+        if (!content::readSoundFacts(bytes, facts, error)) return false;
+        w.Key("kind"); w.String("sound");
+        w.Key("format"); w.String(facts.format.c_str());
+        w.Key("seconds"); w.Double(std::round(facts.seconds * 1000) / 1000);
+        w.Key("sampleRate"); w.Int(facts.sampleRate);
+        w.Key("channels"); w.Int(facts.channels);
+    } else if (ext == ".xml") {
+        bool ok = false;
+        auto bytes = content::readFileBytes(file, ok);
+        std::vector<std::pair<std::string, std::string>> pairs;
+        if (!readStringTable(std::string(bytes.begin(), bytes.end()), pairs, error)) return false;
+        w.Key("kind"); w.String("strings");
+        w.Key("keys"); w.StartArray();
+        for (const auto& [k, v] : pairs) w.String(k.c_str());
+        w.EndArray();
+    } else if (ext == ".ttf" || ext == ".otf") {
+        if (!TTF_WasInit()) TTF_Init();
+        TTF_Font* f = TTF_OpenFont(file.c_str(), 20);
+        if (!f) {
+            error = TTF_GetError();
+            return false;
+        }
+        w.Key("kind"); w.String("font");
+        w.Key("family"); w.String(TTF_FontFaceFamilyName(f) ? TTF_FontFaceFamilyName(f) : "");
+        w.Key("style"); w.String(TTF_FontFaceStyleName(f) ? TTF_FontFaceStyleName(f) : "");
+        w.Key("hangul"); w.Bool(TTF_GlyphIsProvided32(f, 0xD655) != 0);
+        TTF_CloseFont(f);
+    } else {
+        error = "unknown kind of file (sheets .plist, atlases .atlas, skeletons .json, pictures, sounds, .xml, fonts)";
+        return false;
+    }
+    w.EndObject();
+    json = buffer.GetString();
+    return true;
+}
+
+}  // namespace contentcheck

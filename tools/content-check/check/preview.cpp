@@ -1,0 +1,193 @@
+// --preview and the contact sheet: pictures, sheet frames and skeleton poses laid out in labelled cells.
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "skeleton/animation.h"
+#include "skeleton/atlas.h"
+#include "tools/content-check/check/engine_readers.h"
+#include "tools/content-check/check/inspect.h"
+#include "tools/content/file_facts.h"
+#include "tools/content/painter.h"
+
+namespace contentcheck {
+namespace {
+
+namespace fs = std::filesystem;
+using content::Canvas;
+
+struct Cell {
+    Canvas picture;
+    std::string label;
+};
+
+struct Section {
+    std::string title;
+    std::vector<Cell> cells;
+};
+
+// Draws sections of cells, `columns` wide, each cell `size` square with its label underneath.
+Canvas layOut(const std::vector<Section>& sections, int columns, int size) {
+    const int labelH = 14, headerH = 30, pad = 6;
+    int cellH = size + labelH + pad;
+    int height = pad;
+    for (const auto& s : sections) height += headerH + int((s.cells.size() + columns - 1) / columns) * cellH + pad;
+    int width = columns * (size + pad) + pad;
+    Canvas out(width, height, {246, 242, 232, 255});
+    int y = pad;
+    for (const auto& s : sections) {
+        out.fill(content::roundRect(pad, y, width - 2 * pad, headerH - 6, 8), {90, 70, 55, 255});
+        out.text(s.title, width / 2.f, y + (headerH - 6) / 2.f, 15, {255, 255, 255, 255}, width - 20);
+        y += headerH;
+        for (size_t i = 0; i < s.cells.size(); ++i) {
+            int cx = pad + int(i % columns) * (size + pad), cy = y + int(i / columns) * cellH;
+            // A two-tone board shows transparency.
+            for (int by = 0; by < size; by += 8)
+                for (int bx = 0; bx < size; bx += 8)
+                    out.fill(content::roundRect(cx + bx, cy + by, 8, 8, 0),
+                             ((bx + by) / 8) % 2 ? content::Rgba{225, 225, 225, 255} : content::Rgba{250, 250, 250, 255});
+            const Canvas& p = s.cells[i].picture;
+            if (!p.empty()) {
+                float scale = std::min({float(size - 4) / p.width(), float(size - 4) / p.height(), 2.f});
+                out.blit(p, cx + (size - p.width() * scale) / 2, cy + (size - p.height() * scale) / 2, scale);
+            }
+            out.text(s.cells[i].label, cx + size / 2.f, cy + size + labelH / 2.f + 1, 10, content::kInk, size);
+        }
+        y += int((s.cells.size() + columns - 1) / columns) * cellH + pad;
+    }
+    return out;
+}
+
+std::string textureOfPlist(const std::string& plist) {
+    bool ok = false;
+    auto bytes = content::readFileBytes(plist, ok);
+    content::SheetFile sheet;
+    std::string error;
+    std::string name = content::readSheetPlist(std::string(bytes.begin(), bytes.end()), sheet, error) && !sheet.textureFile.empty()
+                           ? sheet.textureFile
+                           : fs::path(plist).stem().string() + ".png";
+    return (fs::path(plist).parent_path() / name).string();
+}
+
+bool sheetCells(EngineReaders& readers, const std::string& plist, const std::string& prefix, std::vector<Cell>& cells,
+                std::string& error) {
+    std::string texture = textureOfPlist(plist);
+    std::vector<FrameFacts> frames;
+    if (!readers.readSheet(plist, texture, frames, error)) return false;
+    Canvas page;
+    if (!Canvas::load(texture, page, error)) return false;
+    for (const auto& f : frames) cells.push_back({cutFrame(page, f), prefix + f.name});
+    return true;
+}
+
+bool skeletonCells(EngineReaders& readers, const std::string& stem, bool allMoments, std::vector<Cell>& cells,
+                   std::string& error) {
+    std::vector<Canvas> pages;
+    auto data = readers.readSkeleton(stem, &pages, error);
+    if (!data) return false;
+    std::string name = fs::path(stem).filename().string();
+    Canvas setup(240, 240);
+    drawSkeleton(*data, pages, "", 0, setup);
+    cells.push_back({setup, name + " (set-up)"});
+    if (!allMoments) return true;
+    for (const auto& a : data->animations)
+        for (float fraction : {0.25f, 0.5f, 0.75f}) {
+            Canvas pose(240, 240);
+            drawSkeleton(*data, pages, a.name(), a.duration() * fraction, pose);
+            char label[96];
+            std::snprintf(label, sizeof label, "%s %.2fs", a.name().c_str(), double(a.duration() * fraction));
+            cells.push_back({pose, label});
+        }
+    return true;
+}
+
+}  // namespace
+
+bool previewFile(const std::string& file, const std::string& out, std::string& error) {
+    if (!fs::is_regular_file(file)) {
+        error = "no such file";
+        return false;
+    }
+    EngineReaders readers("");
+    std::string ext = fs::path(file).extension().string();
+    Section section{fs::path(file).filename().string(), {}};
+    if (ext == ".plist") {
+        if (!sheetCells(readers, file, "", section.cells, error)) return false;
+    } else if (ext == ".json" || ext == ".atlas") {
+        fs::path p(file);
+        if (!skeletonCells(readers, (p.parent_path() / p.stem()).string(), true, section.cells, error)) return false;
+    } else {
+        Canvas picture;
+        if (!Canvas::load(file, picture, error)) return false;
+        section.cells.push_back({picture, section.title});
+    }
+    int columns = std::min<int>(8, std::max<int>(1, int(section.cells.size())));
+    Canvas sheet = layOut({section}, columns, ext == ".plist" || ext == ".json" || ext == ".atlas" ? 160 : 480);
+    if (!sheet.savePng(out)) {
+        error = "cannot write " + out;
+        return false;
+    }
+    return true;
+}
+
+bool writeContactSheet(const std::string& assets, const std::string& out, std::string& error, int* cellCount) {
+    if (!fs::is_directory(assets)) {
+        error = "no such folder";
+        return false;
+    }
+    std::vector<std::string> files;
+    for (const auto& item : fs::recursive_directory_iterator(assets))
+        if (item.is_regular_file()) files.push_back(fs::relative(item.path(), assets).string());
+    std::sort(files.begin(), files.end());
+    std::set<std::string> skipped;  // sheet textures and atlas pages are shown through their frames
+    for (const auto& f : files) {
+        std::string ext = fs::path(f).extension().string();
+        if (ext == ".plist") skipped.insert(fs::relative(textureOfPlist((fs::path(assets) / f).string()), assets).string());
+        if (ext == ".atlas") {
+            bool ok = false;
+            auto bytes = content::readFileBytes((fs::path(assets) / f).string(), ok);
+            std::string ignored;
+            if (auto atlas = skel::Atlas::parse(std::string(bytes.begin(), bytes.end()), &ignored))
+                for (const auto& page : atlas->pages()) skipped.insert((fs::path(f).parent_path() / page.name).string());
+        }
+    }
+    EngineReaders readers(assets);
+    std::map<std::string, Section> sections;
+    int count = 0;
+    for (const auto& f : files) {
+        std::string top = f.find('/') == std::string::npos ? "assets root" : f.substr(0, f.find('/'));
+        Section& section = sections[top];
+        section.title = top;
+        std::string ext = fs::path(f).extension().string();
+        std::string full = (fs::path(assets) / f).string();
+        std::string why;
+        if (ext == ".plist") {
+            std::string prefix = fs::path(f).stem().string() + ": ";
+            if (!sheetCells(readers, full, prefix, section.cells, why)) section.cells.push_back({{}, f + " BROKEN"});
+        } else if (ext == ".atlas") {
+            std::string stem = (fs::path(full).parent_path() / fs::path(full).stem()).string();
+            if (!skeletonCells(readers, stem, false, section.cells, why)) section.cells.push_back({{}, f + " BROKEN"});
+        } else if ((ext == ".png" || ext == ".jpg") && !skipped.count(f)) {
+            Canvas picture;
+            if (Canvas::load(full, picture, why)) section.cells.push_back({picture, fs::path(f).filename().string()});
+            else section.cells.push_back({{}, f + " BROKEN"});
+        }
+    }
+    std::vector<Section> ordered;
+    for (auto& [name, s] : sections)
+        if (!s.cells.empty()) {
+            count += int(s.cells.size());
+            ordered.push_back(std::move(s));
+        }
+    if (cellCount) *cellCount = count;
+    Canvas sheet = layOut(ordered, 20, 112);
+    fs::create_directories(fs::path(out).parent_path().empty() ? "." : fs::path(out).parent_path());
+    if (!sheet.savePng(out)) {
+        error = "cannot write " + out;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace contentcheck

@@ -1,0 +1,239 @@
+// The per-kind checks.
+#include "tools/content-check/check/tree_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include <SDL_ttf.h>
+#include <pugixml.hpp>
+#include <rapidjson/document.h>
+
+#include "skeleton/animation.h"
+#include "tools/content-check/check/engine_readers.h"
+#include "tools/content/file_facts.h"
+
+namespace contentcheck {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Checker {
+    const std::string& root;
+    EngineReaders readers;
+    std::vector<Problem> problems;
+
+    void report(const std::string& path, const std::string& message) { problems.push_back({path, message}); }
+
+    std::string full(const std::string& path) const { return (fs::path(root) / path).string(); }
+
+    bool present(const std::string& path) {
+        if (fs::is_regular_file(full(path))) return true;
+        report(path, "missing");
+        return false;
+    }
+
+    // A picture of about the expected size: at most half or twice as big, or exactly when asked.
+    void checkSize(const std::string& path, const content::Entry& e, int w, int h, const char* what = "") {
+        int ew, eh;
+        if (!e.pair("size", ew, eh)) return;
+        bool exact = e.flag("exact");
+        bool wrong = exact ? (w != ew || h != eh) : (w * 2 < ew || w > ew * 2 || h * 2 < eh || h > eh * 2);
+        if (wrong)
+            report(path, std::string("wrong size") + what + ": " + std::to_string(w) + "x" + std::to_string(h) +
+                             (exact ? ", needs exactly " : ", expected about ") + std::to_string(ew) + "x" +
+                             std::to_string(eh));
+    }
+
+    void picture(const content::Entry& e) {
+        if (!present(e.path)) return;
+        bool ok = false;
+        auto bytes = content::readFileBytes(full(e.path), ok);
+        std::string ext = fs::path(e.path).extension().string();
+        if (ext == ".png" && !content::isPng(bytes)) return report(e.path, "wrong format: not a PNG");
+        if ((ext == ".jpg" || ext == ".jpeg") && !content::isJpeg(bytes)) return report(e.path, "wrong format: not a JPEG");
+        stage::Image image;
+        std::string error;
+        if (!readers.readPicture(e.path, image, error)) return report(e.path, "unreadable: " + error);
+        checkSize(e.path, e, image.width, image.height);
+        if (e.kind == "face") {
+            size_t trailing = 0;
+            if (!content::pngTrailingBytes(bytes, trailing, error)) return report(e.path, "unreadable: " + error);
+            if (trailing < 1) report(e.path, "face picture without its offset byte after the PNG end");
+            if (image.width < 256 || image.height < 256)
+                report(e.path, "wrong size: the games cut a 256x256 square from face pictures");
+        }
+    }
+
+    void sheet(const content::Entry& e) {
+        std::string folder = fs::path(e.path).parent_path().string();
+        std::string texture = e.text("texture", fs::path(e.path).stem().string() + ".png");
+        std::string texturePath = folder.empty() ? texture : folder + "/" + texture;
+        bool havePlist = present(e.path), haveTexture = present(texturePath);
+        if (!havePlist || !haveTexture) return;
+        std::vector<FrameFacts> frames;
+        std::string error;
+        if (!readers.readSheet(e.path, texturePath, frames, error)) return report(e.path, "unreadable: " + error);
+        std::map<std::string, const FrameFacts*> byName;
+        for (const auto& f : frames) byName[f.name] = &f;
+        const content::Json* wanted = e.member("frames");
+        if (!wanted || !wanted->IsArray()) return;
+        for (const auto& w : wanted->GetArray()) {
+            if (!w.HasMember("name") || !w["name"].IsString()) continue;
+            std::string name = w["name"].GetString();
+            auto it = byName.find(name);
+            if (it == byName.end()) {
+                report(e.path, "missing frame " + name);
+                continue;
+            }
+            if (w.HasMember("size") && w["size"].IsArray() && w["size"].Size() == 2) {
+                int ew = w["size"][0].GetInt(), eh = w["size"][1].GetInt();
+                int fw = int(it->second->sourceW), fh = int(it->second->sourceH);
+                if (fw * 2 < ew || fw > ew * 2 || fh * 2 < eh || fh > eh * 2)
+                    report(e.path, "wrong size of frame " + name + ": " + std::to_string(fw) + "x" + std::to_string(fh) +
+                                       ", expected about " + std::to_string(ew) + "x" + std::to_string(eh));
+            }
+        }
+    }
+
+    void skeleton(const content::Entry& e) {
+        bool ok = present(e.path + ".json");
+        ok = present(e.path + ".atlas") && ok;
+        if (!ok) return;
+        std::string error;
+        auto data = readers.readSkeleton(e.path, nullptr, error);
+        if (!data) return report(e.path + ".json", "unreadable: " + error);
+        if (const content::Json* an = e.member("animations"); an && an->IsObject())
+            for (const auto& m : an->GetObject()) {
+                const skel::Animation* a = data->findAnimation(m.name.GetString());
+                if (!a) report(e.path + ".json", std::string("missing animation ") + m.name.GetString());
+                else if (a->duration() <= 0) report(e.path + ".json", std::string("animation ") + m.name.GetString() + " has no length");
+            }
+        std::vector<std::string> slots;
+        for (int k = 0; k < int(e.number("faceSlots", 0)); ++k) slots.push_back("face0_" + std::to_string(k));
+        if (const content::Json* s = e.member("slots"); s && s->IsArray())
+            for (const auto& v : s->GetArray())
+                if (v.IsString()) slots.push_back(v.GetString());
+        for (const auto& s : slots)
+            if (!data->findSlot(s)) report(e.path + ".json", "missing slot " + s);
+        if (const content::Json* ev = e.member("events"); ev && ev->IsArray())
+            for (const auto& v : ev->GetArray())
+                if (v.IsString() && !data->findEvent(v.GetString()))
+                    report(e.path + ".json", std::string("missing event ") + v.GetString());
+    }
+
+    void sound(const content::Entry& e) {
+        if (!present(e.path)) return;
+        bool ok = false;
+        auto bytes = content::readFileBytes(full(e.path), ok);
+        content::SoundFacts facts;
+        std::string error;
+        if (!content::readSoundFacts(bytes, facts, error)) return report(e.path, "unreadable: " + error);
+        std::string ext = fs::path(e.path).extension().string();
+        if ("." + facts.format != ext) return report(e.path, "wrong format: holds " + facts.format + " audio");
+        if (facts.seconds < 0.05) report(e.path, "too short to hear");
+        if (e.kind == "music" && facts.seconds < 2) report(e.path, "too short for a music loop");
+    }
+
+    void font(const content::Entry& e) {
+        if (!present(e.path)) return;
+        if (!TTF_WasInit()) TTF_Init();
+        TTF_Font* f = TTF_OpenFont(full(e.path).c_str(), 20);
+        if (!f) return report(e.path, std::string("unreadable: ") + TTF_GetError());
+        // Fonts that must show Korean say so with a sample.
+        std::string sample = e.text("glyphs");
+        for (size_t i = 0; i < sample.size();) {
+            unsigned char c = static_cast<unsigned char>(sample[i]);
+            uint32_t cp = c;
+            int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            if (len > 1) cp = c & (0xFF >> (len + 1));
+            for (int k = 1; k < len && i + k < sample.size(); ++k) cp = cp << 6 | (sample[i + k] & 0x3F);
+            i += len;
+            if (!TTF_GlyphIsProvided32(f, cp)) {
+                report(e.path, "lacks glyphs for \"" + sample + "\"");
+                break;
+            }
+        }
+        TTF_CloseFont(f);
+    }
+
+    void strings(const content::Entry& e) {
+        if (!present(e.path)) return;
+        bool ok = false;
+        auto bytes = content::readFileBytes(full(e.path), ok);
+        std::vector<std::pair<std::string, std::string>> pairs;
+        std::string error;
+        if (!readStringTable(std::string(bytes.begin(), bytes.end()), pairs, error))
+            return report(e.path, "unreadable: " + error);
+        std::map<std::string, std::string> table;
+        for (const auto& [key, value] : pairs) table[key] = value;
+        if (const content::Json* entries = e.member("entries"); entries && entries->IsObject())
+            for (const auto& m : entries->GetObject()) {
+                auto it = table.find(m.name.GetString());
+                if (it == table.end()) report(e.path, std::string("missing key ") + m.name.GetString());
+                else if (it->second.empty()) report(e.path, std::string("empty text for key ") + m.name.GetString());
+            }
+    }
+
+    void json(const content::Entry& e) {
+        if (!present(e.path)) return;
+        bool ok = false;
+        auto bytes = content::readFileBytes(full(e.path), ok);
+        rapidjson::Document doc;
+        doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (doc.HasParseError() || !doc.IsObject()) return report(e.path, "unreadable: not a JSON object");
+        std::vector<std::string> keys;
+        if (const content::Json* k = e.member("keys"); k && k->IsArray()) {
+            for (const auto& v : k->GetArray())
+                if (v.IsString()) keys.push_back(v.GetString());
+        } else if (const content::Json* c = e.member("content"); c && c->IsObject()) {
+            for (const auto& m : c->GetObject()) keys.push_back(m.name.GetString());
+        }
+        for (const auto& k : keys)
+            if (!doc.HasMember(k.c_str())) report(e.path, "missing key " + k);
+    }
+};
+
+}  // namespace
+
+bool readStringTable(const std::string& text, std::vector<std::pair<std::string, std::string>>& pairs,
+                     std::string& error) {
+    pugi::xml_document doc;
+    auto result = doc.load_buffer(text.data(), text.size());
+    if (!result) {
+        error = std::string("not XML: ") + result.description();
+        return false;
+    }
+    pugi::xml_node root = doc.document_element();
+    if (std::string(root.name()) != "dict") {
+        error = "the root element is not \"dict\"";
+        return false;
+    }
+    for (pugi::xml_node node = root.child("key"); node;) {
+        std::string key = node.text().get();
+        node = node.next_sibling();
+        std::string value = node ? node.text().get() : "";
+        if (node) node = node.next_sibling();
+        pairs.push_back({key, value});
+    }
+    return true;
+}
+
+std::vector<Problem> checkTree(const content::Catalogue& catalogue, const std::string& root) {
+    Checker c{root, EngineReaders(root), {}};
+    for (const auto& e : catalogue.entries()) {
+        if (e.kind == "picture" || e.kind == "face") c.picture(e);
+        else if (e.kind == "sheet") c.sheet(e);
+        else if (e.kind == "skeleton") c.skeleton(e);
+        else if (e.kind == "effect" || e.kind == "music" || e.kind == "speech") c.sound(e);
+        else if (e.kind == "font") c.font(e);
+        else if (e.kind == "strings") c.strings(e);
+        else if (e.kind == "json") c.json(e);
+        else c.present(e.path);
+    }
+    std::stable_sort(c.problems.begin(), c.problems.end(),
+                     [](const Problem& a, const Problem& b) { return a.path < b.path; });
+    return c.problems;
+}
+
+}  // namespace contentcheck

@@ -1,0 +1,26 @@
+// Holds an assets tree against the manifests: every file a manifest names must be there, readable,
+// of the right format, carry the frames, animations, slots, events and keys the code needs, and be
+// of a plausible size. One line per fault.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/content/manifest.h"
+
+namespace contentcheck {
+
+struct Problem {
+    std::string path;
+    std::string message;
+};
+
+// Every fault of `root` against `catalogue`, sorted by path.
+std::vector<Problem> checkTree(const content::Catalogue& catalogue, const std::string& root);
+
+// The keys a string table holds, read as the app reads it (a "key" element, then the next element
+// whatever its name, pair after pair); false with `error` when it is not such a table.
+bool readStringTable(const std::string& text, std::vector<std::pair<std::string, std::string>>& pairs,
+                     std::string& error);
+
+}  // namespace contentcheck
