@@ -5,7 +5,6 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "desktop/showcase/picture_kit.h"
@@ -33,9 +32,7 @@ public:
         s.setRenderer(&graphics.renderer());
         s.setAssets(&graphics.assets());
         s.setPictureWriter([&graphics](const stage::PixelBuffer& pixels, const std::string& path) {
-            std::error_code ec;
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-            return graphics.codec().savePng(stage::imageFromPixels(pixels), path);
+            return graphics.savePixels(pixels, path);
         });
         showcase::setPictureCodec(&graphics.codec());
     }

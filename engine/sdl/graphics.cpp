@@ -40,11 +40,13 @@ Graphics::~Graphics() {
     backend_.reset();
 }
 
-bool Graphics::saveScreenshot(const std::string& path) {
+bool Graphics::saveScreenshot(const std::string& path) { return savePixels(backend_->readPixels(), path); }
+
+bool Graphics::savePixels(const PixelBuffer& pixels, const std::string& path) {
     std::error_code ec;
     std::filesystem::path file(path);
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    Image image = imageFromPixels(backend_->readPixels());
+    Image image = imageFromPixels(pixels);
     if (image.empty() || !codec_->savePng(image, path)) {
         logLine("screenshot: cannot write %s", path.c_str());
         return false;

@@ -40,6 +40,8 @@ public:
 
     // Reads back the last frame drawn and writes it as a PNG; false with a log line on failure.
     bool saveScreenshot(const std::string& path);
+    // Writes read-back pixels as a PNG (creating its folder): what the stage's picture writer needs.
+    bool savePixels(const PixelBuffer& pixels, const std::string& path);
 
 private:
     Graphics() = default;

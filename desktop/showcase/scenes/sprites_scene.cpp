@@ -50,7 +50,8 @@ void addFramed(Node* parent, Sprite* sprite, float x, float y) {
     Size size = sprite->getContentSize();
     auto* box = ColorLayer::create({255, 255, 255, 60}, size.width, size.height);
     box->setPosition(x - size.width / 2, y - size.height / 2);
-    parent->addChild(box);
+    // Boxes go beneath all the sprites, so the sprites of one sheet draw in one call.
+    parent->addChild(box, -1);
     sprite->setPosition(x, y);
     parent->addChild(sprite);
 }
