@@ -6,18 +6,13 @@
 #include <iostream>
 
 #include "desktop/options.h"
+#include "desktop/server/server_paths.h"
 
 namespace desktop {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path programFolder() {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : self.parent_path();
-}
 
 // Keeps a table cell on one line and free of the column separator.
 std::string cell(const std::string& text) {
@@ -40,7 +35,7 @@ std::string joined(const std::vector<std::string>& items) {
 
 std::string findTourScript() {
     std::error_code error;
-    for (const fs::path& candidate : {programFolder() / "tour" / "tour.script", fs::path(PLAYROOM_TOUR_SCRIPT)}) {
+    for (const fs::path& candidate : {fs::path(programFolder()) / "tour" / "tour.script", fs::path(PLAYROOM_TOUR_SCRIPT)}) {
         if (fs::is_regular_file(candidate, error)) return candidate.string();
     }
     return {};

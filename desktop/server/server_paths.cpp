@@ -9,12 +9,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path programFolder() {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : self.parent_path();
-}
-
 bool holdsScenarios(const fs::path& folder) {
     std::error_code error;
     return !folder.empty() && fs::is_directory(folder / "scenarios", error);
@@ -22,8 +16,14 @@ bool holdsScenarios(const fs::path& folder) {
 
 }  // namespace
 
+std::string programFolder() {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.parent_path().string();
+}
+
 std::string defaultServerDataRoot() {
-    for (const fs::path& candidate : {programFolder() / "server", fs::path(PLAYROOM_SERVER_DATA_DIR)}) {
+    for (const fs::path& candidate : {fs::path(programFolder()) / "server", fs::path(PLAYROOM_SERVER_DATA_DIR)}) {
         if (holdsScenarios(candidate)) return candidate.string();
     }
     return {};

@@ -7,6 +7,8 @@
 
 namespace desktop {
 
+// The folder of the running program (installed data sits beside it); empty when unknown.
+std::string programFolder();
 // The folder holding "scenarios/" and "pages/"; empty when none is found.
 std::string defaultServerDataRoot();
 // The assets folder the build generates; empty when the build made none.

@@ -27,7 +27,7 @@ bool MixerAudio::ensureOpen() {
 }
 
 Mix_Chunk* MixerAudio::chunkFor(const std::string& file) {
-    std::string path = resolver_ ? resolver_(file) : file;
+    std::string path = resolve(file);
     auto cached = chunks_.find(path);
     if (cached != chunks_.end()) return cached->second;
     Mix_Chunk* chunk = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
@@ -51,7 +51,7 @@ void MixerAudio::freeMusic() {
 void MixerAudio::playMusic(const std::string& file, bool loop) {
     freeMusic();
     musicPaused_ = false;
-    std::string path = resolver_ ? resolver_(file) : file;
+    std::string path = resolve(file);
     if (ensureOpen() && !path.empty()) music_ = Mix_LoadMUS(path.c_str());
     book_.beginMusic(file, loop, musicVolume_, music_ == nullptr, clock_);
     if (!music_) {
@@ -86,7 +86,7 @@ void MixerAudio::resumeMusic() {
 }
 
 void MixerAudio::setMusicVolume(float volume) {
-    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    musicVolume_ = clampVolume(volume);
     if (open_) Mix_VolumeMusic(detail::mixerVolume(musicVolume_));
 }
 
@@ -97,7 +97,7 @@ bool MixerAudio::isMusicPlaying() const {
 // ---- effects
 
 EffectId MixerAudio::playEffect(const std::string& file, bool loop, float volume) {
-    volume = std::clamp(volume, 0.0f, 1.0f);
+    volume = clampVolume(volume);
     collectEndedPlays();
     Mix_Chunk* chunk = ensureOpen() ? chunkFor(file) : nullptr;
     int channel = chunk ? Mix_PlayChannel(-1, chunk, loop ? -1 : 0) : -1;
@@ -134,14 +134,10 @@ void MixerAudio::resumeAllEffects() {
 }
 
 void MixerAudio::setEffectsVolume(float volume) {
-    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    effectsVolume_ = clampVolume(volume);
     for (const auto& [id, channel] : channels_) {
         Mix_Volume(channel.index, detail::mixerVolume(channel.volume * effectsVolume_));
     }
-}
-
-void MixerAudio::onEffectFinished(EffectId id, FinishCallback callback) {
-    book_.onFinished(id, std::move(callback));
 }
 
 void MixerAudio::preloadEffect(const std::string& file) {
@@ -149,7 +145,7 @@ void MixerAudio::preloadEffect(const std::string& file) {
 }
 
 void MixerAudio::unloadEffect(const std::string& file) {
-    auto it = chunks_.find(resolver_ ? resolver_(file) : file);
+    auto it = chunks_.find(resolve(file));
     if (it == chunks_.end()) return;
     // A chunk may not be freed while a channel still plays it.
     std::vector<EffectId> using_;

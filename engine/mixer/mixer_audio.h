@@ -7,15 +7,14 @@
 #include <string>
 #include <utility>
 
-#include "engine/audio/audio.h"
-#include "engine/audio/effect_book.h"
+#include "engine/audio/logged_audio.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace stage {
 
-class MixerAudio : public Audio {
+class MixerAudio : public LoggedAudio {
 public:
     MixerAudio() = default;
     ~MixerAudio() override;
@@ -25,7 +24,6 @@ public:
     void pauseMusic() override;
     void resumeMusic() override;
     void setMusicVolume(float volume) override;
-    float getMusicVolume() const override { return musicVolume_; }
     bool isMusicPlaying() const override;
 
     EffectId playEffect(const std::string& file, bool loop = false, float volume = 1.0f) override;
@@ -34,19 +32,11 @@ public:
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void setEffectsVolume(float volume) override;
-    float getEffectsVolume() const override { return effectsVolume_; }
-    bool isEffectPlaying(EffectId id) const override { return book_.isActive(id); }
-    void onEffectFinished(EffectId id, FinishCallback callback) override;
     void preloadEffect(const std::string& file) override;
     void unloadEffect(const std::string& file) override;
 
     void update(double seconds) override;
     void shutdown() override;
-
-    void setPathResolver(PathResolver resolver) override { resolver_ = std::move(resolver); }
-    const std::vector<HeardSound>& heardLog() const override { return book_.log(); }
-    void clearHeardLog() override { book_.clearLog(); }
-    double clockSeconds() const override { return clock_; }
 
 private:
     struct Channel {
@@ -59,15 +49,10 @@ private:
     void collectEndedPlays();
     void freeMusic();
 
-    EffectBook book_;
-    PathResolver resolver_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<EffectId, Channel> channels_;
     Mix_Music* music_ = nullptr;
     bool musicPaused_ = false;
-    float musicVolume_ = 1;
-    float effectsVolume_ = 1;
-    double clock_ = 0;
     bool open_ = false;
 };
 

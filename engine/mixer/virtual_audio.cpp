@@ -13,7 +13,7 @@ VirtualAudio::~VirtualAudio() {
 }
 
 std::optional<double> VirtualAudio::lengthOf(const std::string& file) {
-    std::string path = resolver_ ? resolver_(file) : file;
+    std::string path = resolve(file);
     auto cached = lengths_.find(path);
     if (cached != lengths_.end()) return cached->second;
     if (!mixerOpen_) mixerOpen_ = detail::openMixer(true);
@@ -48,7 +48,7 @@ void VirtualAudio::resumeMusic() {
 }
 
 void VirtualAudio::setMusicVolume(float volume) {
-    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    musicVolume_ = clampVolume(volume);
 }
 
 void VirtualAudio::advanceMusic(double seconds) {
@@ -64,7 +64,7 @@ void VirtualAudio::advanceMusic(double seconds) {
 
 EffectId VirtualAudio::playEffect(const std::string& file, bool loop, float volume) {
     auto length = lengthOf(file);
-    float effective = std::clamp(volume, 0.0f, 1.0f) * effectsVolume_;
+    float effective = clampVolume(volume) * effectsVolume_;
     EffectId id = book_.beginEffect(file, loop, effective, !length, clock_);
     if (!length) {
         // Nothing to play: report the end at once, so a flow waiting for it goes on.
@@ -93,11 +93,7 @@ void VirtualAudio::resumeAllEffects() {
 }
 
 void VirtualAudio::setEffectsVolume(float volume) {
-    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
-}
-
-void VirtualAudio::onEffectFinished(EffectId id, FinishCallback callback) {
-    book_.onFinished(id, std::move(callback));
+    effectsVolume_ = clampVolume(volume);
 }
 
 void VirtualAudio::preloadEffect(const std::string& file) {
@@ -105,7 +101,7 @@ void VirtualAudio::preloadEffect(const std::string& file) {
 }
 
 void VirtualAudio::unloadEffect(const std::string& file) {
-    lengths_.erase(resolver_ ? resolver_(file) : file);
+    lengths_.erase(resolve(file));
 }
 
 void VirtualAudio::advanceEffects(double seconds) {

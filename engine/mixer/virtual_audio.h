@@ -7,12 +7,11 @@
 #include <optional>
 #include <utility>
 
-#include "engine/audio/audio.h"
-#include "engine/audio/effect_book.h"
+#include "engine/audio/logged_audio.h"
 
 namespace stage {
 
-class VirtualAudio : public Audio {
+class VirtualAudio : public LoggedAudio {
 public:
     VirtualAudio() = default;
     ~VirtualAudio() override;
@@ -22,7 +21,6 @@ public:
     void pauseMusic() override;
     void resumeMusic() override;
     void setMusicVolume(float volume) override;
-    float getMusicVolume() const override { return musicVolume_; }
     bool isMusicPlaying() const override { return book_.hasMusic() && !musicPaused_; }
 
     EffectId playEffect(const std::string& file, bool loop = false, float volume = 1.0f) override;
@@ -31,19 +29,11 @@ public:
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void setEffectsVolume(float volume) override;
-    float getEffectsVolume() const override { return effectsVolume_; }
-    bool isEffectPlaying(EffectId id) const override { return book_.isActive(id); }
-    void onEffectFinished(EffectId id, FinishCallback callback) override;
     void preloadEffect(const std::string& file) override;
     void unloadEffect(const std::string& file) override;
 
     void update(double seconds) override;
     void shutdown() override;
-
-    void setPathResolver(PathResolver resolver) override { resolver_ = std::move(resolver); }
-    const std::vector<HeardSound>& heardLog() const override { return book_.log(); }
-    void clearHeardLog() override { book_.clearLog(); }
-    double clockSeconds() const override { return clock_; }
 
     // Seconds `file` lasts (decoded once, then cached); nullopt when it cannot be played.
     std::optional<double> lengthOf(const std::string& file);
@@ -57,15 +47,10 @@ private:
     void advanceEffects(double seconds);
     void advanceMusic(double seconds);
 
-    EffectBook book_;
-    PathResolver resolver_;
     std::map<std::string, std::optional<double>> lengths_;
     std::map<EffectId, Timing> timings_;
     Timing music_;
     bool musicPaused_ = false;
-    float musicVolume_ = 1;
-    float effectsVolume_ = 1;
-    double clock_ = 0;
     bool mixerOpen_ = false;
 };
 
