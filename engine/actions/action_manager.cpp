@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/actions/action.h"
+#include "engine/base/log.h"
 #include "engine/scene/node.h"
 
 namespace stage {
@@ -34,6 +35,11 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    if (action->getTarget()) {
+        // One action object runs on one node at a time; a second run would steal it midway.
+        logLine("ActionManager: action already running; run a clone() instead");
+        return;
+    }
     Element* element = find(target);
     if (!element) {
         element = new Element();

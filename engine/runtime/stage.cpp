@@ -122,6 +122,10 @@ void Stage::applyNextScene() {
         runningTransition = nullptr;
     }
     auto* incomingTransition = dynamic_cast<TransitionScene*>(incoming.get());
+    if (incomingTransition && incomingTransition->getInScene() == running_.get()) {
+        logLine("Stage: a transition into the scene already running is ignored");
+        return;
+    }
     // The incoming scene of a finishing transition has entered already.
     bool alreadyEntered = runningTransition != nullptr;
     if (incomingTransition) {

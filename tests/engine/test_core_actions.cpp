@@ -280,6 +280,22 @@ TEST_F(ActionTest, ReverseUndoesRelativeActions) {
     EXPECT_EQ(MoveTo::create(1, {1, 1})->reverse(), nullptr);
 }
 
+TEST_F(ActionTest, OneActionObjectRunsOnOneNodeAtATime) {
+    RefPtr<MoveBy> held = MoveBy::create(0.5f, {10, 0});  // kept to run again once finished
+    MoveBy* move = held.get();
+    Node* other = Node::create();
+    scene_->addChild(other);
+    node_->runAction(move);
+    other->runAction(move);
+    EXPECT_TRUE(logged("already running"));
+    step(30);
+    EXPECT_FLOAT_EQ(node_->getPositionX(), 10);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 0);
+    other->runAction(move);  // finished actions can run again
+    step(30);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 10);
+}
+
 TEST_F(ActionTest, ClonesRunIndependently) {
     auto* move = MoveBy::create(0.5f, {10, 0});
     Node* other = Node::create();

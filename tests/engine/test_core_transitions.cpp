@@ -161,6 +161,17 @@ TEST_F(TransitionTest, ANewSceneDuringATransitionEndsItCleanly) {
     expectColour(at(kCentre), {0, 255, 0, 255}, 1, "c shows");
 }
 
+TEST_F(TransitionTest, ATransitionIntoTheRunningSceneIsRefused) {
+    Scene* a = coloured("a", kRed);
+    Stage::get().runWithScene(a);
+    Stage::get().replaceScene(TransitionFade::create(1, a));
+    step(70);
+    EXPECT_EQ(Stage::get().getRunningScene(), a);
+    EXPECT_TRUE(a->isRunning());
+    EXPECT_TRUE(logged("already running is ignored"));
+    EXPECT_EQ(lifecycle_, (std::vector<std::string>{"a.enter", "a.shown"}));
+}
+
 TEST_F(TransitionTest, ScreenshotsNeedAWriterAndThenProducePictures) {
     Stage::get().runWithScene(coloured("a", kRed));
     auto dir = std::filesystem::temp_directory_path() / ("core-shot-" + std::to_string(::getpid()));
