@@ -1,0 +1,168 @@
+// bench-scenes: frame cost of the app's heaviest scene, the car game while driving with the most
+// objects on screen, stepped on the virtual clock. Prints
+//   car update: X ms         per frame, every update and action (no drawing)
+//   car draw submit: Y ms    per frame, scene traversal and batch building into the counting backend
+//   car frame software: Z ms per frame, a whole frame drawn into the software target
+// against a frame budget of 16.7 ms (goal: update + draw submit within 2 ms).
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Classes/GameCar.h"
+#include "Classes/Util.h"
+#include "bench/scenes/car_workload.h"
+#include "engine/assets/assets.h"
+#include "engine/base/log.h"
+#include "engine/mixer/virtual_audio.h"
+#include "engine/render/counting_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/stage.h"
+#include "engine/scene/menu_item.h"
+#include "engine/scene/scene.h"
+#include "engine/sdl/graphics.h"
+#include "engine/sdl/sdl_font_rasterizer.h"
+#include "engine/sdl/sdl_image_codec.h"
+#include "engine/store/settings_store.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60;
+constexpr int kWarmUpFrames = 120;
+constexpr int kMeasuredFrames = 900;
+
+std::string assetsDir() {
+    const char* dir = std::getenv("PLAYROOM_ASSETS");
+    return dir ? dir : PLAYROOM_BUILT_ASSETS_DIR;
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The services one run of the app needs, over the given assets and renderer.
+struct Services {
+    stage::VirtualAudio audio;
+    stage::SettingsStore settings;
+
+    Services(stage::Assets& assets, stage::Renderer& renderer, const std::string& writable)
+        : settings(writable + "settings.json") {
+        stage::Stage& stage = stage::Stage::get();
+        stage.reset();
+        stage.setClock(stage::Clock::Mode::Virtual);
+        assets.files().setSearchPaths({assetsDir()});
+        assets.files().setWritablePath(writable);
+        stage.setAssets(&assets);
+        stage.setRenderer(&renderer);
+        stage::FileUtils* files = &assets.files();
+        audio.setPathResolver([files](const std::string& name) {
+            std::string path = files->fullPathForFilename(name);
+            return path.empty() ? name : path;
+        });
+        stage.setAudio(&audio);
+        stage.setSettings(&settings);
+    }
+    ~Services() {
+        stage::Stage& stage = stage::Stage::get();
+        stage.reset();
+        stage::ReleasePool::shared().drain();
+        stage.setAudio(nullptr);
+        stage.setSettings(nullptr);
+        stage.setRenderer(nullptr);
+        stage.setAssets(nullptr);
+    }
+};
+
+// Opens the car game, starts the run and waits out the countdown; null when the game cannot start.
+GameCar* openCarGame() {
+    stage::Stage& stage = stage::Stage::get();
+    Util::getInstance()->gameIndex = 0;
+    stage.runWithScene(GameCar::createScene());
+    stage.stepFrame(kFrame);
+    auto* game = dynamic_cast<GameCar*>(stage.getRunningScene()->getChildren().front());
+    if (!game) return nullptr;
+    for (int i = 0; i < 120 && !(game->startButton && game->startButton->isEnabled()); ++i) stage.stepFrame(kFrame);
+    stage.queueTouch(stage::TouchPhase::Began, 0, {512, 307});
+    stage.queueTouch(stage::TouchPhase::Ended, 0, {512, 307});
+    for (int i = 0; i < 6 * 60; ++i) stage.stepFrame(kFrame);
+    return game->isStarted ? game : nullptr;
+}
+
+// Runs the busy drive; `frameWork` does (and times) one frame, returning its milliseconds.
+double averageFrame(GameCar* game, const std::function<double()>& frameWork) {
+    bench::CarWorkload workload(game);
+    double total = 0;
+    for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
+        workload.prepareFrame(frame);
+        double ms = frameWork();
+        if (frame >= kWarmUpFrames) total += ms;
+    }
+    return total / kMeasuredFrames;
+}
+
+}  // namespace
+
+int main() {
+    stage::setLogToStderr(false);
+    std::string writable = (std::filesystem::temp_directory_path() / "playroom-bench-scenes/").string();
+    std::filesystem::create_directories(writable);
+    stage::Stage& stage = stage::Stage::get();
+
+    {
+        stage::CountingBackend backend;
+        stage::SdlImageCodec codec;
+        stage::SdlFontRasterizer fonts;
+        stage::Assets assets(&backend, &codec, &fonts);
+        stage::Renderer renderer(&backend);
+        Services services(assets, renderer, writable);
+        GameCar* game = openCarGame();
+        if (!game) {
+            std::fprintf(stderr, "bench-scenes: the car game did not start (are the assets built in %s?)\n",
+                         assetsDir().c_str());
+            return 1;
+        }
+        double drawTotal = 0;
+        double update = averageFrame(game, [&] {
+            auto start = Clock::now();
+            stage.stepFrame(kFrame);
+            double stepMs = millisecondsSince(start);
+            auto drawStart = Clock::now();
+            stage.drawFrame();
+            drawTotal += millisecondsSince(drawStart);
+            return stepMs;
+        });
+        // drawTotal holds the warm-up frames too; the average is over all frames drawn.
+        double drawSubmit = drawTotal / (kWarmUpFrames + kMeasuredFrames);
+        std::printf("car update: %.3f ms\n", update);
+        std::printf("car draw submit: %.3f ms\n", drawSubmit);
+        std::printf("  (%d draw calls, %d triangles in the last frame)\n", backend.frame().drawCalls,
+                    backend.frame().triangles);
+    }
+    {
+        stage::Graphics::Options options;
+        options.window = false;
+        auto graphics = stage::Graphics::create(options);
+        if (!graphics) {
+            std::fprintf(stderr, "bench-scenes: no software target\n");
+            return 1;
+        }
+        Services services(graphics->assets(), graphics->renderer(), writable);
+        GameCar* game = openCarGame();
+        if (!game) return 1;
+        double frame = averageFrame(game, [&] {
+            auto start = Clock::now();
+            stage.stepFrame(kFrame);
+            stage.drawFrame();
+            return millisecondsSince(start);
+        });
+        std::printf("car frame software: %.3f ms\n", frame);
+        // The scene as timed, to look at: PLAYROOM_BENCH_SCREENSHOT=path.png.
+        if (const char* shot = std::getenv("PLAYROOM_BENCH_SCREENSHOT")) graphics->saveScreenshot(shot);
+    }
+    Util::resetForTesting();
+    std::filesystem::remove_all(writable);
+    return 0;
+}
