@@ -61,6 +61,24 @@ void TransitionPageTurn::buildMesh(float curl, Size page) {
             vertex.color = {level, level, level, 255};
         }
     }
+    // The lifted page darkens the scene under it just beyond the roll.
+    const float shadowWidth = radius * 0.6f;
+    shadow_.resize(size_t(kRows + 1) * 2);
+    for (int row = 0; row <= kRows; ++row) {
+        float y = h * float(row) / kRows;
+        float edge = fold + tilt * (y / h) + radius;
+        Vertex& dark = shadow_[size_t(row) * 2];
+        Vertex& light = shadow_[size_t(row) * 2 + 1];
+        dark.position = {edge, y};
+        light.position = {edge + shadowWidth, y};
+        dark.color = {0, 0, 0, uint8_t(110 * (1 - curl))};
+        light.color = {0, 0, 0, 0};
+    }
+    shadowIndices_.clear();
+    for (int row = 0; row < kRows; ++row) {
+        uint16_t bl = uint16_t(row * 2), br = uint16_t(row * 2 + 1), tl = uint16_t(row * 2 + 2), tr = uint16_t(row * 2 + 3);
+        shadowIndices_.insert(shadowIndices_.end(), {bl, br, tl, br, tr, tl});
+    }
     indices_.clear();
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 0; row < kRows; ++row) {
@@ -85,6 +103,8 @@ void TransitionPageTurn::drawTransition(Renderer& renderer, float t) {
     drawScene(renderer, underScene);
     float curl = backwards_ ? 1 - t : t;
     buildMesh(curl, Stage::get().getVisibleSize());
+    renderer.drawTriangles(nullptr, BlendMode::Alpha, shadow_.data(), shadow_.size(), shadowIndices_.data(),
+                           shadowIndices_.size());
     renderer.drawTriangles(page_->texture(), BlendMode::Alpha, vertices_.data(), vertices_.size(), indices_.data(),
                            indices_.size());
 }

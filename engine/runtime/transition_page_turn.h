@@ -28,12 +28,12 @@ protected:
     void drawTransition(Renderer& renderer, float t) override;
 
 private:
-    // Fills the mesh for curl amount `curl` (0 flat .. 1 rolled off the screen).
+    // Fills the page mesh and its shadow strip for curl amount `curl` (0 flat .. 1 rolled off).
     void buildMesh(float curl, Size page);
     bool backwards_ = false;
     RefPtr<RenderTarget> page_;
-    std::vector<Vertex> vertices_;
-    std::vector<uint16_t> indices_;
+    std::vector<Vertex> vertices_, shadow_;
+    std::vector<uint16_t> indices_, shadowIndices_;
 };
 
 }  // namespace stage
