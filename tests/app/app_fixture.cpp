@@ -62,9 +62,9 @@ void AppFixture::installServices() {
     assets.files().setWritablePath(writableDir());
     stage.setAssets(&assets);
     stage.setRenderer(&graphics_->renderer());
-    stage::ImageCodec* codec = &graphics_->codec();
-    stage.setPictureWriter([codec](const stage::PixelBuffer& pixels, const std::string& path) {
-        return codec->savePng(stage::imageFromPixels(pixels), path);
+    stage::Graphics* graphics = graphics_.get();
+    stage.setPictureWriter([graphics](const stage::PixelBuffer& pixels, const std::string& path) {
+        return graphics->savePixels(pixels, path);
     });
 
     audio_ = std::make_unique<stage::VirtualAudio>();
@@ -100,6 +100,7 @@ void AppFixture::removeServices() {
     stage.setSettings(nullptr);
     stage.setRenderer(nullptr);
     stage.setAssets(nullptr);
+    stage.setPictureWriter({});
     if (settings_) settings_->flush();
     settings_.reset();
     http_.reset();
