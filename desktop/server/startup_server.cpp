@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include "engine/base/log.h"
 
@@ -129,6 +130,12 @@ struct StartupServer::Impl {
     }
 
     void route() {
+        // The library's default also sets SO_REUSEPORT, which lets a second server bind a taken port
+        // and steal half its requests; a taken port must stay taken.
+        server.set_socket_options([](socket_t socket) {
+            int yes = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
         server.set_payload_max_length(64 * 1024);
         server.Post(kInitPath, [this](const auto& rq, auto& rs) { answerInit(rq, rs); });
         for (const char* path : {kShowPath, kClickPath, kEventPath, "/"}) {
