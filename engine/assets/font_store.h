@@ -31,6 +31,8 @@ public:
     virtual Image renderLine(std::string_view utf8) const = 0;
     // Extra pixels the outline adds on each side.
     virtual int outline() const = 0;
+    // True if the font has a glyph for this Unicode code point.
+    virtual bool hasGlyph(char32_t codePoint) const = 0;
 };
 
 class FontRasterizer {
@@ -46,12 +48,20 @@ public:
     FontStore(FileUtils* files, FontRasterizer* rasterizer);
 
     // The face of font file `filename` at `pixelSize` (and outline); null with a log line when the file
-    // is missing or broken. Faces stay cached until removeAll.
+    // is missing or broken. With fallback fonts set, characters the font lacks are drawn from the
+    // first fallback that has them (Korean text in a Latin font). Faces stay cached until removeAll.
     std::shared_ptr<FontFace> face(const std::string& filename, int pixelSize, int outlinePixels = 0);
     void removeAll() { faces_.clear(); }
     size_t size() const { return faces_.size(); }
 
+    // Font files (full paths or names) tried in order for characters a label's own font lacks.
+    void setFallbackFonts(std::vector<std::string> files);
+    const std::vector<std::string>& getFallbackFonts() const { return fallbacks_; }
+
 private:
+    std::shared_ptr<FontFace> openFace(const std::string& filename, int pixelSize, int outlinePixels, bool quiet);
+
+    std::vector<std::string> fallbacks_;
     FileUtils* files_;
     FontRasterizer* rasterizer_;
     std::map<std::tuple<std::string, int, int>, std::shared_ptr<FontFace>> faces_;

@@ -25,6 +25,7 @@ public:
     int height() const override { return TTF_FontHeight(font_); }
     int lineSkip() const override { return TTF_FontLineSkip(font_); }
     int outline() const override { return outline_; }
+    bool hasGlyph(char32_t codePoint) const override { return TTF_GlyphIsProvided32(font_, Uint32(codePoint)) != 0; }
 
     int measureWidth(std::string_view utf8) const override {
         if (utf8.empty()) return 0;

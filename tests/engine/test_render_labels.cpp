@@ -101,6 +101,25 @@ TEST_F(LabelTest, KoreanTextRendersGlyphs) {
     EXPECT_GT(inked, 200);
 }
 
+TEST_F(LabelTest, CharactersTheFontLacksComeFromTheFallbackFont) {
+    // DejaVu has no Hangul; the fallback (Debian's Nanum) draws it, so the label is as wide as
+    // the Latin part plus the Korean part alone.
+    Label* mixed = Label::create("Hi 친구", kLatin, 32);
+    Label* latin = Label::create("Hi ", kLatin, 32);
+    Label* korean = Label::create("친구", kKorean, 32);
+    EXPECT_NEAR(mixed->getContentSize().width, latin->getContentSize().width + korean->getContentSize().width, 3);
+    mixed->setAnchorPoint({0, 0});
+    PixelBuffer pixels = drawAlone(mixed);
+    int inked = 0;
+    float hangulStart = latin->getContentSize().width;
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = int(hangulStart) + 2; x < int(mixed->getContentSize().width); ++x) inked += pixels.at(x, y).a > 128;
+    EXPECT_GT(inked, 100);
+    // Without fallbacks the same text still lays out (with the font's own missing-glyph boxes).
+    assets().fonts().setFallbackFonts({});
+    EXPECT_GT(Label::create("Hi 친구", kLatin, 32)->getContentSize().width, latin->getContentSize().width);
+}
+
 TEST_F(LabelTest, OutlineAndShadowShowInTheirColours) {
     Label* label = Label::create("Hi", kLatin, 60);
     Size plain = label->getContentSize();

@@ -64,8 +64,14 @@ Scene* build() {
     korean->setAlignment(TextHAlignment::Center);
     korean->setTextColor({255, 255, 255, 255});
     korean->enableOutline({200, 60, 90, 255}, 3);
-    korean->setPosition(690, 150);
+    korean->setPosition(690, 170);
     scene->addChild(korean);
+
+    // A Latin-only font: the Hangul comes from the fallback font.
+    Label* mixed = Label::create("DejaVu + 한글 fallback", kLatin, 24);
+    mixed->enableOutline({0, 0, 0, 255}, 2);
+    mixed->setPosition(690, 70);
+    scene->addChild(mixed);
     return scene;
 }
 
