@@ -93,7 +93,7 @@ void MainScene::loadSheets() {
     if (!assets) return;
     const std::string atlas = Util::getInstance()->gameInfo.atlasName;
     for (const std::string& stem : {atlas, std::string("img_box"), std::string("img_icon")}) {
-        assets->sheets().addSheet(stem + ".plist", stem + ".png");
+        if (!assets->sheets().isSheetLoaded(stem + ".plist")) assets->sheets().addSheet(stem + ".plist", stem + ".png");
     }
     stage::Animation* loading = stage::Animation::createWithFrameNames(
         assets->sheets(), {"load_1.png", "load_2.png", "load_3.png", "load_2.png"}, 0.2f);
@@ -144,6 +144,7 @@ void MainScene::makeLandscape() {
         addLandscapeCharacters(copy);
     }
     contentLayer->addChild(landscape_);
+    if (width > 0) landscapeWidth_ = width;
     if (width > 0) {
         landscape_->runAction(stage::RepeatForever::create(stage::Sequence::create({
             stage::MoveTo::create(kLandscapeScrollSeconds, {-width, 0}),
@@ -263,7 +264,7 @@ bool MainScene::onTouchBegan(stage::Touch* touch, stage::Event*) {
     // Bounding boxes are measured in each copy's own space; a touch on the second copy is moved
     // back by one landscape width into that space.
     stage::Vec2 point = landscape_->convertToNodeSpace(touch->getLocation());
-    if (point.x >= kLandscapeWidth) point.x -= kLandscapeWidth;
+    if (point.x >= landscapeWidth_) point.x -= landscapeWidth_;
     const int perCopy = static_cast<int>(Util::getInstance()->gameInfo.backCharacterNames.size());
     for (int i = 1; i < static_cast<int>(characters.size()); ++i) {
         skel::SkeletonNode* character = characters[i].get();

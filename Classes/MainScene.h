@@ -34,7 +34,7 @@ public:
     static constexpr int kTagQuitDialog = 105;
     static constexpr int kTagEventPopup = 107;
     static constexpr int kTagNetworkError = 190;
-    // Width of the landscape picture: a touch past it is on the second copy.
+    // Width of this build's landscape picture: a touch past it is on the second copy.
     static constexpr float kLandscapeWidth = 2048;
     static constexpr float kLandscapeScrollSeconds = 10;
     // Delay between choosing a game and the fade into it, and the fade's length.
@@ -103,6 +103,9 @@ private:
     bool closeOpenPopup();
 
     stage::Parallax* landscape_ = nullptr;
+    // The landscape picture's real width (kLandscapeWidth until it is loaded), so another picture
+    // still maps touches on the second copy right.
+    float landscapeWidth_ = kLandscapeWidth;
 };
 
 // The live menu layer, for the host's resume callback. Set by MainScene::init; cleared when that
