@@ -149,6 +149,21 @@ TEST_F(Consent, ViewOpensTheDocumentsWithoutChangingTheTicks) {
     EXPECT_FALSE(panelChild(PrivacyPopupScene::kTagTickPrivacy)->isVisible());
 }
 
+TEST_F(Consent, KoreanSettingShowsTheKoreanTextsAndPages) {
+    launchPastLogo();
+    settings().setInt("is_korean", 1);
+    stage::Stage::get().replaceScene(PrivacyPopupScene::createScene());
+    stepFrames(2);
+    ASSERT_NE(consent(), nullptr);
+    EXPECT_NE(findByText("서비스 약관 / 개인정보 보호 정책"), nullptr);
+    EXPECT_NE(findByText("확인"), nullptr);
+    EXPECT_FLOAT_EQ(consent()->menu->getChildByTag(PrivacyPopupScene::kTagViewTerms)->getPositionX(), 664);
+    consent()->clickViewBox(PrivacyPopupScene::kTagViewPrivacy);
+    auto pages = host().callsTo("showWebViewJNI");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(pages[0].args.at(0)), serverUrl() + "/policy/privacy_ko.html");
+}
+
 TEST_F(Consent, ScreensComeUpWithoutTheirTextsAndPictures) {
     // An empty asset folder in front: nothing of the content is found, yet nothing crashes.
     launchPastLogo();
