@@ -105,6 +105,20 @@ const char* const kHeroJson = R"({
 }
 })";
 
+stage::Image heroPage() {
+    stage::Image page = stage::Image::filled(128, 128, {0, 0, 0, 0});
+    auto fill = [&](int x, int y, int w, int h, stage::Color4B c) {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i) page.setPixel(i, j, c);
+    };
+    fill(0, 0, 40, 60, kBodyRed);
+    fill(40, 0, 30, 30, kHeadGreen);
+    fill(70, 0, 20, 20, kFaceBlue);
+    fill(0, 64, 64, 64, {240, 220, 40, 255});
+    fill(64, 64, 16, 32, {200, 40, 200, 255});
+    return page;
+}
+
 std::shared_ptr<SkeletonData> tryLoad(const std::string& json, std::string* error) {
     std::shared_ptr<Atlas> atlas = Atlas::parse(kHeroAtlas, error);
     if (!atlas) return nullptr;

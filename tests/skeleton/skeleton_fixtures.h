@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/image.h"
 #include "skeleton/skeleton_data.h"
 
 namespace skel::testing {
@@ -13,6 +14,12 @@ namespace skel::testing {
 extern const char* const kHeroAtlas;
 // The hero skeleton, 3.8 form.
 extern const char* const kHeroJson;
+// Flat colours of the hero's page regions, so a pixel tells which attachment is on top.
+constexpr stage::Color4B kBodyRed{220, 30, 30, 255};
+constexpr stage::Color4B kHeadGreen{30, 200, 60, 255};
+constexpr stage::Color4B kFaceBlue{40, 60, 230, 255};
+// The hero's page picture "hero.png" (128 x 128) in those colours.
+stage::Image heroPage();
 
 // Parses kHeroAtlas (no textures) and `json` (default kHeroJson); fails the test on error.
 std::shared_ptr<SkeletonData> loadHero(const std::string& json = kHeroJson, float scale = 1);

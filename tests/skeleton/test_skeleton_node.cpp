@@ -13,9 +13,9 @@
 namespace skel {
 namespace {
 
-constexpr stage::Color4B kBodyRed{220, 30, 30, 255};
-constexpr stage::Color4B kHeadGreen{30, 200, 60, 255};
-constexpr stage::Color4B kFaceBlue{40, 60, 230, 255};
+using testing::kBodyRed;
+using testing::kFaceBlue;
+using testing::kHeadGreen;
 
 class SkeletonNodeTest : public stage::testing::RenderFixture {
 protected:
@@ -33,19 +33,8 @@ protected:
         RenderFixture::TearDown();
     }
 
-    // The hero's page: each region a flat colour, so a pixel tells which attachment is on top.
     void writeHero(const std::string& stem) {
-        stage::Image page = stage::Image::filled(128, 128, {0, 0, 0, 0});
-        auto fill = [&](int x, int y, int w, int h, stage::Color4B c) {
-            for (int j = y; j < y + h; ++j)
-                for (int i = x; i < x + w; ++i) page.setPixel(i, j, c);
-        };
-        fill(0, 0, 40, 60, kBodyRed);
-        fill(40, 0, 30, 30, kHeadGreen);
-        fill(70, 0, 20, 20, kFaceBlue);
-        fill(0, 64, 64, 64, {240, 220, 40, 255});
-        fill(64, 64, 16, 32, {200, 40, 200, 255});
-        writePicture("hero.png", page);
+        writePicture("hero.png", testing::heroPage());
         writeText(stem + ".atlas", testing::kHeroAtlas);
         writeText(stem + ".json", testing::kHeroJson);
     }
