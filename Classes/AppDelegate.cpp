@@ -1,3 +1,4 @@
+// Launch, background and foreground of the app; the services come from the hosting program.
 #include "Classes/AppDelegate.h"
 
 #include "Classes/HostBridge.h"

@@ -1,3 +1,4 @@
+// Host methods by name and signature; a call the host cannot answer is skipped with a log line.
 #include "Classes/HostBridge.h"
 
 #include <vector>
@@ -20,7 +21,9 @@ void callVoid(const char* name, const char* signature, const std::vector<host::V
         stage::logLine("HostBridge: no host, %s skipped", name);
         return;
     }
-    if (!g_host->callVoid(name, signature, args)) stage::logLine("HostBridge: host has no %s%s, skipped", name, signature);
+    if (!g_host->callVoid(name, signature, args)) {
+        stage::logLine("HostBridge: host has no %s%s, skipped", name, signature);
+    }
 }
 
 bool callBool(const char* name) {

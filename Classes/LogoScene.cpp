@@ -1,3 +1,4 @@
+// The logo, this build's menu configuration and the hand-over to the consent scene or the menu.
 #include "Classes/LogoScene.h"
 
 #include <cstdio>

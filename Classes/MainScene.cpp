@@ -1,3 +1,5 @@
+// The home screen: construction, the landscape and its characters, the thumbnail grid, the way into
+// a game, touches and the back key, the quit question and the waiting indicator.
 #include "Classes/MainScene.h"
 
 #include <cstdio>

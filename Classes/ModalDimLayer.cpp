@@ -1,3 +1,4 @@
+// The dim layer with its eight full-screen touch blockers.
 #include "Classes/ModalDimLayer.h"
 
 #include "engine/runtime/stage.h"

@@ -1,3 +1,4 @@
+// The frame button and the pressed look both button classes share.
 #include "Classes/MyMenuItem.h"
 
 #include "engine/base/log.h"

@@ -1,3 +1,4 @@
+// The consent panel: two rows with tick boxes and View buttons, and Accept once both are ticked.
 #include "Classes/PrivacyPopupScene.h"
 
 #include "Classes/LayerScene.h"

@@ -1,3 +1,4 @@
+// The picture-file button; an unreadable picture gives an inert button.
 #include "Classes/ScaleMenuItem.h"
 
 #include "Classes/MyMenuItem.h"

@@ -1,3 +1,4 @@
+// The one server address the app talks to.
 #include "Classes/ServerConfig.h"
 
 namespace {

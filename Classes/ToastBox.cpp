@@ -1,3 +1,5 @@
+// Layout of the alert dialog (panel sized to the message, buttons fitted to their texts) and its
+// one-time report of the pressed button.
 #include "Classes/ToastBox.h"
 
 #include <algorithm>

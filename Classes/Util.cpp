@@ -1,3 +1,5 @@
+// The shared state: settings with their store keys, the sound switch, the promotion-popup rotation,
+// host queries and the face-picture helpers.
 #include "Classes/Util.h"
 
 #include <cstdio>

@@ -73,9 +73,12 @@ protected:
     Consent() { consentGiven = false; }
 
     PrivacyPopupScene* consent() { return layer<PrivacyPopupScene>(); }
-    stage::Node* panelChild(int tag) { return consent()->getChildByTag(PrivacyPopupScene::kTagPanel)->getChildByTag(tag); }
+    stage::Node* panelChild(int tag) {
+        return consent()->getChildByTag(PrivacyPopupScene::kTagPanel)->getChildByTag(tag);
+    }
     bool acceptIsLive() {
-        return static_cast<stage::MenuItem*>(consent()->menu->getChildByTag(PrivacyPopupScene::kTagAccept))->isEnabled();
+        auto* accept = static_cast<stage::MenuItem*>(consent()->menu->getChildByTag(PrivacyPopupScene::kTagAccept));
+        return accept->isEnabled();
     }
     void tapRow(int tag) { ASSERT_TRUE(tapNode(consent()->menu->getChildByTag(tag))); }
 };
