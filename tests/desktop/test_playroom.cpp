@@ -2,23 +2,18 @@
 // folder, a script that does not parse, a failing expectation, a passing script with a screenshot,
 // and the app ending itself.
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include "program_run.h"
 #include "tests/platform/temp_dir.h"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
+using testing_support::ProgramRun;
 
 class PlayroomTest : public ::testing::Test {
 protected:
@@ -38,16 +33,8 @@ protected:
         std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + PLAYROOM_BINARY +
                               "' --headless --writable '" + dir.file("writable") + "' --screenshots '" + dir.file("shots") +
                               "' " + (withAssets ? std::string("--assets '") + PLAYROOM_TEST_ASSETS + "' " : "") +
-                              arguments + " 2>&1";
-        ProgramRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 4096> buffer;
-        size_t got;
-        while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), got);
-        int status = ::pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+                              arguments;
+        return testing_support::runCommand(command);
     }
 
     testing_support::TempDir dir;
