@@ -14,6 +14,14 @@ void Action::stop() { target_ = nullptr; }
 
 bool Action::isDone() const { return true; }
 
+void FiniteTimeAction::updateAtSeconds(double seconds) {
+    if (duration_ <= 0 || seconds + kActionTimeTolerance >= duration_) {
+        update(1);
+        return;
+    }
+    update(std::clamp(float(seconds / duration_), 0.0f, 1.0f));
+}
+
 void ActionInstant::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     done_ = false;
@@ -34,14 +42,9 @@ void ActionInterval::startWithTarget(Node* target) {
     elapsed_ = 0;
 }
 
-float ActionInterval::progress() const {
-    if (duration_ <= 0 || elapsed_ + kTimeTolerance >= duration_) return 1;
-    return std::clamp(float(elapsed_ / duration_), 0.0f, 1.0f);
-}
-
 void ActionInterval::step(float dt) {
     elapsed_ += dt;
-    update(progress());
+    updateAtSeconds(elapsed_);
 }
 
 bool ActionInterval::isDone() const { return elapsed_ + kTimeTolerance >= duration_; }

@@ -49,12 +49,19 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     void setDuration(float seconds) { duration_ = seconds; }
+    // Applies the state `seconds` after the start. Composites drive their parts through this, so
+    // long parts (an endless frame animation) keep full time precision; by default it is
+    // update(seconds / duration), 1 once the duration is reached.
+    virtual void updateAtSeconds(double seconds);
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override { return nullptr; }
 
 protected:
     float duration_ = 0;
 };
+
+// Slack for sums of 1/60 s frames that fall a hair short of a duration in floating point.
+inline constexpr double kActionTimeTolerance = 1e-5;
 
 // Happens at once: the first step applies it and it is done.
 class ActionInstant : public FiniteTimeAction {
@@ -69,12 +76,10 @@ private:
     bool done_ = false;
 };
 
-// Runs over its duration: each step adds dt and calls update(elapsed / duration, at most 1).
+// Runs over its duration: each step adds dt and calls updateAtSeconds(elapsed).
 class ActionInterval : public FiniteTimeAction {
 public:
-    // Seconds a run is allowed to fall short of its duration and still count as finished
-    // (sums of 1/60 s frames do not add up exactly in floating point).
-    static constexpr double kTimeTolerance = 1e-5;
+    static constexpr double kTimeTolerance = kActionTimeTolerance;
 
     bool initWithDuration(float seconds);
     void startWithTarget(Node* target) override;
@@ -85,8 +90,6 @@ public:
     ActionInterval* reverse() const override { return nullptr; }
 
 protected:
-    // Progress for the elapsed time, clamped to 0..1 (1 for a zero duration).
-    float progress() const;
     double elapsed_ = 0;
 };
 

@@ -42,11 +42,6 @@ void Animate::stop() {
     ActionInterval::stop();
 }
 
-void Animate::step(float dt) {
-    elapsed_ += dt;
-    showAt(elapsed_);
-}
-
 void Animate::update(float t) { showAt(t >= 1 ? double(duration_) : double(t) * duration_); }
 
 void Animate::showAt(double seconds) {

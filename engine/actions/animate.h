@@ -20,9 +20,9 @@ public:
     bool init(Animation* animation);
     void startWithTarget(Node* target) override;
     void stop() override;
-    // Steps by time directly (an endless animation is too long for float progress).
-    void step(float dt) override;
     void update(float t) override;
+    // By time directly: an endless animation is too long for float progress.
+    void updateAtSeconds(double seconds) override { showAt(seconds); }
     Animate* clone() const override;
     Animate* reverse() const override;
     Animation* getAnimation() const { return animation_.get(); }

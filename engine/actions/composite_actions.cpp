@@ -60,21 +60,21 @@ void Sequence::startWithTarget(Node* target) {
     currentStarted_ = false;
 }
 
-void Sequence::update(float t) {
-    double now = duration_ > 0 ? double(t) * duration_ : (t >= 1 ? 0 : -1);
+void Sequence::update(float t) { updateAtSeconds(t >= 1 ? double(duration_) : double(t) * duration_); }
+
+void Sequence::updateAtSeconds(double now) {
     while (current_ < actions_.size() && target_) {
         FiniteTimeAction* action = actions_[current_].get();
         double start = current_ ? ends_[current_ - 1] : 0;
         double end = ends_[current_];
-        if (now + kTolerance < start) return;  // not reached yet (only before the first step)
+        if (now + kTolerance < start) return;  // not reached yet
         if (!currentStarted_) {
             currentStarted_ = true;
             action->startWithTarget(target_);
             if (!target_) return;
         }
-        bool finished = t >= 1 || now + kTolerance >= end;
-        if (!finished) {
-            action->update(float((now - start) / (end - start)));
+        if (now + kTolerance < end) {
+            action->updateAtSeconds(now - start);
             return;
         }
         action->update(1);
@@ -124,19 +124,19 @@ void Spawn::startWithTarget(Node* target) {
     }
 }
 
-void Spawn::update(float t) {
-    double now = double(t) * duration_;
+void Spawn::update(float t) { updateAtSeconds(t >= 1 ? double(duration_) : double(t) * duration_); }
+
+void Spawn::updateAtSeconds(double now) {
     for (size_t i = 0; i < actions_.size() && target_; ++i) {
         if (finished_[i]) continue;
         FiniteTimeAction* action = actions_[i].get();
-        double length = action->getDuration();
-        if (t >= 1 || now + kTolerance >= length) {
+        if (now + kTolerance >= action->getDuration()) {
             finished_[i] = true;
             action->update(1);
             if (!target_) return;
             action->stop();
         } else {
-            action->update(float(now / length));
+            action->updateAtSeconds(now);
         }
     }
 }
@@ -177,10 +177,13 @@ void Repeat::startWithTarget(Node* target) {
     inner_->startWithTarget(target);
 }
 
-void Repeat::update(float t) {
-    double loops = t >= 1 ? double(times_) : double(t) * times_;
+void Repeat::update(float t) { updateAtSeconds(t >= 1 ? double(duration_) : double(t) * duration_); }
+
+void Repeat::updateAtSeconds(double now) {
+    double round = inner_->getDuration();
+    bool atEnd = now + kTolerance >= duration_;
     // Finish every round whose end has been reached.
-    while (completed_ < times_ && target_ && (t >= 1 || loops + kTolerance >= completed_ + 1.0)) {
+    while (completed_ < times_ && target_ && (atEnd || now + kTolerance >= round * (completed_ + 1))) {
         if (!innerRunning_) {
             inner_->startWithTarget(target_);
             innerRunning_ = true;
@@ -198,7 +201,7 @@ void Repeat::update(float t) {
         innerRunning_ = true;
         if (!target_) return;
     }
-    inner_->update(float(std::clamp(loops - completed_, 0.0, 1.0)));
+    inner_->updateAtSeconds(std::max(0.0, now - round * completed_));
 }
 
 bool Repeat::isDone() const { return completed_ >= times_; }

@@ -19,12 +19,11 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void updateAtSeconds(double seconds) override;
     Sequence* clone() const override;
     Sequence* reverse() const override;
 
 private:
-    // Starts action `index` and brings it to local progress `t`.
-    void runStep(size_t index, float t);
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<double> ends_;  // cumulative end time of each action
     size_t current_ = 0;
@@ -39,6 +38,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void updateAtSeconds(double seconds) override;
     Spawn* clone() const override;
     Spawn* reverse() const override;
 
@@ -55,6 +55,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void updateAtSeconds(double seconds) override;
     bool isDone() const override;
     Repeat* clone() const override;
     Repeat* reverse() const override;

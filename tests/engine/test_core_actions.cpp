@@ -332,3 +332,26 @@ TEST_F(ActionTest, AnimateShowsFramesInTimeAndRestoresTheOriginal) {
 
 }  // namespace
 }  // namespace stage
+
+namespace stage {
+namespace {
+
+TEST_F(ActionTest, EndlessAnimationKeepsTimeInsideComposites) {
+    RefPtr<Texture> texture = makeTexture(20, 10);
+    std::vector<SpriteFrame*> frames = {SpriteFrame::createWithTexture(texture.get(), Rect(0, 0, 10, 10)),
+                                        SpriteFrame::createWithTexture(texture.get(), Rect(10, 0, 10, 10))};
+    Sprite* sprite = Sprite::createWithFrame(frames[0]);
+    scene_->addChild(sprite);
+    Animation* endless = Animation::create(frames, 0.1f, 0xffffffffu);
+    sprite->runAction(Spawn::create({MoveBy::create(0.5f, {10, 0}), Animate::create(endless)}));
+    step(60 * 100);  // a hundred seconds in, the frames still change every 0.1 s
+    SpriteFrame* shown = sprite->getSpriteFrame();
+    step(6);
+    EXPECT_NE(sprite->getSpriteFrame(), shown);
+    step(6);
+    EXPECT_EQ(sprite->getSpriteFrame(), shown);
+    EXPECT_FLOAT_EQ(sprite->getPositionX(), 10);
+}
+
+}  // namespace
+}  // namespace stage
