@@ -140,6 +140,16 @@ TEST_F(Dialogs, ScaleMenuItemWithAMissingPictureIsInert) {
     EXPECT_EQ(presses, 0);
 }
 
+TEST_F(Dialogs, MyMenuItemWithAnUnknownFrameIsInertToo) {
+    int presses = 0;
+    auto* item = new MyMenuItem("no_such_frame.png", [&](stage::Ref*) { ++presses; });
+    stage::RefPtr<MyMenuItem> keep(item);
+    EXPECT_TRUE(logged("____ MyMenuItem, IMAGE IS NOT CONSIST :: no_such_frame.png"));
+    EXPECT_EQ(item->getNormalImage(), nullptr);
+    item->activate();
+    EXPECT_EQ(presses, 0);
+}
+
 TEST_F(Dialogs, PressedButtonGrowsAboutItsCentreAndFiresOnceOnRelease) {
     int presses = 0;
     auto* item = new ScaleMenuItem("image/toast/button.png", [&](stage::Ref*) { ++presses; });

@@ -187,6 +187,16 @@ TEST_F(MainMenu, GameNotBuiltLeavesTheMenuUsable) {
     EXPECT_TRUE(logged("no game scene for index 7"));
 }
 
+TEST_F(MainMenu, GameIndexOutsideTheTenLeavesTheMenuOnScreen) {
+    for (int index : {-1, 10, 12}) {
+        Util::getInstance()->gameIndex = index;
+        menu->goGame();
+        stepSeconds(0.5f);
+        EXPECT_EQ(layer<MainScene>(), menu) << index;
+        EXPECT_FALSE(stage::Stage::get().isInTransition()) << index;
+    }
+}
+
 TEST_F(MainMenu, BackgroundPausesSoundAndMotionAndForegroundResumes) {
     stage::Node* landscape = menu->characters[1]->getParent()->getParent();
     tap(whereIs(1));
