@@ -286,6 +286,11 @@ private:
                     std::string key(keyOf(a));
                     auto attachment = readAttachment(a->value, key, slot, name);
                     if (!attachment) return;
+                    // A repeated key replaces the earlier attachment; a linked mesh waiting for its
+                    // parent must not outlive it.
+                    if (const Attachment* replaced = skin->getAttachment(slot, key)) {
+                        std::erase_if(linked_, [&](const PendingLinkedMesh& l) { return l.mesh == replaced; });
+                    }
                     skin->setAttachment(slot, key, std::move(attachment));
                 }
             }

@@ -137,6 +137,24 @@ TEST(SkeletonJson, DuplicateSlotKeysInASkinAreMerged) {
     EXPECT_TRUE(data->defaultSkin()->getAttachment(0, "b"));
 }
 
+// Found by fuzzing: a repeated slot key replaced a linked mesh still waiting for its parent.
+TEST(SkeletonJson, RepeatedSlotKeysReplaceLinkedMeshesCleanly) {
+    const std::string linked = R"("l": { "type": "linkedmesh", "path": "cape", "parent": "m" })";
+    const std::string json = skeletonWith(R"(
+      "bones": [ { "name": "root" } ],
+      "slots": [ { "name": "s", "bone": "root" } ],
+      "skins": [ { "name": "default", "attachments": {
+         "s": { "m": { "type": "mesh", "path": "cape", "uvs": [0,0,1,0,0,1], "triangles": [0,1,2], "vertices": [0,0,1,0,0,1] }, )" +
+                                          linked + R"( },
+         "s": { )" + linked + R"( } } } ])");
+    std::string error;
+    auto data = tryLoad(json, &error);
+    ASSERT_TRUE(data) << error;
+    const auto* mesh = static_cast<const MeshAttachment*>(data->defaultSkin()->getAttachment(0, "l"));
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->triangles.size(), 3u);
+}
+
 TEST(SkeletonJson, RejectsMalformedAndInconsistentFiles) {
     const std::string root = R"("bones": [ { "name": "root" } ], )";
     const std::string slot = R"("slots": [ { "name": "s", "bone": "root" } ], )";
