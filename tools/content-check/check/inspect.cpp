@@ -1,6 +1,7 @@
 // --info summaries.
 #include "tools/content-check/check/inspect.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include <SDL_ttf.h>
@@ -53,7 +54,8 @@ std::string textureOf(const std::string& plist) {
 
 }  // namespace
 
-bool describeFile(const std::string& file, std::string& json, std::string& error) {
+bool describeFile(const std::string& given, std::string& json, std::string& error) {
+    std::string file = fs::absolute(given).string();
     if (!fs::is_regular_file(file)) {
         error = "no such file";
         return false;
@@ -125,7 +127,7 @@ bool describeFile(const std::string& file, std::string& json, std::string& error
         for (const auto& a : data->animations) {
             w.StartObject();
             w.Key("name"); w.String(a.name().c_str());
-            w.Key("duration"); w.Double(double(a.duration()));
+            w.Key("duration"); w.Double(std::round(double(a.duration()) * 1000) / 1000);
             w.EndObject();
         }
         w.EndArray();

@@ -104,7 +104,8 @@ bool skeletonCells(EngineReaders& readers, const std::string& stem, bool allMome
 
 }  // namespace
 
-bool previewFile(const std::string& file, const std::string& out, std::string& error) {
+bool previewFile(const std::string& given, const std::string& out, std::string& error) {
+    std::string file = fs::absolute(given).string();
     if (!fs::is_regular_file(file)) {
         error = "no such file";
         return false;
@@ -131,7 +132,8 @@ bool previewFile(const std::string& file, const std::string& out, std::string& e
     return true;
 }
 
-bool writeContactSheet(const std::string& assets, const std::string& out, std::string& error, int* cellCount) {
+bool writeContactSheet(const std::string& given, const std::string& out, std::string& error, int* cellCount) {
+    std::string assets = fs::absolute(given).string();
     if (!fs::is_directory(assets)) {
         error = "no such folder";
         return false;

@@ -45,13 +45,22 @@ struct Checker {
                              std::to_string(eh));
     }
 
+    // The bytes match the picture format the name promises; false (reported) when not.
+    bool formatMatches(const std::string& path, const std::string& reportAs) {
+        bool ok = false;
+        auto bytes = content::readFileBytes(full(path), ok);
+        std::string ext = fs::path(path).extension().string();
+        std::string subject = reportAs == path ? "" : " " + path;
+        if (ext == ".png" && !content::isPng(bytes)) return report(reportAs, "wrong format:" + subject + " not a PNG"), false;
+        if ((ext == ".jpg" || ext == ".jpeg") && !content::isJpeg(bytes))
+            return report(reportAs, "wrong format:" + subject + " not a JPEG"), false;
+        return true;
+    }
+
     void picture(const content::Entry& e) {
-        if (!present(e.path)) return;
+        if (!present(e.path) || !formatMatches(e.path, e.path)) return;
         bool ok = false;
         auto bytes = content::readFileBytes(full(e.path), ok);
-        std::string ext = fs::path(e.path).extension().string();
-        if (ext == ".png" && !content::isPng(bytes)) return report(e.path, "wrong format: not a PNG");
-        if ((ext == ".jpg" || ext == ".jpeg") && !content::isJpeg(bytes)) return report(e.path, "wrong format: not a JPEG");
         stage::Image image;
         std::string error;
         if (!readers.readPicture(e.path, image, error)) return report(e.path, "unreadable: " + error);
@@ -70,7 +79,7 @@ struct Checker {
         std::string texture = e.text("texture", fs::path(e.path).stem().string() + ".png");
         std::string texturePath = folder.empty() ? texture : folder + "/" + texture;
         bool havePlist = present(e.path), haveTexture = present(texturePath);
-        if (!havePlist || !haveTexture) return;
+        if (!havePlist || !haveTexture || !formatMatches(texturePath, e.path)) return;
         std::vector<FrameFacts> frames;
         std::string error;
         if (!readers.readSheet(e.path, texturePath, frames, error)) return report(e.path, "unreadable: " + error);

@@ -1,0 +1,132 @@
+// The checker on small trees: a generated tree passes, and each kind of fault made in it is caught
+// with its own one-line report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "tools/content-check/check/tree_check.h"
+#include "tools/content/canvas.h"
+#include "tools/content/file_facts.h"
+#include "tools/content/manifest.h"
+#include "tools/content/sheet_file.h"
+#include "tools_fixture.h"
+
+namespace {
+
+using toolstest::readFile;
+using toolstest::writeFile;
+
+const char* kManifest = R"({
+  "covers": "a little of everything",
+  "folder": "game0_0_en/",
+  "theme": "car",
+  "files": [
+    {"path": "bg.jpg", "kind": "picture", "size": [320, 200], "look": "scene"},
+    {"path": "/face0_1.png", "kind": "face", "size": [256, 256], "expression": "happy", "offset": -4},
+    {"path": "data_item.plist", "kind": "sheet", "format": 2, "frames": [
+      {"name": "{letter}.png", "range": [0, 2], "size": [60, 60], "look": "glyph", "title": "{LETTER}"},
+      {"name": "tall.png", "size": [30, 90], "look": "object", "symbol": "drop"}
+    ]},
+    {"path": "hero", "kind": "skeleton", "symbol": "bear", "height": 100, "faceSlots": 1, "events": ["face"],
+     "animations": {"1": "idle", "2": "jump"}},
+    {"path": "card_0.mp3", "kind": "effect", "tone": "pop", "seconds": 0.2},
+    {"path": "/strings_game_en.xml", "kind": "strings", "entries": {"yes": "Yes", "no": "No"}},
+    {"path": "strings.json", "kind": "json", "content": {"opText": "Go!", "edText": "Done!"}}
+  ]
+})";
+
+class CheckerOnSmallTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeFile(dir / "manifests/small.json", kManifest);
+        ASSERT_EQ(toolstest::runContentgen(dir / "manifests", assets(), CONTENT_CACHE_DIR), 0);
+        ASSERT_TRUE(catalogue.loadDirectory(dir / "manifests"));
+    }
+    std::string assets() const { return dir / "assets"; }
+    std::string file(const std::string& rel) const { return dir / ("assets/" + rel); }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (const auto& p : contentcheck::checkTree(catalogue, assets())) out.push_back(p.path + ": " + p.message);
+        return out;
+    }
+
+    toolstest::TempDir dir;
+    content::Catalogue catalogue;
+};
+
+TEST_F(CheckerOnSmallTree, GeneratedTreePasses) { EXPECT_EQ(lines(), std::vector<std::string>{}); }
+
+TEST_F(CheckerOnSmallTree, EachFaultIsReportedOnItsOwnLine) {
+    struct Fault {
+        const char* name;
+        std::function<void()> make;
+        std::string expected;
+    };
+    std::vector<Fault> faults = {
+        {"missing file", [&] { std::filesystem::remove(file("game0_0_en/bg.jpg")); }, "game0_0_en/bg.jpg: missing"},
+        {"sheet without a frame", [&] {
+             content::SheetFile sheet;
+             std::string error;
+             ASSERT_TRUE(content::readSheetPlist(readFile(file("game0_0_en/data_item.plist")), sheet, error));
+             std::erase_if(sheet.frames, [](const content::SheetFrame& f) { return f.name == "b.png"; });
+             writeFile(file("game0_0_en/data_item.plist"), content::writeSheetPlist(sheet));
+         }, "game0_0_en/data_item.plist: missing frame b.png"},
+        {"skeleton without an animation", [&] {
+             std::string json = readFile(file("game0_0_en/hero.json"));
+             size_t at = json.find("\"2\":{");
+             ASSERT_NE(at, std::string::npos);
+             json.replace(at, 3, "\"22\"");
+             writeFile(file("game0_0_en/hero.json"), json);
+         }, "game0_0_en/hero.json: missing animation 2"},
+        {"skeleton without its face slot", [&] {
+             std::string json = readFile(file("game0_0_en/hero.json"));
+             for (size_t at; (at = json.find("face0_0")) != std::string::npos;) json.replace(at, 7, "cheek_0");
+             writeFile(file("game0_0_en/hero.json"), json);
+         }, "game0_0_en/hero.json: missing slot face0_0"},
+        {"table without a key", [&] {
+             std::string xml = readFile(file("strings_game_en.xml"));
+             xml.replace(xml.find("<key>yes</key>"), 14, "<key>yep</key>");
+             writeFile(file("strings_game_en.xml"), xml);
+         }, "strings_game_en.xml: missing key yes"},
+        {"face picture without its offset byte", [&] {
+             std::string png = readFile(file("face0_1.png"));
+             writeFile(file("face0_1.png"), png.substr(0, png.size() - 1));
+         }, "face0_1.png: face picture without its offset byte after the PNG end"},
+        {"picture of the wrong format", [&] {
+             std::filesystem::copy_file(file("game0_0_en/bg.jpg"), file("game0_0_en/data_item.png"),
+                                        std::filesystem::copy_options::overwrite_existing);
+         }, "game0_0_en/data_item.plist: wrong format: game0_0_en/data_item.png not a PNG"},
+        {"picture of a clearly wrong size", [&] {
+             content::Canvas(100, 60, {200, 100, 50, 255}).saveJpg(file("game0_0_en/bg.jpg"));
+         }, "game0_0_en/bg.jpg: wrong size: 100x60, expected about 320x200"},
+        {"sound that is not audio", [&] { writeFile(file("game0_0_en/card_0.mp3"), "not a sound at all"); },
+         "game0_0_en/card_0.mp3: unreadable: no MPEG audio frames"},
+        {"document without a key", [&] { writeFile(file("game0_0_en/strings.json"), "{\"opText\": \"Go!\"}"); },
+         "game0_0_en/strings.json: missing key edText"},
+    };
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        std::filesystem::remove_all(assets());
+        ASSERT_EQ(toolstest::runContentgen(dir / "manifests", assets(), CONTENT_CACHE_DIR), 0);
+        fault.make();
+        auto found = lines();
+        ASSERT_EQ(found.size(), 1u) << (found.empty() ? "nothing reported" : found[0]);
+        EXPECT_EQ(found[0].substr(0, fault.expected.size()), fault.expected);
+    }
+}
+
+TEST(StringTable, PairsAsTheAppReadsThem) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::string error;
+    ASSERT_TRUE(contentcheck::readStringTable(
+        "<dict><key>yes</key><string>Yes</string><note>x</note><key>no</key><string>No</string></dict>", pairs, error));
+    // The stray element shifts the pairing: "x" is read as a key, then the "no" key element as its text.
+    ASSERT_EQ(pairs.size(), 3u);
+    EXPECT_EQ(pairs[0], (std::pair<std::string, std::string>{"yes", "Yes"}));
+    EXPECT_EQ(pairs[1], (std::pair<std::string, std::string>{"x", "no"}));
+    EXPECT_FALSE(contentcheck::readStringTable("<plist/>", pairs, error));
+    EXPECT_FALSE(contentcheck::readStringTable("<dict>", pairs, error));
+}
+
+}  // namespace
