@@ -110,6 +110,37 @@ TEST_F(UtilWithStore, SoundSwitchMutesByVolumeStoresAndFlushes) {
     EXPECT_FLOAT_EQ(lastHeard("sound/ui_base_2.mp3")->volume, 0.8f);
 }
 
+// Records, at each volume change, what the flag and the saved store said at that moment.
+class OrderProbe : public stage::VirtualAudio {
+public:
+    OrderProbe(const std::string& settingsPath) : settingsPath_(settingsPath) {}
+    void setMusicVolume(float volume) override { note("music", volume); VirtualAudio::setMusicVolume(volume); }
+    void setEffectsVolume(float volume) override { note("effects", volume); VirtualAudio::setEffectsVolume(volume); }
+    std::vector<std::string> steps;
+
+private:
+    void note(const char* channel, float volume) {
+        stage::SettingsStore saved(settingsPath_);
+        steps.push_back(std::string(channel) + "=" + std::to_string(int(volume * 10)) +
+                        " flag=" + (Util::getInstance()->isBackSound ? "on" : "off") +
+                        " saved=" + (saved.getBool("isBackSound", true) ? "on" : "off"));
+    }
+    std::string settingsPath_;
+};
+
+TEST_F(UtilWithStore, SoundSwitchSetsTheFlagThenMusicThenEffectsThenWritesTheStore) {
+    OrderProbe probe(settingsPath());
+    stage::Stage::get().setAudio(&probe);
+    Util::getInstance()->setIsBackground(false);
+    EXPECT_EQ(probe.steps, (std::vector<std::string>{"music=0 flag=off saved=on", "effects=0 flag=off saved=on"}));
+    EXPECT_FALSE(savedSettings()->getBool("isBackSound", true));
+    probe.steps.clear();
+    Util::getInstance()->setIsBackground(true);
+    EXPECT_EQ(probe.steps, (std::vector<std::string>{"music=7 flag=on saved=off", "effects=8 flag=on saved=off"}));
+    EXPECT_TRUE(savedSettings()->getBool("isBackSound", false));
+    stage::Stage::get().setAudio(&audio());
+}
+
 // ---- promotion-popup rotation (server time in milliseconds, period in hours)
 
 TEST_F(UtilWithStore, PopupIsDueOncePerPeriodAfterItWasShown) {
