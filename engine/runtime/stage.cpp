@@ -40,7 +40,17 @@ void Stage::setAssets(Assets* assets) {
     if (assets_) assets_->makeCurrent();
 }
 
-FileUtils& Stage::files() const { return assets_->files(); }
+FileUtils& Stage::files() const {
+    if (assets_) return assets_->files();
+    // No assets installed (a bare test): an empty file service rather than a crash.
+    static FileUtils fallback;
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        logLine("Stage: no assets installed; file lookups find nothing");
+    }
+    return fallback;
+}
 
 void Stage::setClock(Clock::Mode mode) {
     float speed = clock_.getSpeed();

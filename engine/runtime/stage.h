@@ -53,7 +53,7 @@ public:
     // Asset services (files, texture / sheet / animation / font stores); also made current.
     void setAssets(Assets* assets);
     Assets* assets() const { return assets_; }
-    // Shorthand for assets()->files(); the assets must be installed.
+    // Shorthand for assets()->files() (an empty file service, with a log line, before assets exist).
     FileUtils& files() const;
     void setPictureWriter(PictureWriter writer) { pictureWriter_ = std::move(writer); }
     // The engine's own parts.
