@@ -109,11 +109,7 @@ void Services::installIntoStage(const Options& options) {
     stage.setSettings(settings_.get());
     stage::Graphics* graphics = graphics_.get();
     stage.setPictureWriter([graphics](const stage::PixelBuffer& pixels, const std::string& path) {
-        std::error_code ignored;
-        fs::path file(path);
-        if (file.has_parent_path()) fs::create_directories(file.parent_path(), ignored);
-        stage::Image image = stage::imageFromPixels(pixels);
-        return !image.empty() && graphics->codec().savePng(image, path);
+        return graphics->savePixels(pixels, path);
     });
     // Scripts and headless runs step the virtual clock so they repeat; a window plays in real time.
     bool realTime = window_ && options.script.empty();
