@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -294,6 +296,28 @@ void packBoxes(std::vector<PackBox>& boxes, int& pageW, int& pageH) {
     }
     pageH = y + shelf + gap;
     pageH = (pageH + 3) / 4 * 4;
+}
+
+Canvas packPictures(const std::vector<Canvas>& pictures, std::vector<PackBox>& boxes) {
+    int w = 0, h = 0;
+    packBoxes(boxes, w, h);
+    Canvas page(w, h);
+    for (size_t i = 0; i < boxes.size() && i < pictures.size(); ++i)
+        page.blit(pictures[i], float(boxes[i].x), float(boxes[i].y), 1);
+    return page;
+}
+
+std::string textureNamedBy(const std::string& plistPath) {
+    std::ifstream in(plistPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    SheetFile sheet;
+    std::string error;
+    namespace fs = std::filesystem;
+    std::string name = readSheetPlist(text.str(), sheet, error) && !sheet.textureFile.empty()
+                           ? sheet.textureFile
+                           : fs::path(plistPath).stem().string() + ".png";
+    return (fs::path(plistPath).parent_path() / name).string();
 }
 
 }  // namespace content

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/content/canvas.h"
+
 namespace content {
 
 struct SheetFrame {
@@ -37,5 +39,10 @@ struct PackBox {
 };
 // Places the boxes (2 pixels apart) on one page; returns the page size.
 void packBoxes(std::vector<PackBox>& boxes, int& pageW, int& pageH);
+// Packs `pictures` (already turned where their box says so) onto one page picture; fills `boxes`
+// with their places, one box per picture, and returns the page.
+Canvas packPictures(const std::vector<Canvas>& pictures, std::vector<PackBox>& boxes);
+// The picture file a sheet names: its "textureFileName" beside it, else the plist name with ".png".
+std::string textureNamedBy(const std::string& plistPath);
 
 }  // namespace content

@@ -95,12 +95,12 @@ void makeSheet(Generator& gen, const content::Entry& e) {
         boxes.push_back({bw, bh, rotate});
         sheet.frames.push_back(frame);
     }
-    content::packBoxes(boxes, sheet.textureW, sheet.textureH);
-    Canvas page(sheet.textureW, sheet.textureH);
+    Canvas page = content::packPictures(packed, boxes);
+    sheet.textureW = page.width();
+    sheet.textureH = page.height();
     for (size_t i = 0; i < boxes.size(); ++i) {
         sheet.frames[i].x = boxes[i].x;
         sheet.frames[i].y = boxes[i].y;
-        page.blit(packed[i], float(boxes[i].x), float(boxes[i].y), 1);
     }
     if (!page.savePng(gen.outputPath(texturePath)) ||
         !content::writeTextFile(gen.outputPath(e.path), content::writeSheetPlist(sheet)))

@@ -219,12 +219,12 @@ void makeSkeleton(Generator& gen, const content::Entry& e) {
         boxes.push_back({bw, bh, r.rotated});
         page.regions.push_back(r);
     }
-    content::packBoxes(boxes, page.w, page.h);
-    Canvas pageImage(page.w, page.h);
+    Canvas pageImage = content::packPictures(packed, boxes);
+    page.w = pageImage.width();
+    page.h = pageImage.height();
     for (size_t i = 0; i < boxes.size(); ++i) {
         page.regions[i].x = boxes[i].x;
         page.regions[i].y = boxes[i].y;
-        pageImage.blit(packed[i], float(boxes[i].x), float(boxes[i].y), 1);
     }
 
     rapidjson::StringBuffer buffer;

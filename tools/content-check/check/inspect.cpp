@@ -41,16 +41,6 @@ std::string stemOf(const std::string& file) {
     return (p.parent_path() / p.stem()).string();
 }
 
-std::string textureOf(const std::string& plist) {
-    bool ok = false;
-    auto bytes = content::readFileBytes(plist, ok);
-    content::SheetFile sheet;
-    std::string error;
-    std::string name = content::readSheetPlist(std::string(bytes.begin(), bytes.end()), sheet, error) && !sheet.textureFile.empty()
-                           ? sheet.textureFile
-                           : fs::path(plist).stem().string() + ".png";
-    return (fs::path(plist).parent_path() / name).string();
-}
 
 }  // namespace
 
@@ -67,9 +57,9 @@ bool describeFile(const std::string& given, std::string& json, std::string& erro
     w.StartObject();
     if (ext == ".plist") {
         std::vector<FrameFacts> frames;
-        if (!readers.readSheet(file, textureOf(file), frames, error)) return false;
+        if (!readers.readSheet(file, content::textureNamedBy(file), frames, error)) return false;
         w.Key("kind"); w.String("sheet");
-        w.Key("texture"); w.String(fs::path(textureOf(file)).filename().string().c_str());
+        w.Key("texture"); w.String(fs::path(content::textureNamedBy(file)).filename().string().c_str());
         w.Key("frames"); w.StartArray();
         for (const auto& f : frames) {
             w.StartObject();

@@ -59,20 +59,10 @@ Canvas layOut(const std::vector<Section>& sections, int columns, int size) {
     return out;
 }
 
-std::string textureOfPlist(const std::string& plist) {
-    bool ok = false;
-    auto bytes = content::readFileBytes(plist, ok);
-    content::SheetFile sheet;
-    std::string error;
-    std::string name = content::readSheetPlist(std::string(bytes.begin(), bytes.end()), sheet, error) && !sheet.textureFile.empty()
-                           ? sheet.textureFile
-                           : fs::path(plist).stem().string() + ".png";
-    return (fs::path(plist).parent_path() / name).string();
-}
 
 bool sheetCells(EngineReaders& readers, const std::string& plist, const std::string& prefix, std::vector<Cell>& cells,
                 std::string& error) {
-    std::string texture = textureOfPlist(plist);
+    std::string texture = content::textureNamedBy(plist);
     std::vector<FrameFacts> frames;
     if (!readers.readSheet(plist, texture, frames, error)) return false;
     Canvas page;
@@ -145,7 +135,7 @@ bool writeContactSheet(const std::string& given, const std::string& out, std::st
     std::set<std::string> skipped;  // sheet textures and atlas pages are shown through their frames
     for (const auto& f : files) {
         std::string ext = fs::path(f).extension().string();
-        if (ext == ".plist") skipped.insert(fs::relative(textureOfPlist((fs::path(assets) / f).string()), assets).string());
+        if (ext == ".plist") skipped.insert(fs::relative(content::textureNamedBy((fs::path(assets) / f).string()), assets).string());
         if (ext == ".atlas") {
             bool ok = false;
             auto bytes = content::readFileBytes((fs::path(assets) / f).string(), ok);
