@@ -110,20 +110,26 @@ private:
         return true;
     }
 
-    // ---- bones
-    bool readBones(const JsonValue& a) {
-        const JsonValue* bones = r_.object(a, "bones");
-        if (!bones) return !r_.failed();
-        for (auto b = bones->MemberBegin(); b != bones->MemberEnd(); ++b) {
-            std::string boneName(keyOf(b));
-            int bone = data_.boneIndex(boneName);
-            if (bone < 0) return fail("unknown bone '" + boneName + "'");
-            if (!b->value.IsObject()) return fail("bone '" + boneName + "' timelines are not an object");
-            for (auto t = b->value.MemberBegin(); t != b->value.MemberEnd(); ++t) {
-                if (!readBoneTimeline(bone, keyOf(t), t->value)) return false;
+    // ---- bones and slots: "<section>": { "<target>": { "<timeline type>": [keys] } }
+    template <class IndexOf, class ReadTimeline>
+    bool readTargets(const JsonValue& a, const char* section, IndexOf indexOf, ReadTimeline readTimeline) {
+        const JsonValue* targets = r_.object(a, section);
+        if (!targets) return !r_.failed();
+        for (auto t = targets->MemberBegin(); t != targets->MemberEnd(); ++t) {
+            std::string name(keyOf(t));
+            int index = indexOf(name);
+            if (index < 0) return fail(std::string("unknown ") + section + " entry '" + name + "'");
+            if (!t->value.IsObject()) return fail("timelines of '" + name + "' are not an object");
+            for (auto k = t->value.MemberBegin(); k != t->value.MemberEnd(); ++k) {
+                if (!readTimeline(index, keyOf(k), k->value)) return false;
             }
         }
         return true;
+    }
+
+    bool readBones(const JsonValue& a) {
+        return readTargets(a, "bones", [&](const std::string& n) { return data_.boneIndex(n); },
+                           [&](int bone, std::string_view type, const JsonValue& list) { return readBoneTimeline(bone, type, list); });
     }
 
     bool readBoneTimeline(int bone, std::string_view type, const JsonValue& list) {
@@ -172,22 +178,11 @@ private:
         return true;
     }
 
-    // ---- slots
     bool readSlots(const JsonValue& a) {
-        const JsonValue* slots = r_.object(a, "slots");
-        if (!slots) return !r_.failed();
-        for (auto s = slots->MemberBegin(); s != slots->MemberEnd(); ++s) {
-            std::string slotName(keyOf(s));
-            int slot = data_.slotIndex(slotName);
-            if (slot < 0) return fail("unknown slot '" + slotName + "'");
-            if (!s->value.IsObject()) return fail("slot '" + slotName + "' timelines are not an object");
-            for (auto t = s->value.MemberBegin(); t != s->value.MemberEnd(); ++t) {
-                std::string_view type = keyOf(t);
-                bool ok = type == "attachment" ? readAttachmentTimeline(slot, t->value) : readColorTimeline(slot, type, t->value);
-                if (!ok) return false;
-            }
-        }
-        return true;
+        return readTargets(a, "slots", [&](const std::string& n) { return data_.slotIndex(n); },
+                           [&](int slot, std::string_view type, const JsonValue& list) {
+                               return type == "attachment" ? readAttachmentTimeline(slot, list) : readColorTimeline(slot, type, list);
+                           });
     }
 
     bool readAttachmentTimeline(int slot, const JsonValue& list) {

@@ -102,6 +102,17 @@ private:
         return false;
     }
 
+    // The `name` of a bone or slot entry: present, and not used by an earlier one of `existing`.
+    template <class Item>
+    bool readUniqueName(const JsonValue& item, const char* what, const std::vector<Item>& existing, std::string& name) {
+        if (!item.IsObject()) return r_.fail(std::string("a ") + what + " is not an object");
+        name = r_.string(item, "name");
+        if (name.empty()) return r_.fail(std::string("a ") + what + " has no name");
+        for (const Item& e : existing)
+            if (e.name == name) return r_.fail(std::string("duplicate ") + what + " '" + name + "'");
+        return true;
+    }
+
     // ---- bones
     static bool parseInherit(std::string_view s, Inherit& out) {
         if (s == "normal") out = Inherit::Normal;
@@ -121,12 +132,9 @@ private:
         }
         const float scale = c_.options.scale;
         for (const JsonValue& b : bones->GetArray()) {
-            if (!b.IsObject()) { r_.fail("a bone is not an object"); return; }
             BoneData bone;
             bone.index = int(data_.bones.size());
-            bone.name = r_.string(b, "name");
-            if (bone.name.empty()) { r_.fail("a bone has no name"); return; }
-            if (data_.findBone(bone.name)) { r_.fail("duplicate bone '" + bone.name + "'"); return; }
+            if (!readUniqueName(b, "bone", data_.bones, bone.name)) return;
             if (r_.has(b, "parent")) {
                 std::string parent = r_.string(b, "parent");
                 bone.parent = data_.boneIndex(parent);
@@ -160,12 +168,9 @@ private:
         const JsonValue* slots = r_.array(root, "slots");
         if (!slots) return;
         for (const JsonValue& s : slots->GetArray()) {
-            if (!s.IsObject()) { r_.fail("a slot is not an object"); return; }
             SlotData slot;
             slot.index = int(data_.slots.size());
-            slot.name = r_.string(s, "name");
-            if (slot.name.empty()) { r_.fail("a slot has no name"); return; }
-            if (data_.findSlot(slot.name)) { r_.fail("duplicate slot '" + slot.name + "'"); return; }
+            if (!readUniqueName(s, "slot", data_.slots, slot.name)) return;
             std::string bone = r_.string(s, "bone");
             slot.bone = data_.boneIndex(bone);
             if (slot.bone < 0) { r_.fail("slot '" + slot.name + "' has unknown bone '" + bone + "'"); return; }
@@ -284,7 +289,7 @@ private:
                 if (!s->value.IsObject()) { r_.fail("skin slot '" + slotName + "' is not an object"); return; }
                 for (auto a = s->value.MemberBegin(); a != s->value.MemberEnd(); ++a) {
                     std::string key(keyOf(a));
-                    auto attachment = readAttachment(a->value, key, slot, name);
+                    auto attachment = readAttachment(a->value, key, slot);
                     if (!attachment) return;
                     // A repeated key replaces the earlier attachment; a linked mesh waiting for its
                     // parent must not outlive it.
@@ -299,14 +304,14 @@ private:
     }
 
     // ---- attachments
-    std::unique_ptr<Attachment> readAttachment(const JsonValue& a, const std::string& key, int slot, const std::string& skinName) {
+    std::unique_ptr<Attachment> readAttachment(const JsonValue& a, const std::string& key, int slot) {
         if (!a.IsObject()) { r_.fail("attachment '" + key + "' is not an object"); return nullptr; }
         std::string type = r_.string(a, "type", "region");
         std::string name = r_.string(a, "name", key);
         std::unique_ptr<Attachment> out;
         if (type == "region") out = readRegion(a, name);
         else if (type == "mesh" || type == "skinnedmesh" || type == "weightedmesh") out = readMesh(a, name);
-        else if (type == "linkedmesh" || type == "weightedlinkedmesh") out = readLinkedMesh(a, name, slot, skinName);
+        else if (type == "linkedmesh" || type == "weightedlinkedmesh") out = readLinkedMesh(a, name, slot);
         else if (type == "boundingbox") out = readVertexOnly<BoundingBoxAttachment>(a, name);
         else if (type == "clipping") out = readClipping(a, name);
         else if (type == "path") out = readPath(a, name);
@@ -410,13 +415,20 @@ private:
         return out;
     }
 
-    std::unique_ptr<Attachment> readMesh(const JsonValue& a, const std::string& name) {
+    // What plain and linked meshes both carry: name, image path, colour, nominal size.
+    std::unique_ptr<MeshAttachment> readMeshLook(const JsonValue& a, const std::string& name) {
         auto mesh = std::make_unique<MeshAttachment>();
         mesh->name = name;
         mesh->path = r_.string(a, "path", name);
         if (!readColor(a, "color", mesh->color)) return nullptr;
         mesh->width = r_.number(a, "width", 0) * c_.options.scale;
         mesh->height = r_.number(a, "height", 0) * c_.options.scale;
+        return mesh;
+    }
+
+    std::unique_ptr<Attachment> readMesh(const JsonValue& a, const std::string& name) {
+        auto mesh = readMeshLook(a, name);
+        if (!mesh) return nullptr;
         mesh->regionUVs = readFloats(a, "uvs");
         if (r_.failed()) return nullptr;
         if (mesh->regionUVs.size() % 2 != 0) { r_.fail("mesh '" + name + "' has an odd number of uvs"); return nullptr; }
@@ -441,13 +453,9 @@ private:
         return mesh;
     }
 
-    std::unique_ptr<Attachment> readLinkedMesh(const JsonValue& a, const std::string& name, int slot, const std::string&) {
-        auto mesh = std::make_unique<MeshAttachment>();
-        mesh->name = name;
-        mesh->path = r_.string(a, "path", name);
-        if (!readColor(a, "color", mesh->color)) return nullptr;
-        mesh->width = r_.number(a, "width", 0) * c_.options.scale;
-        mesh->height = r_.number(a, "height", 0) * c_.options.scale;
+    std::unique_ptr<Attachment> readLinkedMesh(const JsonValue& a, const std::string& name, int slot) {
+        auto mesh = readMeshLook(a, name);
+        if (!mesh) return nullptr;
         mesh->region = findRegion(a, mesh->path, mesh->page);
         mesh->uvsCoverOriginal = c_.isVersion4();
         std::string parent = r_.string(a, "parent");
