@@ -126,6 +126,14 @@ TEST_F(SheetTest, FramesOfEveryFormatDrawLikeTheirSinglePictures) {
             EXPECT_EQ(differing, 0);
             // Something was really drawn where the picture sits (y counted from the top of 614).
             EXPECT_EQ(a.at(100 + 10, 614 - 100 - 8).a, 255);
+            // Flipped both ways they still match.
+            for (Sprite* s : {fromSheet, single}) {
+                s->setFlippedX(true);
+                s->setFlippedY(true);
+            }
+            PixelBuffer fa = drawn(fromSheet), fb = drawn(single);
+            EXPECT_EQ(fa.rgba, fb.rgba);
+            EXPECT_NE(fa.rgba, a.rgba);
         }
     }
 }
