@@ -39,6 +39,13 @@ std::string assetsDir() {
     return dir ? dir : PLAYROOM_BUILT_ASSETS_DIR;
 }
 
+// Nodes in the tree below `node`, itself included.
+int countNodes(const stage::Node* node) {
+    int count = 1;
+    for (const stage::Node* child : node->getChildren()) count += countNodes(child);
+    return count;
+}
+
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -138,8 +145,8 @@ int main() {
         double drawSubmit = drawTotal / (kWarmUpFrames + kMeasuredFrames);
         std::printf("car update: %.3f ms\n", update);
         std::printf("car draw submit: %.3f ms\n", drawSubmit);
-        std::printf("  (%d draw calls, %d triangles in the last frame)\n", backend.frame().drawCalls,
-                    backend.frame().triangles);
+        std::printf("  (%d nodes, %d draw calls, %d triangles in the last frame)\n",
+                    countNodes(stage.getRunningScene()), backend.frame().drawCalls, backend.frame().triangles);
     }
     {
         stage::Graphics::Options options;
