@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "desktop/program.h"
+#include "desktop/scene_sequence_app.h"
+#include "desktop/services.h"
 #include "desktop/showcase/picture_kit.h"
 #include "desktop/showcase/showcase_registry.h"
 #include "engine/base/log.h"
@@ -22,6 +25,7 @@ struct ShowcaseOptions {
     std::string out = "out/showcase";
     std::string only;
     float seconds = 4;
+    std::string script;
 };
 
 // Wires the program's services into the stage; undone on destruction so nothing outlives them.
@@ -134,6 +138,30 @@ int runWindow(const ShowcaseOptions& options) {
     return 0;
 }
 
+// A script drives the scenes through the desktop program: its services (virtual audio with the
+// heard log), its script runner and its exit statuses; the scenes follow one another as in the window.
+int runScript(const ShowcaseOptions& options) {
+    desktop::Options run;
+    run.display = options.window ? desktop::Options::Display::Window : desktop::Options::Display::Headless;
+    run.assets = showcase::scratchFolder();
+    run.writable = showcase::scratchFolder() + "/writable";
+    run.offline = true;
+    run.script = options.script;
+    run.screenshots = options.out;
+    std::vector<desktop::SceneSequenceApp::Entry> entries;
+    for (const auto& entry : chosenScenes(options)) {
+        entries.push_back({entry.name, entry.build, std::max(options.seconds, entry.captureSeconds + 1)});
+    }
+    desktop::ProgramInfo info;
+    info.windowTitle = "Showcase";
+    int status = desktop::runWithOptions(run, info, [&](desktop::Services& services, const desktop::Options&) {
+        showcase::setPictureCodec(&services.graphics().codec());
+        return std::make_unique<desktop::SceneSequenceApp>(entries);
+    });
+    showcase::setPictureCodec(nullptr);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +173,8 @@ int main(int argc, char** argv) {
     app.add_option("--out", options.out, "Folder for the screenshots")->capture_default_str();
     app.add_option("--scene", options.only, "Only this scene");
     app.add_option("--seconds", options.seconds, "Seconds each scene shows in the window")->capture_default_str();
+    app.add_option("--script", options.script, "Replay a script over the scenes (see desktop/script.h)")
+        ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
     if (options.headless && options.window) {
         std::fprintf(stderr, "showcase: choose --headless or --window, not both\n");
@@ -158,6 +188,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "showcase: no scene called %s (see --list)\n", options.only.c_str());
         return 2;
     }
+    if (!options.script.empty()) return runScript(options);
     bool window = options.window || (!options.headless && stage::WindowBackend::isDisplayAvailable());
     return window ? runWindow(options) : runHeadless(options);
 }
