@@ -13,6 +13,7 @@
 #include "engine/assets/assets.h"
 #include "engine/scene/label.h"
 #include "engine/sdl/graphics.h"
+#include "engine/sdl/sdl_image_codec.h"
 #include "skeleton/skeleton_json.h"
 #include "skeleton/skeleton_node.h"
 #include "skeleton/skeleton_store.h"
@@ -47,7 +48,40 @@ void writeNames(Writer& w, const char* key, const std::vector<std::string>& name
     w.EndArray();
 }
 
-// Parses the atlas beside the JSON; problems (missing file, syntax, missing page pictures) are noted.
+// Old-form atlases cannot say whether a page is premultiplied; the runtime takes them as straight
+// alpha. A premultiplied picture never has a colour channel above its alpha, while straight
+// pictures with soft edges almost always do, so the pixels tell which the artist exported.
+enum class AlphaLook { Straight, Premultiplied, Undecided };
+
+AlphaLook alphaLook(const stage::Image& image) {
+    size_t soft = 0;
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        const uint8_t a = image.rgba[i + 3];
+        if (std::max({image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]}) > a) return AlphaLook::Straight;
+        if (a > 0 && a < 255 && (image.rgba[i] | image.rgba[i + 1] | image.rgba[i + 2])) ++soft;
+    }
+    return soft > 16 ? AlphaLook::Premultiplied : AlphaLook::Undecided;
+}
+
+void checkPageAlpha(const std::filesystem::path& picture, const AtlasPage& page, std::vector<std::string>& problems) {
+    std::ifstream in(picture, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stage::SdlImageCodec codec;
+    stage::Image image;
+    std::string error;
+    if (!codec.decode(bytes, image, error)) {
+        problems.push_back("page picture '" + page.name + "' is not a picture: " + error);
+        return;
+    }
+    const AlphaLook look = alphaLook(image);
+    if (!page.premultiplied && look == AlphaLook::Premultiplied)
+        problems.push_back("page '" + page.name + "' looks premultiplied but the atlas does not say 'pma: true'; it is drawn as straight alpha");
+    if (page.premultiplied && look == AlphaLook::Straight)
+        problems.push_back("page '" + page.name + "' is marked 'pma: true' but has colours above their alpha");
+}
+
+// Parses the atlas beside the JSON; problems (missing file, syntax, missing or doubtful page
+// pictures) are noted.
 std::shared_ptr<Atlas> readAtlas(const std::string& atlasPath, std::vector<std::string>& problems) {
     std::string text, error;
     if (!readFile(atlasPath, text)) {
@@ -62,6 +96,7 @@ std::shared_ptr<Atlas> readAtlas(const std::string& atlasPath, std::vector<std::
     const auto folder = std::filesystem::path(atlasPath).parent_path();
     for (const AtlasPage& page : atlas->pages()) {
         if (!std::filesystem::exists(folder / page.name)) problems.push_back("page picture '" + page.name + "' not found");
+        else checkPageAlpha(folder / page.name, page, problems);
     }
     return atlas;
 }

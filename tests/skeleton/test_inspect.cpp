@@ -64,6 +64,25 @@ TEST_F(Inspect, SummaryNamesAMissingAtlasAndStillDescribesTheSkeleton) {
     EXPECT_NE(std::string(doc["problems"][0].GetString()).find("lonely.atlas"), std::string::npos);
 }
 
+TEST_F(Inspect, SummaryFlagsPagesWhosePixelsContradictTheirAlphaMode) {
+    // Soft edges whose colour never exceeds alpha: premultiplied, though the old form cannot say so.
+    stage::Image premultiplied = testing::heroPage();
+    for (int x = 0; x < 40; ++x) premultiplied.setPixel(x, 100, {60, 10, 10, 100});
+    writePicture("hero.png", premultiplied);
+    rapidjson::Document doc = describe("hero.json");
+    ASSERT_EQ(doc["problems"].Size(), 1u);
+    EXPECT_NE(std::string(doc["problems"][0].GetString()).find("looks premultiplied"), std::string::npos);
+
+    // Marked premultiplied, but a half-transparent pixel is brighter than its alpha.
+    stage::Image straight = testing::heroPage();
+    straight.setPixel(0, 100, {250, 250, 250, 100});
+    writePicture("hero.png", straight);
+    writeText("hero.atlas", std::string("hero.png\npma: true\n") + std::string(testing::kHeroAtlas).substr(std::string(testing::kHeroAtlas).find("size:")));
+    doc = describe("hero.json");
+    ASSERT_EQ(doc["problems"].Size(), 1u);
+    EXPECT_NE(std::string(doc["problems"][0].GetString()).find("pma: true"), std::string::npos);
+}
+
 TEST_F(Inspect, BrokenJsonGivesNoSummaryButAReason) {
     writeText("broken.json", "{ \"bones\": [ { \"name\": ");
     std::string error;
