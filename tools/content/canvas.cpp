@@ -274,7 +274,9 @@ int Canvas::text(const std::string& utf8, float cx, float cy, int px, Rgba colou
         SDL_FreeSurface(rgba);
         return w;
     };
-    if (outline > 0) draw(font(hangul, px, outline), outlineColour, -outline);
+    // The outline face renders a surface larger by the outline on each side; centring both by their own
+    // size keeps them aligned.
+    if (outline > 0) draw(font(hangul, px, outline), outlineColour, 0);
     return draw(font(hangul, px, 0), colour, 0);
 }
 

@@ -52,9 +52,18 @@ void cloud(Canvas& c, float cx, float cy, float s, Rgba colour) {
     for (auto& p : puffs) c.fill(p, colour);
 }
 
-void drawLabel(Canvas& c, const std::string& label) {
+// The name in small print along the bottom; `inCorner` keeps it in the bottom-left corner, which
+// nine-slice stretching leaves as drawn.
+void drawLabel(Canvas& c, const std::string& label, bool inCorner = false) {
     if (label.empty() || c.width() < 40 || c.height() < 24) return;
     int px = std::clamp(c.height() / 12, 9, 14);
+    if (inCorner) {
+        px = 9;
+        int room = c.width() / 3 - 8;
+        int w = std::min(textWidth(label, px), room);
+        c.text(label, 8 + w / 2.f, c.height() - 16.f, px, kInk, room, 1, kWhite);
+        return;
+    }
     c.text(label, c.width() / 2.f, c.height() - px * 0.9f, px, kInk, c.width() - 4, 1, kWhite);
 }
 
@@ -662,7 +671,8 @@ Canvas paint(const Look& look, int width, int height) {
     else if (k == "face") c = paintFace(std::min(width, height), look.expression, {255, 222, 190, 255});
     else drawSymbol(c, look.symbol.empty() ? "star" : look.symbol, width / 2.f, height / 2.f,
                     std::min(width, height) - 2.f * m, p.main);
-    if (k != "overlay" && k != "face" && k != "light" && k != "slot" && width >= 48 && height >= 40) drawLabel(c, look.label);
+    if (k != "overlay" && k != "face" && k != "light" && k != "slot" && width >= 48 && height >= 40)
+        drawLabel(c, look.label, k == "panel");
     return c;
 }
 
