@@ -1,17 +1,11 @@
-// Addresses of the two documents a guardian agrees to, one page per language. They live on the app's
-// server (ServerConfig), beside the start-up exchange.
+// Addresses of the two documents a guardian agrees to, one page per language. They belong to the
+// build: the host's build settings carry them; without a host they are the pages on the app's server.
 #pragma once
 
 #include <string>
 
-#include "Classes/ServerConfig.h"
-
 class PolicyPages {
 public:
-    static std::string termsOfService(bool korean) {
-        return ServerConfig::endpoint(korean ? "/policy/terms_ko.html" : "/policy/terms_en.html");
-    }
-    static std::string privacyPolicy(bool korean) {
-        return ServerConfig::endpoint(korean ? "/policy/privacy_ko.html" : "/policy/privacy_en.html");
-    }
+    static std::string termsOfService(bool korean);
+    static std::string privacyPolicy(bool korean);
 };

@@ -123,7 +123,8 @@ void AppFixture::launch() {
     std::string error;
     ASSERT_TRUE(server_->start(options, error)) << "embedded start-up server: " << error;
     serverUrl_ = server_->baseUrl();
-    ServerConfig::setBaseUrl(serverUrl_);
+    host_.setBuildSettings(host::BuildSettings::forServer(serverUrl_));
+    ServerConfig::setBaseUrl("");
     app_ = std::make_unique<AppDelegate>(&host_);
     driver_ = std::make_unique<stage::TestDriver>(app_.get());
     ASSERT_TRUE(app_->launch());

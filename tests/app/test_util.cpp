@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "Classes/PolicyPages.h"
+#include "Classes/ServerConfig.h"
 #include "Classes/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
@@ -235,6 +237,24 @@ TEST_F(UtilWithStore, ChangeSpineFaceWithAnUnknownSlotChangesNothing) {
         EXPECT_EQ(slot.replacementTexture(slot.attachment()), nullptr);
     }
     EXPECT_FALSE(Util::changeSpineFace(nullptr, 0, 1, "face0_0"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UtilWithStore, ServerAddressComesFromTheHostUnlessTheProgramSetsOne) {
+    host().setBuildSettings(host::BuildSettings::forServer("http://127.0.0.1:4321"));
+    EXPECT_EQ(ServerConfig::baseUrl(), "http://127.0.0.1:4321");
+    EXPECT_EQ(ServerConfig::endpoint("/rpc/mobile/other/main/init/v2"),
+              "http://127.0.0.1:4321/rpc/mobile/other/main/init/v2");
+    EXPECT_EQ(PolicyPages::privacyPolicy(false), "http://127.0.0.1:4321/policy/privacy_en.html");
+
+    ServerConfig::setBaseUrl("http://server.example:2021//");
+    EXPECT_EQ(ServerConfig::baseUrl(), "http://server.example:2021");
+    EXPECT_EQ(ServerConfig::endpoint("rpc/x"), "http://server.example:2021/rpc/x");
+    ServerConfig::setBaseUrl("");
+    EXPECT_EQ(ServerConfig::baseUrl(), "http://127.0.0.1:4321");
 }
 
 }  // namespace
