@@ -316,6 +316,8 @@ void Node::stopAction(Action* action) {
 
 void Node::stopActionByTag(int tag) { Stage::get().actionManager().removeActionByTag(tag, this); }
 
+void Node::stopAllActionsByTag(int tag) { Stage::get().actionManager().removeAllActionsByTag(tag, this); }
+
 Action* Node::getActionByTag(int tag) const { return Stage::get().actionManager().getActionByTag(tag, this); }
 
 size_t Node::getNumberOfRunningActions() const {

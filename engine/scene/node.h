@@ -94,6 +94,7 @@ public:
     float getSkewY() const { return skewY_; }
     // When true (default false) the anchor does not move the node: content starts at the position.
     void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
 
     // Transform from this node's space to its parent's.
     const AffineTransform& getNodeToParentTransform() const;
@@ -127,6 +128,7 @@ public:
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
     Action* getActionByTag(int tag) const;
     // Number of actions running on this node.
     size_t getNumberOfRunningActions() const;

@@ -154,6 +154,14 @@ TEST_F(ActionTest, StopByTagLeavesTheOthersRunning) {
     step(30);
     EXPECT_NEAR(node_->getPositionX(), 50, 1e-3);
     EXPECT_FLOAT_EQ(node_->getRotation(), 90);
+    for (int i = 0; i < 3; ++i) {
+        Action* shake = RotateBy::create(1, 10);
+        shake->setTag(3);
+        node_->runAction(shake);
+    }
+    node_->runAction(MoveBy::create(1, {10, 0}));
+    node_->stopAllActionsByTag(3);
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 1u);
 }
 
 TEST_F(ActionTest, ActionsPauseWithTheirNode) {

@@ -9,6 +9,7 @@
 #include "core_fixture.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/runtime/scheduler.h"
+#include "engine/runtime/touch_listener.h"
 #include "engine/scene/node.h"
 
 namespace stage {
@@ -176,8 +177,14 @@ TEST_F(StageScheduling, PausedSceneLoopStopsActionsAndTimersButNotInput) {
     Node* node = Node::create();
     scene->addChild(node);
     node->runAction(MoveBy::create(1, {60, 0}));
+    TouchListener* listener = TouchListener::create();
+    int touches = 0;
+    listener->onTouchBegan = [&](Touch*, Event*) { return ++touches > 0; };
+    Stage::get().eventDispatcher().addListener(listener, node);
     Stage::get().pause();
     step(60);
+    driver_.tap({1, 1});
+    EXPECT_EQ(touches, 1);
     EXPECT_FLOAT_EQ(node->getPositionX(), 0);
     Stage::get().resume();
     step(60);
