@@ -101,7 +101,8 @@ const char* const kHeroJson = R"({
     }
   },
   "deform": { "deform": { "default": { "arm": { "arm": [ { "time": 0 }, { "time": 1, "offset": 2, "vertices": [ 10, 0 ] } ] } } } },
-  "order": { "drawOrder": [ { "time": 0, "offsets": [ { "slot": "body", "offset": 3 } ] } ] }
+  "order": { "drawOrder": [ { "time": 0, "offsets": [ { "slot": "body", "offset": 3 } ] } ] },
+  "empty": {}
 }
 })";
 

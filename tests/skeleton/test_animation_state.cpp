@@ -74,6 +74,15 @@ TEST_F(Tracks, OnceAnimationCompletesOnceAndHoldsItsLastFrame) {
     EXPECT_TRUE(state_.getCurrent(0)->isComplete());
 }
 
+TEST_F(Tracks, ZeroLengthAnimationCompletesAtOnceAndWhenLoopingOnEveryApply) {
+    state_.setAnimation(0, "empty", false);
+    frames(3);
+    EXPECT_EQ(count("complete empty 0"), 1);
+    state_.setAnimation(1, "empty", true);
+    frames(3);
+    EXPECT_EQ(count("complete empty 1"), 3);
+}
+
 TEST_F(Tracks, QueuedAnimationStartsWhenThePreviousEnds) {
     state_.setAnimation(0, "2", false);
     state_.addAnimation(0, "1", true, 0);

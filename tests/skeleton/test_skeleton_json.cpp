@@ -175,6 +175,7 @@ TEST(SkeletonJson, RejectsMalformedAndInconsistentFiles) {
         {"slot of unknown bone", skeletonWith(root + R"("slots": [ { "name": "s", "bone": "leg" } ])")},
         {"number as string", skeletonWith(R"("bones": [ { "name": "root", "x": "12" } ])")},
         {"overflowing number", skeletonWith(R"("bones": [ { "name": "root", "x": 1e999 } ])")},
+        {"NaN", skeletonWith(R"("bones": [ { "name": "root", "x": NaN } ])")},
         {"absurd number", skeletonWith(R"("bones": [ { "name": "root", "x": 1e30 } ])")},
         {"bad colour", skeletonWith(root + R"("slots": [ { "name": "s", "bone": "root", "color": "fff" } ])")},
         {"missing region", skeletonWith(root + slot + R"("skins": [ { "name": "default", "attachments": { "s": { "nope": {} } } } ])")},
