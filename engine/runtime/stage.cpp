@@ -194,6 +194,7 @@ void Stage::dispatchInput() {
 
 void Stage::stepFrame(float dt) {
     if (!animating_) return;
+    if (!(dt >= 0)) dt = 0;  // a clock going backwards (or NaN) must not run time in reverse
     if (http_) {
         if (clock_.isVirtual()) http_->waitForInFlight();
         http_->pump();
