@@ -42,6 +42,21 @@ std::optional<std::vector<double>> geometry(const PlistValue& dict, const char* 
     return numbers;
 }
 
+// Reads the optional offset and untrimmed size keys into `f`; false when present but unreadable.
+bool readTrim(const PlistValue& d, const char* offsetKey, const char* sizeKey, FrameData& f) {
+    if (d.find(offsetKey)) {
+        auto offset = geometry(d, offsetKey, 2);
+        if (!offset) return false;
+        f.offset = Vec2(float((*offset)[0]), float((*offset)[1]));
+    }
+    if (d.find(sizeKey)) {
+        auto source = geometry(d, sizeKey, 2);
+        if (!source) return false;
+        f.sourceSize = Size(float(std::fabs((*source)[0])), float(std::fabs((*source)[1])));
+    }
+    return true;
+}
+
 std::optional<FrameData> readFormat0(const PlistValue& d) {
     auto x = d.numberAt("x", NAN), y = d.numberAt("y", NAN), w = d.numberAt("width", NAN),
          h = d.numberAt("height", NAN), ox = d.numberAt("offsetX", 0), oy = d.numberAt("offsetY", 0),
@@ -60,16 +75,7 @@ std::optional<FrameData> readFormat12(const PlistValue& d, bool mayRotate) {
     if (!frame) return std::nullopt;
     FrameData f;
     f.rect = Rect(float((*frame)[0]), float((*frame)[1]), float((*frame)[2]), float((*frame)[3]));
-    if (d.find("offset")) {
-        auto offset = geometry(d, "offset", 2);
-        if (!offset) return std::nullopt;
-        f.offset = Vec2(float((*offset)[0]), float((*offset)[1]));
-    }
-    if (d.find("sourceSize")) {
-        auto source = geometry(d, "sourceSize", 2);
-        if (!source) return std::nullopt;
-        f.sourceSize = Size(float(std::fabs((*source)[0])), float(std::fabs((*source)[1])));
-    }
+    if (!readTrim(d, "offset", "sourceSize", f)) return std::nullopt;
     f.rotated = mayRotate && d.boolAt("rotated", false);
     return f;
 }
@@ -82,16 +88,7 @@ std::optional<FrameData> readFormat3(const PlistValue& d) {
     double w = spriteSize ? (*spriteSize)[0] : (*textureRect)[2];
     double h = spriteSize ? (*spriteSize)[1] : (*textureRect)[3];
     f.rect = Rect(float((*textureRect)[0]), float((*textureRect)[1]), float(w), float(h));
-    if (d.find("spriteOffset")) {
-        auto offset = geometry(d, "spriteOffset", 2);
-        if (!offset) return std::nullopt;
-        f.offset = Vec2(float((*offset)[0]), float((*offset)[1]));
-    }
-    if (d.find("spriteSourceSize")) {
-        auto source = geometry(d, "spriteSourceSize", 2);
-        if (!source) return std::nullopt;
-        f.sourceSize = Size(float(std::fabs((*source)[0])), float(std::fabs((*source)[1])));
-    }
+    if (!readTrim(d, "spriteOffset", "spriteSourceSize", f)) return std::nullopt;
     f.rotated = d.boolAt("textureRotated", false);
     if (const PlistValue* aliases = d.find("aliases")) {
         for (const auto& alias : aliases->items()) {

@@ -39,16 +39,26 @@ Rect wholeTexture(const Texture* texture) { return {0, 0, float(texture->width()
 
 // ---- making
 
-Sprite* Sprite::create() { return makeAutoreleased<Sprite>(); }
+namespace {
 
-Sprite* Sprite::create(const std::string& filename) {
+// Constructs a sprite and runs `init` on it: autoreleased on success, else deleted and null.
+template <class Init>
+Sprite* made(Init init) {
     auto* sprite = new Sprite();
-    if (!sprite->initWithFile(filename)) {
+    if (!init(*sprite)) {
         delete sprite;
         return nullptr;
     }
     sprite->autorelease();
     return sprite;
+}
+
+}  // namespace
+
+Sprite* Sprite::create() { return made([](Sprite& s) { return s.init(); }); }
+
+Sprite* Sprite::create(const std::string& filename) {
+    return made([&](Sprite& s) { return s.initWithFile(filename); });
 }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
@@ -61,23 +71,11 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect, bool rotated) {
-    auto* sprite = new Sprite();
-    if (!sprite->initWithTexture(texture, rect, rotated)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return made([&](Sprite& s) { return s.initWithTexture(texture, rect, rotated); });
 }
 
 Sprite* Sprite::createWithFrame(SpriteFrame* frame) {
-    auto* sprite = new Sprite();
-    if (!sprite->initWithFrame(frame)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return made([&](Sprite& s) { return s.initWithFrame(frame); });
 }
 
 Sprite* Sprite::createWithFrameName(const std::string& name) { return createWithFrame(frameNamed(name)); }

@@ -10,10 +10,8 @@ namespace stage {
 struct SoftwareTarget::Impl {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<detail::SdlRendererCore> core;
 
     ~Impl() {
-        core.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
     }
@@ -31,42 +29,28 @@ std::unique_ptr<SoftwareTarget> SoftwareTarget::create(int width, int height) {
         logLine("render: cannot make the software renderer: %s", SDL_GetError());
         return nullptr;
     }
-    impl->core = std::make_unique<detail::SdlRendererCore>(impl->renderer, false);
     return std::unique_ptr<SoftwareTarget>(new SoftwareTarget(std::move(impl)));
 }
 
-SoftwareTarget::SoftwareTarget(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-SoftwareTarget::~SoftwareTarget() = default;
-
-TextureHandle SoftwareTarget::createTexture(int width, int height, const uint8_t* rgba) {
-    return impl_->core->createTexture(width, height, rgba);
+SoftwareTarget::SoftwareTarget(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    core_ = std::make_unique<detail::SdlRendererCore>(impl_->renderer, false);
 }
-void SoftwareTarget::destroyTexture(TextureHandle texture) { impl_->core->destroyTexture(texture); }
+
+SoftwareTarget::~SoftwareTarget() { core_.reset(); }
+
 int SoftwareTarget::targetWidth() const { return impl_->surface->w; }
 int SoftwareTarget::targetHeight() const { return impl_->surface->h; }
 
 void SoftwareTarget::beginFrame(Color4B clear, const AffineTransform& worldToPixel) {
-    impl_->core->resetTargets();
-    impl_->core->beginTarget(nullptr, clear, worldToPixel);
+    core_->resetTargets();
+    core_->beginTarget(nullptr, clear, worldToPixel);
 }
 
 void SoftwareTarget::endFrame() { SDL_RenderFlush(impl_->renderer); }
 
-void SoftwareTarget::submit(const DrawBatch& batch) { impl_->core->submit(batch); }
-
-TextureHandle SoftwareTarget::createRenderTarget(int width, int height) {
-    return impl_->core->createRenderTarget(width, height);
-}
-
-void SoftwareTarget::beginRenderTarget(TextureHandle target, Color4B clear, const AffineTransform& worldToPixel) {
-    impl_->core->beginTarget(impl_->core->texture(target), clear, worldToPixel);
-}
-
-void SoftwareTarget::endRenderTarget() { impl_->core->endTarget(); }
-
 PixelBuffer SoftwareTarget::readPixels() {
     SDL_RenderFlush(impl_->renderer);
-    return impl_->core->readPixels();
+    return core_->readPixels();
 }
 
 }  // namespace stage

@@ -4,26 +4,20 @@
 
 #include <memory>
 
-#include "engine/render/render_backend.h"
+#include "engine/sdl/sdl_backend.h"
 
 namespace stage {
 
-class SoftwareTarget : public RenderBackend {
+class SoftwareTarget : public SdlBackend {
 public:
     // A `width` x `height` pixel target; null (with a log line) if SDL cannot make one.
     static std::unique_ptr<SoftwareTarget> create(int width, int height);
     ~SoftwareTarget() override;
 
-    TextureHandle createTexture(int width, int height, const uint8_t* rgba) override;
-    void destroyTexture(TextureHandle texture) override;
     int targetWidth() const override;
     int targetHeight() const override;
     void beginFrame(Color4B clear, const AffineTransform& worldToPixel) override;
     void endFrame() override;
-    void submit(const DrawBatch& batch) override;
-    TextureHandle createRenderTarget(int width, int height) override;
-    void beginRenderTarget(TextureHandle target, Color4B clear, const AffineTransform& worldToPixel) override;
-    void endRenderTarget() override;
     PixelBuffer readPixels() override;
 
     struct Impl;

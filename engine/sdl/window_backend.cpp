@@ -14,14 +14,13 @@ namespace stage {
 struct WindowBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<detail::SdlRendererCore> core;
+    detail::SdlRendererCore* core = nullptr;
     TextureHandle canvas = 0;
     int canvasWidth = 0, canvasHeight = 0;
     Size designSize;
     bool mouseDown = false;
 
     ~Impl() {
-        core.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -79,12 +78,16 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const std::string& title, i
         logLine("window: no renderer: %s", SDL_GetError());
         return nullptr;
     }
-    impl->core = std::make_unique<detail::SdlRendererCore>(impl->renderer, true);
     return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
 }
 
-WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-WindowBackend::~WindowBackend() = default;
+WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    core_ = std::make_unique<detail::SdlRendererCore>(impl_->renderer, true);
+    impl_->core = core_.get();
+}
+
+// The core's textures go before the renderer and window.
+WindowBackend::~WindowBackend() { core_.reset(); }
 
 bool WindowBackend::pumpEvents(WindowEvents& sink) {
     SDL_Event event;
@@ -125,11 +128,6 @@ bool WindowBackend::pumpEvents(WindowEvents& sink) {
     return open;
 }
 
-TextureHandle WindowBackend::createTexture(int width, int height, const uint8_t* rgba) {
-    return impl_->core->createTexture(width, height, rgba);
-}
-void WindowBackend::destroyTexture(TextureHandle texture) { impl_->core->destroyTexture(texture); }
-
 int WindowBackend::targetWidth() const {
     int w = 0, h = 0;
     impl_->outputSize(w, h);
@@ -158,19 +156,5 @@ void WindowBackend::endFrame() {
     // Later read-backs look at the canvas, which still holds the frame just shown.
     SDL_SetRenderTarget(impl_->renderer, canvas);
 }
-
-void WindowBackend::submit(const DrawBatch& batch) { impl_->core->submit(batch); }
-
-TextureHandle WindowBackend::createRenderTarget(int width, int height) {
-    return impl_->core->createRenderTarget(width, height);
-}
-
-void WindowBackend::beginRenderTarget(TextureHandle target, Color4B clear, const AffineTransform& worldToPixel) {
-    impl_->core->beginTarget(impl_->core->texture(target), clear, worldToPixel);
-}
-
-void WindowBackend::endRenderTarget() { impl_->core->endTarget(); }
-
-PixelBuffer WindowBackend::readPixels() { return impl_->core->readPixels(); }
 
 }  // namespace stage

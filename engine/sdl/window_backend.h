@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/render_backend.h"
+#include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/window_events.h"
 
 namespace stage {
 
-class WindowBackend : public RenderBackend {
+class WindowBackend : public SdlBackend {
 public:
     // Opens a resizable window of `width` x `height` pixels titled `title`; null (with a log line) when
     // there is no display. `designSize` maps mouse positions into design units.
@@ -23,17 +23,10 @@ public:
     // Delivers every pending window event to `sink`; returns false once the window was closed.
     bool pumpEvents(WindowEvents& sink);
 
-    TextureHandle createTexture(int width, int height, const uint8_t* rgba) override;
-    void destroyTexture(TextureHandle texture) override;
     int targetWidth() const override;
     int targetHeight() const override;
     void beginFrame(Color4B clear, const AffineTransform& worldToPixel) override;
     void endFrame() override;
-    void submit(const DrawBatch& batch) override;
-    TextureHandle createRenderTarget(int width, int height) override;
-    void beginRenderTarget(TextureHandle target, Color4B clear, const AffineTransform& worldToPixel) override;
-    void endRenderTarget() override;
-    PixelBuffer readPixels() override;
 
     struct Impl;
 
