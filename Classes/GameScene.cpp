@@ -17,6 +17,7 @@
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
+#include "engine/net/http_client.h"
 #include "engine/runtime/stage.h"
 #include "engine/runtime/touch_listener.h"
 #include "engine/runtime/transition_fade.h"
@@ -458,6 +459,8 @@ void GameScene::exitGame() {
             for (Node* greatGrandchild : grandchild->getChildren()) greatGrandchild->stopAllActions();
         }
     }
+    // Requests still out belong to screens that are gone; the new menu asks afresh.
+    if (HttpClient* http = stage.http()) http->cancelAll();
     stopEffect();
     if (Assets* a = assets()) a->removeAllCached();
     stage.replaceScene(TransitionFade::create(kSceneFadeSeconds, MainScene::createScene(), Color3B::black()));

@@ -75,7 +75,8 @@ TEST_F(GameShell, OpeningShowsPictureCaptionMusicAndNarrationThenStartsTheRun) {
     screenshot("car-opening");
 
     tap(screenCentre());
-    EXPECT_EQ(heardCount("sound/game_base_5.mp3"), 1);
+    tap(screenCentre());
+    EXPECT_EQ(heardCount("sound/game_base_5.mp3"), 1) << "a second press of start does nothing";
     EXPECT_TRUE(host().countOf("stopMusicJni") > 0);
     ASSERT_TRUE(stepUntil([&] { return !g->isNotPlaying; }, 1.2f));
     stepFrames(1);
@@ -242,6 +243,7 @@ TEST_F(GameShell, ContinuousPlayWalksEveryIndexAndAfterTheLastOpensTheFirst) {
         ASSERT_NE(g, nullptr);
         endRun();
         stepSeconds(3.1f);
+        tap({512, 400});
         tap({512, 400});
         ASSERT_TRUE(stepUntil([&] { return game() != nullptr && game() != g && !stage::Stage::get().isInTransition(); }, 5))
             << "after game " << index;
