@@ -67,16 +67,16 @@ std::shared_ptr<TrackEntry> AnimationState::setAnimation(int index, std::string_
     std::vector<const Animation*> carried;
     if (current) {
         current->next_ = nullptr;
-        if (current->nextTrackLast_ < 0) {
+        if (current->appliedTime_ < 0) {
             // Never applied: nothing of it is on screen, so replace it outright rather than fade
             // from it; what its predecessors set still goes back to setup.
-            track(index) = current->mixingFrom_;
+            track(index) = current->fadingOut_;
             queue(TrackEventType::Interrupt, current);
             queue(TrackEventType::End, current);
             carried = std::move(current->pendingResets_);
             std::shared_ptr<TrackEntry> replaced = current;
-            current = current->mixingFrom_;
-            replaced->mixingFrom_ = nullptr;
+            current = current->fadingOut_;
+            replaced->fadingOut_ = nullptr;
             interrupt = false;
         }
     }
@@ -122,15 +122,15 @@ void AnimationState::setCurrent(int index, std::shared_ptr<TrackEntry> entry, bo
         if (interrupt) queue(TrackEventType::Interrupt, from);
         // Only one fade level is kept: an entry still fading out is dropped now, and its
         // properties go back to setup under the new entry.
-        if (from->mixingFrom_) {
-            entry->pendingResets_.push_back(from->mixingFrom_->animation_);
-            queue(TrackEventType::End, from->mixingFrom_);
-            from->mixingFrom_ = nullptr;
+        if (from->fadingOut_) {
+            entry->pendingResets_.push_back(from->fadingOut_->animation_);
+            queue(TrackEventType::End, from->fadingOut_);
+            from->fadingOut_ = nullptr;
         }
         entry->pendingResets_.insert(entry->pendingResets_.end(), from->pendingResets_.begin(), from->pendingResets_.end());
         from->pendingResets_.clear();
         from->next_ = nullptr;
-        entry->mixingFrom_ = from;
+        entry->fadingOut_ = from;
         entry->mixTime_ = 0;
     }
     queue(TrackEventType::Start, entry);
@@ -141,8 +141,8 @@ void AnimationState::clearTrack(int index) {
     if (!current) return;
     tracks_[size_t(index)] = nullptr;
     queue(TrackEventType::End, current);
-    if (current->mixingFrom_) queue(TrackEventType::End, current->mixingFrom_);
-    current->mixingFrom_ = nullptr;
+    if (current->fadingOut_) queue(TrackEventType::End, current->fadingOut_);
+    current->fadingOut_ = nullptr;
     current->next_ = nullptr;
     drain();
 }
@@ -164,7 +164,7 @@ void AnimationState::update(float seconds) {
     for (size_t i = 0; i < tracks_.size(); ++i) {
         std::shared_ptr<TrackEntry> current = tracks_[i];
         if (!current) continue;
-        current->trackLast_ = current->nextTrackLast_;
+        current->previousAppliedTime_ = current->appliedTime_;
         float delta = seconds * current->timeScale_;
         if (current->delay_ > 0) {
             current->delay_ -= delta;
@@ -175,8 +175,8 @@ void AnimationState::update(float seconds) {
         if (std::shared_ptr<TrackEntry> next = current->next_) {
             // The queued entry starts once the current one has been applied past its start time;
             // the time left over carries into it.
-            float nextTime = current->trackLast_ - next->delay_;
-            if (current->trackLast_ >= 0 && nextTime >= 0) {
+            float nextTime = current->previousAppliedTime_ - next->delay_;
+            if (current->previousAppliedTime_ >= 0 && nextTime >= 0) {
                 next->delay_ = 0;
                 next->trackTime_ = nextTime + delta * next->timeScale_;
                 current->trackTime_ += delta;
@@ -185,21 +185,21 @@ void AnimationState::update(float seconds) {
             }
         }
         current->trackTime_ += delta;
-        if (current->mixingFrom_) {
+        if (current->fadingOut_) {
             current->mixTime_ += delta;
-            current->mixingFrom_->trackTime_ += delta;
+            current->fadingOut_->trackTime_ += delta;
         }
     }
     drain();
 }
 
-void AnimationState::finishMixingFrom(TrackEntry& entry, Skeleton& skeleton) {
+void AnimationState::finishFadingOut(TrackEntry& entry, Skeleton& skeleton) {
     for (const Animation* old : entry.pendingResets_) old->fadeUncoveredToSetup(skeleton, entry.animation_, 1);
     entry.pendingResets_.clear();
-    std::shared_ptr<TrackEntry> from = entry.mixingFrom_;
+    std::shared_ptr<TrackEntry> from = entry.fadingOut_;
     if (!from) return;
     from->animation_->fadeUncoveredToSetup(skeleton, entry.animation_, 1);
-    entry.mixingFrom_ = nullptr;
+    entry.fadingOut_ = nullptr;
     queue(TrackEventType::End, from);
 }
 
@@ -209,7 +209,7 @@ void AnimationState::apply(Skeleton& skeleton) {
         if (!current || current->delay_ > 0) continue;
         const MixBlend blend = i == 0 ? MixBlend::Setup : MixBlend::Current;
         float alpha = 1;
-        TrackEntry* from = current->mixingFrom_.get();
+        TrackEntry* from = current->fadingOut_.get();
         if (from && current->mixDuration_ > 0 && current->mixTime_ < current->mixDuration_) {
             alpha = current->mixTime_ / current->mixDuration_;
             for (const Animation* old : current->pendingResets_) old->fadeUncoveredToSetup(skeleton, current->animation_, 1);
@@ -217,20 +217,20 @@ void AnimationState::apply(Skeleton& skeleton) {
             from->animation_->apply(skeleton, from->trackTime_, from->loop_, 1, blend);
             from->animation_->fadeUncoveredToSetup(skeleton, current->animation_, alpha);
         } else {
-            finishMixingFrom(*current, skeleton);
+            finishFadingOut(*current, skeleton);
         }
         current->animation_->apply(skeleton, current->trackTime_, current->loop_, alpha, blend);
-        queueEvents(current);
-        current->nextTrackLast_ = current->trackTime_;
+        gatherEvents(current);
+        current->appliedTime_ = current->trackTime_;
     }
     drain();
 }
 
-void AnimationState::queueEvents(const std::shared_ptr<TrackEntry>& entry) {
+void AnimationState::gatherEvents(const std::shared_ptr<TrackEntry>& entry) {
     const Animation& animation = *entry->animation_;
     const float duration = animation.duration();
-    const float last = entry->eventsLast_, now = entry->trackTime_;
-    entry->eventsLast_ = now;
+    const float last = entry->eventsGatheredAt_, now = entry->trackTime_;
+    entry->eventsGatheredAt_ = now;
     auto fire = [&](float from, float to) {
         eventScratch_.clear();
         animation.collectEvents(from, to, eventScratch_);

@@ -73,8 +73,8 @@ private:
     std::shared_ptr<TrackEntry>& track(int index);
     std::shared_ptr<TrackEntry> makeEntry(int track, const Animation& animation, bool loop, const TrackEntry* last);
     void setCurrent(int index, std::shared_ptr<TrackEntry> entry, bool interrupt);
-    void finishMixingFrom(TrackEntry& entry, Skeleton& skeleton);
-    void queueEvents(const std::shared_ptr<TrackEntry>& entry);
+    void finishFadingOut(TrackEntry& entry, Skeleton& skeleton);
+    void gatherEvents(const std::shared_ptr<TrackEntry>& entry);
     void queue(TrackEventType type, const std::shared_ptr<TrackEntry>& entry, const Event* event = nullptr);
     void drain();
 

@@ -51,11 +51,11 @@ private:
     float delay_ = 0, trackTime_ = 0, timeScale_ = 1;
     float mixDuration_ = 0, mixTime_ = 0;
     // Track time at the previous update / the latest apply (-1 = never applied).
-    float trackLast_ = -1, nextTrackLast_ = -1;
+    float previousAppliedTime_ = -1, appliedTime_ = -1;
     // Track time at which events were last gathered (-1 = never).
-    float eventsLast_ = -1;
+    float eventsGatheredAt_ = -1;
     std::shared_ptr<TrackEntry> next_;
-    std::shared_ptr<TrackEntry> mixingFrom_;
+    std::shared_ptr<TrackEntry> fadingOut_;
     // Animations replaced without a cross-fade whose properties still go back to setup.
     std::vector<const Animation*> pendingResets_;
     Listener listener_;
