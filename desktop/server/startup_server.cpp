@@ -143,7 +143,8 @@ struct StartupServer::Impl {
         }
         server.Get(R"(/pictures/([A-Za-z0-9_.\-]+))", [this](const auto& rq, auto& rs) { answerPicture(rq, rs); });
         server.Get(R"(/(?:policy|pages)/([A-Za-z0-9_\-]+\.html))", [this](const auto& rq, auto& rs) { answerPage(rq, rs); });
-        server.set_logger([this](const auto& rq, const auto& rs) { record(rq, rs); });
+        // Recorded before the reply is sent, so a client never sees a reply the log does not hold yet.
+        server.set_post_routing_handler([this](const auto& rq, auto& rs) { record(rq, rs); });
     }
 };
 
