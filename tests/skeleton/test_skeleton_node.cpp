@@ -88,6 +88,25 @@ TEST_F(SkeletonNodeTest, DrawsTheSetupPoseWhereTheNodeStands) {
     EXPECT_EQ(renderer().drawCallCount(), 1);
 }
 
+TEST_F(SkeletonNodeTest, PremultipliedPagesAreTurnedIntoStraightAlphaAtLoad) {
+    // The body region stored premultiplied at half alpha: (220, 30, 30) becomes (110, 15, 15, 128).
+    stage::Image page = testing::heroPage();
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 40; ++x) page.setPixel(x, y, {110, 15, 15, 128});
+    writePicture("pma.png", page);
+    std::string atlas = testing::kHeroAtlas;
+    atlas.replace(atlas.find("hero.png"), 8, "pma.png\npma: true");
+    writeText("pma.atlas", atlas);
+    SkeletonNode* hero = SkeletonNode::createWithFiles("hero.json", "pma.atlas");
+    ASSERT_TRUE(hero);
+    hero->setPosition(300, 200);
+    // Straight (220, 30, 30) at alpha 128 blended onto clear: about (110, 15, 15, 128). Had the page
+    // stayed premultiplied, the colour would be darkened twice (about 55).
+    stage::Color4B body = at(drawAlone(hero), 380, 240);
+    EXPECT_NEAR(body.r, 110, 4);
+    EXPECT_NEAR(body.a, 128, 3);
+}
+
 TEST_F(SkeletonNodeTest, NodeFlipOpacityAndColourApply) {
     SkeletonNode* hero = makeHero();
     hero->setScaleX(-1);
@@ -157,6 +176,12 @@ TEST_F(SkeletonNodeTest, BoundingBoxIsInParentSpaceAndHonoursFlipAndScale) {
         EXPECT_NEAR(box.size.width, c.box.size.width, 1e-3) << c.sx;
         EXPECT_NEAR(box.size.height, c.box.size.height, 1e-3) << c.sx;
     }
+    // After an animation step: the deform moves an arm mesh vertex 10 along the arm bone, whose x
+    // is doubled, so the right edge moves 20 units out.
+    hero->setScale(1);
+    hero->setAnimation(0, "deform", false);
+    hero->advance(1);
+    EXPECT_NEAR(hero->getBoundingBox().maxX(), 300 + 152, 1e-3);
     // Nothing drawn: a point box at the node.
     for (Slot& slot : hero->skeleton().slots()) slot.setAttachment(nullptr);
     EXPECT_EQ(hero->getBoundingBox(), stage::Rect(300, 200, 0, 0));
