@@ -49,6 +49,12 @@ bool EngineReaders::readPicture(const std::string& path, stage::Image& out, std:
     return codec_.decode(bytes, out, error);
 }
 
+std::optional<double> EngineReaders::soundLength(const std::string& path) {
+    auto length = audio_.lengthOf(fs::absolute(fullPath(path)).string());
+    log_.clear();
+    return length;
+}
+
 bool EngineReaders::readSheet(const std::string& plist, const std::string& texture, std::vector<FrameFacts>& frames,
                               std::string& error) {
     frames.clear();

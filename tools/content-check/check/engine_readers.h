@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/assets/image.h"
 #include "engine/assets/sheet_store.h"
 #include "engine/assets/texture_store.h"
+#include "engine/mixer/virtual_audio.h"
 #include "engine/render/counting_backend.h"
 #include "engine/sdl/sdl_image_codec.h"
 #include "skeleton/skeleton_data.h"
@@ -41,6 +43,8 @@ public:
     // Loads `stem`.json with `stem`.atlas and its page pictures; `pages` receives the decoded pages.
     std::shared_ptr<skel::SkeletonData> readSkeleton(const std::string& stem, std::vector<content::Canvas>* pages,
                                                      std::string& error);
+    // Seconds of sound the app's mixer decodes from `path`; nullopt when it cannot play it.
+    std::optional<double> soundLength(const std::string& path);
     std::string fullPath(const std::string& path) const;
 
 private:
@@ -49,6 +53,7 @@ private:
     stage::FileUtils files_;
     stage::SdlImageCodec codec_;
     stage::CountingBackend backend_;
+    stage::VirtualAudio audio_;
     std::unique_ptr<stage::TextureStore> textures_;
     std::unique_ptr<stage::SheetStore> sheets_;
     std::vector<std::string> log_;

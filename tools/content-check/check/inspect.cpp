@@ -146,7 +146,10 @@ bool describeFile(const std::string& given, std::string& json, std::string& erro
         if (!content::readSoundFacts(bytes, facts, error)) return false;
         w.Key("kind"); w.String("sound");
         w.Key("format"); w.String(facts.format.c_str());
-        w.Key("seconds"); w.Double(std::round(facts.seconds * 1000) / 1000);
+        // The length the app's mixer decodes, else the one its frames add up to.
+        double seconds = readers.soundLength(file).value_or(facts.seconds);
+        w.Key("seconds"); w.Double(std::round(seconds * 1000) / 1000);
+        w.Key("decodes"); w.Bool(readers.soundLength(file).has_value());
         w.Key("sampleRate"); w.Int(facts.sampleRate);
         w.Key("channels"); w.Int(facts.channels);
     } else if (ext == ".xml") {

@@ -140,6 +140,7 @@ struct Checker {
         if (!content::readSoundFacts(bytes, facts, error)) return report(e.path, "unreadable: " + error);
         std::string ext = fs::path(e.path).extension().string();
         if ("." + facts.format != ext) return report(e.path, "wrong format: holds " + facts.format + " audio");
+        if (!readers.soundLength(e.path)) return report(e.path, "unreadable: the mixer cannot decode it");
         if (facts.seconds < 0.05) report(e.path, "too short to hear");
         if (e.kind == "music" && facts.seconds < 2) report(e.path, "too short for a music loop");
     }
