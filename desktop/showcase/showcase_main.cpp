@@ -1,5 +1,5 @@
 // The engine showcase: one scene per capability group, in a window (mouse is touch, Escape quits,
-// scenes change every few seconds or on a right click) or headless, where each scene runs on the
+// scenes change every few seconds, see --seconds) or headless, where each scene runs on the
 // virtual clock and its screenshot goes to out/showcase/<name>.png.
 #include <SDL.h>
 

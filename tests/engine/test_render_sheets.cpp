@@ -229,6 +229,22 @@ TEST_F(SheetTest, FramesWithBadNumbersAreSkippedAndTheRestLoads) {
     EXPECT_TRUE(logged("words.png has bad numbers"));
 }
 
+TEST_F(SheetTest, PremultipliedSheetsAreStraightenedAtLoad) {
+    // One half-transparent red pixel stored premultiplied: (128, 0, 0, 128) means full red at half alpha.
+    writePicture("pm.png", Image::filled(2, 2, {128, 0, 0, 128}));
+    writeText("pm.plist",
+              "<plist><dict><key>frames</key><dict><key>dot.png</key><dict><key>frame</key><string>{{0,0},{2,2}}"
+              "</string></dict></dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+              "<key>premultiplyAlpha</key><true/><key>textureFileName</key><string>pm.png</string></dict></dict></plist>");
+    ASSERT_EQ(assets().sheets().addSheet("pm.plist"), 1);
+    Sprite* dot = Sprite::createWithFrameName("dot.png");
+    dot->setAnchorPoint({0, 0});
+    dot->setPosition(10, 10);
+    PixelBuffer p = drawAlone(dot, {0, 0, 0, 255});
+    // Over black, straight red at half alpha gives about 128 red, not 64.
+    EXPECT_NEAR(p.at(10, 614 - 11).r, 128, 3);
+}
+
 TEST_F(SheetTest, MissingPicturesAndFramesGiveNullSprites) {
     EXPECT_EQ(Sprite::create("nothing.png"), nullptr);
     writeText("broken.png", "not a picture");
