@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/log.h"
 
@@ -140,10 +141,10 @@ void AnimationState::clearTrack(int index) {
     std::shared_ptr<TrackEntry> current = getCurrent(index);
     if (!current) return;
     tracks_[size_t(index)] = nullptr;
-    queue(TrackEventType::End, current);
     if (current->fadingOut_) queue(TrackEventType::End, current->fadingOut_);
     current->fadingOut_ = nullptr;
-    current->next_ = nullptr;
+    // The current entry and every one queued after it end, in order.
+    for (std::shared_ptr<TrackEntry> e = current; e; e = std::exchange(e->next_, nullptr)) queue(TrackEventType::End, e);
     drain();
 }
 

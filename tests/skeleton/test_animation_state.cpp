@@ -146,6 +146,7 @@ TEST_F(Tracks, UnknownNamesChangeNothingAndAreLoggedOnce) {
 
 TEST_F(Tracks, ClearingKeepsThePoseAndEndsEveryEntry) {
     state_.setAnimation(0, "2", false);
+    state_.addAnimation(0, "curves", false, 0);
     state_.setAnimation(1, "1", true);
     frames(30);
     const float x = skeleton_.findBone("probe")->x;
@@ -155,6 +156,8 @@ TEST_F(Tracks, ClearingKeepsThePoseAndEndsEveryEntry) {
     state_.clearTracks();
     EXPECT_EQ(state_.getCurrent(1), nullptr);
     EXPECT_EQ(count("end 2 0"), 1);
+    EXPECT_EQ(count("end curves 0"), 1);  // queued, never started, ended all the same
+    EXPECT_EQ(count("start curves 0"), 0);
     EXPECT_EQ(count("end 1 1"), 1);
     frames(10);
     EXPECT_FLOAT_EQ(skeleton_.findBone("probe")->x, x);
