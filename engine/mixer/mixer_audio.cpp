@@ -21,7 +21,10 @@ MixerAudio::~MixerAudio() {
 
 bool MixerAudio::ensureOpen() {
     if (open_) return true;
+    // Without a sound device every play would try again and log again; one try until shutdown().
+    if (openFailed_) return false;
     open_ = detail::openMixer(false);
+    openFailed_ = !open_;
     if (open_) Mix_AllocateChannels(kChannelCount);
     return open_;
 }
@@ -193,6 +196,7 @@ void MixerAudio::shutdown() {
     book_.reset(clock_);
     if (open_) detail::closeMixer();
     open_ = false;
+    openFailed_ = false;
 }
 
 }  // namespace stage

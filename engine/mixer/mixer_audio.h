@@ -54,6 +54,7 @@ private:
     Mix_Music* music_ = nullptr;
     bool musicPaused_ = false;
     bool open_ = false;
+    bool openFailed_ = false;
 };
 
 }  // namespace stage

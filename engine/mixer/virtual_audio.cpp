@@ -16,7 +16,10 @@ std::optional<double> VirtualAudio::lengthOf(const std::string& file) {
     std::string path = resolve(file);
     auto cached = lengths_.find(path);
     if (cached != lengths_.end()) return cached->second;
-    if (!mixerOpen_) mixerOpen_ = detail::openMixer(true);
+    if (!mixerOpen_ && !mixerFailed_) {
+        mixerOpen_ = detail::openMixer(true);
+        mixerFailed_ = !mixerOpen_;
+    }
     std::optional<double> length;
     if (mixerOpen_ && !path.empty()) length = detail::decodedLengthSeconds(path);
     if (!length) logLine("audio: cannot play %s (missing or not a sound)", file.c_str());
@@ -136,6 +139,7 @@ void VirtualAudio::shutdown() {
     musicPaused_ = false;
     if (mixerOpen_) detail::closeMixer();
     mixerOpen_ = false;
+    mixerFailed_ = false;
 }
 
 }  // namespace stage

@@ -52,6 +52,7 @@ private:
     Timing music_;
     bool musicPaused_ = false;
     bool mixerOpen_ = false;
+    bool mixerFailed_ = false;  // no decoder to be had: do not retry until shutdown()
 };
 
 }  // namespace stage
