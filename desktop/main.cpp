@@ -24,27 +24,29 @@ public:
     bool launch() override {
         if (!AppDelegate::launch()) return false;
         if (scene_.empty()) return true;
-        stage::Scene* start = sceneFor(scene_);
+        int game = gameIndexOf(scene_);
+        stage::Scene* start = game >= 0 ? GameFactory::createScene(game) : MainScene::createScene();
         if (!start) return false;
         stage::Stage::get().replaceScene(start);
         return true;
     }
 
-private:
-    static stage::Scene* sceneFor(const std::string& choice) {
+    // The game a --scene choice names, or -1 for the menu.
+    static int gameIndexOf(const std::string& choice) {
         std::smatch match;
-        if (choice == "menu") return MainScene::createScene();
         static const std::regex game(R"(game:(\d+))");
-        if (std::regex_match(choice, match, game)) {
-            int index = std::stoi(match[1]);
-            if (stage::Scene* scene = GameFactory::createScene(index)) return scene;
-            std::cerr << "playroom: game " << index << " is not in this build\n";
-            return nullptr;
-        }
-        std::cerr << "playroom: the story player has no entry in this build (" << choice << ")\n";
-        return nullptr;
+        return std::regex_match(choice, match, game) ? std::stoi(match[1]) : -1;
     }
 
+    // Why this build cannot start at `choice`; empty when it can.
+    static std::string unavailable(const std::string& choice) {
+        if (choice.rfind("story:", 0) == 0) return "the story player has no entry in this build";
+        int game = gameIndexOf(choice);
+        if (game >= 0 && !GameFactory::isBuilt(game)) return "game " + std::to_string(game) + " is not in this build";
+        return {};
+    }
+
+private:
     std::string scene_;
 };
 
@@ -55,6 +57,11 @@ int main(int argc, char** argv) {
     info.description = "Playroom: ten mini-games for young children, as a desktop program.";
     info.windowTitle = AppDelegate::kWindowTitle;
     return desktop::runProgram(argc, argv, info, [](desktop::Services& services, const desktop::Options& options) {
+        std::unique_ptr<PlayroomApp> none;
+        if (std::string why = PlayroomApp::unavailable(options.scene); !why.empty()) {
+            std::cerr << "playroom: --scene " << options.scene << ": " << why << "\n";
+            return none;
+        }
         if (!services.serverUrl().empty()) ServerConfig::setBaseUrl(services.serverUrl());
         return std::make_unique<PlayroomApp>(&services.host(), options.scene);
     });

@@ -101,6 +101,14 @@ TEST_F(PlayroomTest, WhenTheAppEndsItselfTheProgramEndsWithItsStatus) {
     EXPECT_EQ(run.output.find("NoSuchScene"), std::string::npos) << run.output;
 }
 
+TEST_F(PlayroomTest, SceneStartsTheAppElsewhereOrSaysWhyItCannot) {
+    ProgramRun game = playroom("--offline --scene game:0 --script '" + script("wait 0.5\nexpect-scene GameCar\n") + "'");
+    EXPECT_EQ(game.status, 0) << game.output;
+    ProgramRun story = playroom("--offline --scene story:1:0 --script '" + script("wait 0.1\n") + "'");
+    EXPECT_EQ(story.status, 2) << story.output;
+    EXPECT_NE(story.output.find("story"), std::string::npos) << story.output;
+}
+
 TEST_F(PlayroomTest, ACorruptSettingsFileIsSetAsideAndWhatTheAppStoresReachesTheFile) {
     std::filesystem::create_directories(dir.file("writable"));
     std::ofstream(dir.file("writable/settings.json")) << "{\"isBackSound\": tr";
