@@ -97,6 +97,38 @@ TEST_F(SpriteTest, RenderTargetsCaptureAndDrawBack) {
         for (int x = 0; x < 16; ++x) ASSERT_EQ(at(p, x, y, 8), picture_.pixel(x, y));
 }
 
+TEST_F(SpriteTest, ClipsCutDrawingToTheirRectangleOnScreenAndInTargets) {
+    writePicture("white.png", Image::filled(100, 100, {255, 255, 255, 255}));
+    Sprite* s = Sprite::create("white.png");
+    s->setAnchorPoint({0, 0});
+    s->setPosition(100, 100);
+    RenderTarget* target = RenderTarget::create(&graphics_->backend(), 512, 307);
+    ASSERT_TRUE(target);
+    auto drawClipped = [&] {
+        renderer().pushClip(Rect(120, 130, 40, 20));
+        s->visit(renderer(), AffineTransform::identity(), true);
+        renderer().popClip();
+    };
+    renderer().beginFrame({0, 0, 0, 0});
+    drawClipped();
+    // A half-size target maps the same world clip to half the pixels.
+    renderer().beginTarget(*target, {0, 0, 0, 0});
+    drawClipped();
+    PixelBuffer inTarget = graphics_->backend().readPixels();
+    renderer().endTarget();
+    renderer().endFrame();
+    PixelBuffer screen = graphics_->backend().readPixels();
+    auto opaque = [](const PixelBuffer& p, float x, float y) { return p.at(int(x), p.height - 1 - int(y)).a == 255; };
+    EXPECT_TRUE(opaque(screen, 130, 140));
+    EXPECT_FALSE(opaque(screen, 110, 140));
+    EXPECT_FALSE(opaque(screen, 130, 155));
+    EXPECT_FALSE(opaque(screen, 165, 140));
+    ASSERT_EQ(inTarget.width, 512);
+    EXPECT_TRUE(opaque(inTarget, 65, 70));
+    EXPECT_FALSE(opaque(inTarget, 55, 70));
+    EXPECT_FALSE(opaque(inTarget, 65, 77));
+}
+
 TEST_F(SpriteTest, ScreenshotsAreWrittenAsPng) {
     drawAlone(placed(Sprite::create("tile.png")), {10, 20, 30, 255});
     ASSERT_TRUE(graphics_->saveScreenshot(path("shots/one.png")));
