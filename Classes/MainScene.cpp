@@ -4,11 +4,18 @@
 
 #include <cstdio>
 
+#include "Classes/AdAppPopup.h"
+#include "Classes/CommonPopup.h"
+#include "Classes/CommonRPC.h"
+#include "Classes/EventAppPopup.h"
 #include "Classes/GameFactory.h"
 #include "Classes/HostBridge.h"
 #include "Classes/LayerScene.h"
 #include "Classes/ModalDimLayer.h"
 #include "Classes/MyMenuItem.h"
+#include "Classes/OptionPopup.h"
+#include "Classes/PolicyPages.h"
+#include "Classes/ScaleMenuItem.h"
 #include "Classes/ToastBox.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
@@ -36,6 +43,11 @@ constexpr int kGridColumns = 5;
 constexpr float kResumeNoticeDelay = 0.3f;
 constexpr int kLoadingZ = 185;
 constexpr int kMenuZ = 3;
+constexpr int kPopupZ = 180;
+constexpr int kNetworkErrorZ = 190;
+// Header pictures of the server are scaled to this width, or a little less when they are wider.
+constexpr float kHeaderPictureWidth = 112;
+constexpr float kHeaderWidePictureWidth = 105;
 
 std::string thumbnailFrame(const std::string& prefix, int i) {
     char name[128];
@@ -355,14 +367,165 @@ void MainScene::hideLoading() { removeChildByTag(kTagLoading); }
 void MainScene::clickedButtonAtIndex(ToastBox*, int) {}
 
 // ---- server-driven flow
-// The start-up exchange, the header and the notices come with the server client; until then the
-// menu shows the landscape and waits, and `makeMenu` builds the grid once the exchange succeeded.
 
-void MainScene::requestInfo() { stage::logLine("MainScene: start-up exchange not available, no header or grid"); }
+void MainScene::requestInfo() {
+    Util* util = Util::getInstance();
+    if (!util->isWifiConnected() && !util->isNetWorkConnected()) {
+        showNetworkError();
+        return;
+    }
+    showLoading();
+    std::weak_ptr<int> alive = lifeToken_;
+    CommonRPC::getInstance()->startNetwork([this, alive](bool success) {
+        if (!alive.expired()) onStartupResult(success);
+    });
+}
 
-void MainScene::setHeader() { makeMenu(); }
+void MainScene::onStartupResult(bool success) {
+    removeChildByTag(kTagLoading);
+    Util* util = Util::getInstance();
+    if (!success) {
+        showNetworkError();
+    } else if (util->active != 1) {
+        showMaintenance();
+    } else if (util->getVersionCode() < util->versionCode) {
+        showUpdateNotice();
+    } else {
+        setHeader();
+        showEventPopUp();
+    }
+    firstBuild = false;
+}
 
-void MainScene::showEventPopUp() {}
+void MainScene::showNetworkError() {
+    if (getChildByTag(kTagNetworkError)) return;
+    auto* popup = new CommonPopup(E_POPUP_NETWORK_ERROR, [](int) { HostBridge::exitApp(0); });
+    popup->setAnchorPoint({0, 0});
+    popup->setPosition(0, 0);
+    addChild(popup, kNetworkErrorZ, kTagNetworkError);
+    popup->release();
+}
+
+void MainScene::showMaintenance() {
+    auto* popup = new CommonPopup(E_POPUP_MAINTENANCE, [](int) { HostBridge::exitApp(0); });
+    popup->setAnchorPoint({0, 0});
+    popup->setPosition(0, 0);
+    addChild(popup, kPopupZ, kTagMaintenance);
+    popup->release();
+}
+
+void MainScene::showUpdateNotice() {
+    updateLocked = true;
+    const bool korean = Util::isKorean();
+    auto* toast = new ToastBox([](ToastBox*, int) { Util::getInstance()->updateApp(); },
+                               korean ? "최신 버전으로 업데이트가 필요해요." : "Update the app to the latest version.",
+                               korean ? "확인" : "Ok", "", true);
+    addChild(toast, kPopupZ, kTagNoticeToast);
+    toast->release();
+}
+
+// ---- header
+
+void MainScene::setHeader() {
+    if (!firstBuild) return;
+    const Util* util = Util::getInstance();
+    const float h = stage::Stage::get().getVisibleSize().height;
+    if (stage::Sprite* strip = stage::Sprite::create("image/main/button_ad.png")) {
+        strip->setPosition(145, h - 69);
+        addChild(strip, 2);
+    }
+    // A picture that could not be fetched or saved leaves its button inert.
+    addHeaderButton(CommonRPC::localImagePath(util->moreIcon), kTagMoreApp, {102, h - 19});
+    addHeaderButton(CommonRPC::localImagePath(util->youtubeImage), kTagVideo, {216, h - 19});
+    addHeaderButton("image/main/button_setup.png", kTagSetup, {967, h - 9})->setScale(1);
+    reportMoreApp("show");
+    makeMenu();
+}
+
+ScaleMenuItem* MainScene::addHeaderButton(const std::string& picture, int tag, stage::Vec2 position) {
+    auto* button = new ScaleMenuItem(picture, [this](stage::Ref* sender) { callbackHeaderButtons(sender); });
+    button->setTag(tag);
+    button->setAnchorPoint({0.5f, 1});
+    button->setPosition(position);
+    // The server's pictures are brought to the header's height whatever their size.
+    const float w = button->getContentSize().width;
+    if (w > 0) button->setScale(w <= kHeaderPictureWidth ? kHeaderPictureWidth / w : kHeaderWidePictureWidth / w);
+    headerMenu->addItem(button);
+    return button;
+}
+
+void MainScene::reportMoreApp(const std::string& action) {
+    Util* util = Util::getInstance();
+    CommonRPC::getInstance()->setUserAction(action, util->getPackageID(), Util::getOS(), Util::getLanguage(), 1, 0, 0,
+                                            0, util->morePackage);
+}
+
+void MainScene::callbackHeaderButtons(stage::Ref* sender) {
+    Util::playEffect("sound/ui_base_2.mp3");
+    Util* util = Util::getInstance();
+    switch (static_cast<stage::Node*>(sender)->getTag()) {
+        case kTagMoreApp:
+            util->move_app(util->morePackage);
+            reportMoreApp("click");
+            break;
+        case kTagVideo:
+            HostBridge::moveYoutubeJni(util->youtubeLink);
+            break;
+        case kTagSetup: {
+            auto* popup = new OptionPopup(E_CATEGORY_MAIN, [this](int index) {
+                stage::logLine("%s [%d] %s , Button Index : %d", __FILE__, __LINE__, "callbackHeaderButtons", index);
+                if (index == 0) changeLanguage();
+                if (index == 2) showWebView();
+            });
+            popup->setAnchorPoint({0, 0});
+            popup->setPosition(0, 0);
+            addChild(popup, kPopupZ, kTagOptionPopup);
+            popup->release();
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void MainScene::changeLanguage() {
+    Util::playEffect("sound/ui_base_1.mp3");
+    auto* toast = new ToastBox([](ToastBox*, int) {}, strings.get("lang_change"), strings.get("no"), strings.get("yes"), true);
+    addChild(toast, kNetworkErrorZ, kTagNoticeToast);
+    toast->release();
+}
+
+void MainScene::showWebView() {
+    Util::getInstance()->openNativeWebView(PolicyPages::privacyPolicy(Util::getLanguage() == "korean"));
+}
+
+// ---- notices
+
+void MainScene::showEventPopUp() {
+    if (Util::getInstance()->eventList.empty()) {
+        showAppAdPoUp();
+        return;
+    }
+    auto* popup = new EventAppPopup([this] {
+        std::vector<EventInfo>& events = Util::getInstance()->eventList;
+        if (!events.empty()) events.erase(events.begin());
+        showEventPopUp();
+    });
+    popup->setAnchorPoint({0, 0});
+    popup->setPosition(0, 0);
+    addChild(popup, kPopupZ, kTagEventPopup);
+    popup->release();
+}
+
+void MainScene::showAppAdPoUp() {
+    Util* util = Util::getInstance();
+    if (!util->isTimeToShowPopup() || util->popupList.empty()) return;
+    auto* popup = new AdAppPopup();
+    popup->setAnchorPoint({0, 0});
+    popup->setPosition(0, 0);
+    addChild(popup, kPopupZ, kTagPromotionPopup);
+    popup->release();
+}
 
 void MainScene::onResume() {
     scheduleOnce(

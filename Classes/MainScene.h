@@ -4,6 +4,7 @@
 // exchange with the server decides when the header and the thumbnails appear (requestInfo).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class Parallax;
 class Scene;
 class Touch;
 }
+class ScaleMenuItem;
 
 class MainScene : public stage::Layer, public ToastBoxDelegate {
 public:
@@ -32,6 +34,7 @@ public:
     static constexpr int kTagNoticeToast = 102;  // forced-update or language notice
     static constexpr int kTagPromotionPopup = 103;
     static constexpr int kTagQuitDialog = 105;
+    static constexpr int kTagMaintenance = 106;
     static constexpr int kTagEventPopup = 107;
     static constexpr int kTagNetworkError = 190;
     // Width of this build's landscape picture: a touch past it is on the second copy.
@@ -68,11 +71,27 @@ public:
     void clickedButtonAtIndex(ToastBox* toast, int index) override;
 
     // ---- server-driven flow (start-up exchange, header buttons, notices)
+    // Network check, then the start-up exchange behind the waiting indicator.
     void requestInfo();
+    // The header buttons (promoted app, video channel, setup) and the thumbnail grid.
     void setHeader();
+    void callbackHeaderButtons(stage::Ref* sender);
+    // The first event of the server's list; when none is left, the promotion popup if due.
     void showEventPopUp();
+    void showAppAdPoUp();
+    // The popup that only ends the app: the network or the exchange failed.
+    void showNetworkError();
+    // The option popup's language entry: a notice that changes nothing.
+    void changeLanguage();
+    // The privacy-policy page in the host's web view.
+    void showWebView();
     // The host's resume callback: after 0.3 s the next notice is offered.
     void onResume();
+
+    // ---- header button tags
+    static constexpr int kTagMoreApp = 0;
+    static constexpr int kTagVideo = 1;
+    static constexpr int kTagSetup = 3;
 
     // ---- state
     stage::Layer* contentLayer = nullptr;
@@ -106,6 +125,15 @@ private:
     // The landscape picture's real width (kLandscapeWidth until it is loaded), so another picture
     // still maps touches on the second copy right.
     float landscapeWidth_ = kLandscapeWidth;
+
+    // ---- server-driven flow
+    void onStartupResult(bool success);
+    void showMaintenance();
+    void showUpdateNotice();
+    ScaleMenuItem* addHeaderButton(const std::string& picture, int tag, stage::Vec2 position);
+    void reportMoreApp(const std::string& action);
+    // Expires with the menu, so a late server reply never reaches a menu that is gone.
+    std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
 };
 
 // The live menu layer, for the host's resume callback. Set by MainScene::init; cleared when that

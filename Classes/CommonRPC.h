@@ -1,0 +1,82 @@
+// The app's client of its server: the start-up exchange (one POST per menu build, its reply read
+// into Util), the picture cache (every picture the reply names fetched once into the writable
+// directory) and the fire-and-forget reports of promotions and events shown or clicked. Requests go
+// through the engine's HTTP client with the server's time-outs; handlers run on the main thread.
+// One process-wide instance.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace stage {
+struct HttpResponse;
+}
+class Parameter;
+
+class CommonRPC {
+public:
+    // Told once per exchange whether it succeeded (reply read and every picture present).
+    using ResultCallback = std::function<void(bool success)>;
+
+    static CommonRPC* getInstance();
+    // Forgets the instance and its queue, as if the process had ended (tests).
+    static void resetForTesting();
+
+    // ---- start-up exchange
+    // Keeps `callback` (replacing an earlier one, whose exchange is then forgotten) and sends the request.
+    void startNetwork(ResultCallback callback);
+    void requestInitData();
+    void onHttpInitResultData(const stage::HttpResponse& response);
+
+    // ---- picture cache
+    // Fetches the queued pictures one by one (those already present are not fetched), then
+    // reports success; a failed fetch reports failure and keeps the queue.
+    void requestImageDownload();
+    void resultImageDownload(const stage::HttpResponse& response);
+    // Where the picture of `url` is kept: the writable directory + its file name (Util::getImageName).
+    // Empty when that name cannot be a file of the writable directory (empty, "." or "..", a path
+    // separator or a control character): such a picture is never written nor read.
+    static std::string localImagePath(const std::string& url);
+    static bool isSafeFileName(const std::string& name);
+
+    // ---- reports (the replies are not read)
+    // A promotion shown ("show") or clicked ("click"); any other action goes to the server's root.
+    void setUserAction(const std::string& action, const std::string& package, const std::string& os,
+                       const std::string& country, int home, int list, int banner, int popup,
+                       const std::string& target);
+    // An event shown or clicked (`type` "show" / "click").
+    void setEventAction(const std::string& package, const std::string& os, const std::string& country,
+                        const std::string& type, const std::string& eventName);
+
+    // ---- time-outs of every request (settings of the build, seconds); a request past them has failed
+    static double connectTimeoutSeconds();
+    static double totalTimeoutSeconds();
+    // Values of 0 or less bring back the defaults.
+    static void setTimeouts(double connectSeconds, double totalSeconds);
+    static constexpr double kDefaultConnectTimeoutSeconds = 10;
+    static constexpr double kDefaultTotalTimeoutSeconds = 20;
+
+    // ---- paths on the server
+    static constexpr const char* kInitPath = "/rpc/mobile/other/main/init/v2";
+    static constexpr const char* kShowPath = "/rpc/mobile/advertise/show";
+    static constexpr const char* kClickPath = "/rpc/mobile/advertise/click";
+    static constexpr const char* kEventPath = "/rpc/mobile/advertise/event";
+
+    // Picture URLs still to fetch, oldest first.
+    std::vector<std::string> imageQueue;
+    ResultCallback callback;
+
+private:
+    CommonRPC() = default;
+    // Reports the end of the current exchange to the callback, if one is set.
+    void finish(bool success);
+    // POSTs `parameters` to `url` with the server's time-outs; the handler gets the reply.
+    void post(const std::string& url, const Parameter& parameters,
+              std::function<void(const stage::HttpResponse&)> handler);
+
+    // Counts exchanges, so a reply to a forgotten one is dropped.
+    unsigned exchange_ = 0;
+
+    static CommonRPC* _instance;
+};

@@ -1,0 +1,83 @@
+#include "Classes/PopupLayer.h"
+
+#include "Classes/ModalDimLayer.h"
+#include "Classes/ScaleMenuItem.h"
+#include "Classes/Util.h"
+#include "engine/runtime/stage.h"
+#include "engine/scene/label.h"
+#include "engine/scene/menu.h"
+#include "engine/scene/sprite.h"
+
+namespace {
+constexpr uint8_t kDimAlpha = 100;
+}
+
+PopupLayer::PopupLayer() { Layer::init(); }
+
+void PopupLayer::makeBlockMenu() {
+    ModalDimLayer* dim = ModalDimLayer::create(kDimAlpha);
+    dim->setTag(kTagDimLayer);
+    addChild(dim);
+    dimLayer = dim;
+}
+
+stage::Node* PopupLayer::makePanel(const std::string& picture, stage::Size fallbackSize) {
+    stage::Sprite* sprite = picture.empty() ? nullptr : stage::Sprite::create(picture);
+    if (sprite) {
+        panel = sprite;
+    } else {
+        panel = stage::Node::create();
+        panel->setContentSize(fallbackSize);
+    }
+    panel->setAnchorPoint({0.5f, 0.5f});
+    const stage::Stage& stage = stage::Stage::get();
+    const stage::Size visible = stage.getVisibleSize();
+    const stage::Vec2 origin = stage.getVisibleOrigin();
+    panel->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    panel->setTag(kTagPanel);
+    dimLayer->addChild(panel, 1);
+    return panel;
+}
+
+void PopupLayer::makeButtonMenu(int z) {
+    buttonMenu = stage::Menu::create();
+    buttonMenu->setAnchorPoint({0, 0});
+    buttonMenu->setPosition(0, 0);
+    buttonMenu->setContentSize(panel->getContentSize());
+    panel->addChild(buttonMenu, z);
+}
+
+ScaleMenuItem* PopupLayer::addButton(const std::string& picture, int tag, stage::Vec2 position) {
+    auto* button = new ScaleMenuItem(picture, [this](stage::Ref* sender) { pressButton(sender); });
+    button->setTag(tag);
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition(position);
+    buttonMenu->addItem(button);
+    return button;
+}
+
+stage::Label* PopupLayer::makeLabel(const std::string& text, float size, stage::Color4B colour) {
+    stage::Label* label = stage::Label::create(text, kFont, size, {}, stage::TextHAlignment::Center);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setTextColor(colour);
+    return label;
+}
+
+void PopupLayer::fitWidth(stage::Label* label, float maxWidth) {
+    const float width = label->getContentSize().width;
+    if (width > maxWidth) label->setScale(maxWidth / width);
+}
+
+void PopupLayer::pressButton(stage::Ref* sender) {
+    playButtonSound();
+    onButton(static_cast<stage::Node*>(sender)->getTag());
+}
+
+void PopupLayer::playButtonSound() { Util::playEffect(kButtonSound); }
+
+void PopupLayer::closePopup() {
+    // Kept alive to the end of the frame: the menu whose handler is running lives inside this popup.
+    retain();
+    removeFromParent(true);
+    autorelease();
+}
