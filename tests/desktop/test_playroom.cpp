@@ -93,8 +93,9 @@ TEST_F(PlayroomTest, APassingScriptWritesItsScreenshotsAndGivesStatus0) {
 }
 
 TEST_F(PlayroomTest, WhenTheAppEndsItselfTheProgramEndsWithItsStatus) {
-    // The quit question's "Yes" ends the app with status 0; the failing last line is never reached.
-    ProgramRun run = playroom("--offline --scene menu --script '" +
+    // With the embedded server's "ok" scenario the menu is idle; the quit question's "Yes" ends the app
+    // with status 0, so the failing last line is never reached.
+    ProgramRun run = playroom("--scene menu --script '" +
                        script("wait 1\nexpect-scene MainScene\nback\nwait 0.5\nexpect-tag 105\ntap-text Yes\nwait 1\n"
                               "expect-scene NoSuchScene\n") + "'");
     EXPECT_EQ(run.status, 0) << run.output;
