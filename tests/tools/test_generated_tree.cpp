@@ -24,16 +24,21 @@ std::map<std::string, std::string> snapshot(const std::string& root) {
 TEST(GeneratedTree, PassesTheCheckerAndRepeatsByteForByte) {
     toolstest::TempDir dir;
     std::string scenarios = std::string("--scenarios '") + CONTENT_SCENARIO_DIR + "'";
-    ASSERT_EQ(toolstest::runContentgen(CONTENT_MANIFEST_DIR, dir / "a", CONTENT_CACHE_DIR, scenarios), 0);
+    // The build made one tree already (the assets target); a second run must give the same bytes.
+    std::string first = BUILT_ASSETS_DIR;
+    if (!fs::exists(fs::path(first) / ".contentgen")) {
+        first = dir / "a";
+        ASSERT_EQ(toolstest::runContentgen(CONTENT_MANIFEST_DIR, first, CONTENT_CACHE_DIR, scenarios), 0);
+    }
     ASSERT_EQ(toolstest::runContentgen(CONTENT_MANIFEST_DIR, dir / "b", CONTENT_CACHE_DIR, scenarios), 0);
 
     content::Catalogue catalogue;
     ASSERT_TRUE(catalogue.loadDirectory(CONTENT_MANIFEST_DIR));
     content::addScenarioPictures(catalogue, CONTENT_SCENARIO_DIR);
     EXPECT_EQ(catalogue.problems(), std::vector<std::string>{});
-    for (const auto& p : contentcheck::checkTree(catalogue, dir / "a")) ADD_FAILURE() << p.path << ": " << p.message;
+    for (const auto& p : contentcheck::checkTree(catalogue, dir / "b")) ADD_FAILURE() << p.path << ": " << p.message;
 
-    auto a = snapshot(dir / "a"), b = snapshot(dir / "b");
+    auto a = snapshot(first), b = snapshot(dir / "b");
     ASSERT_EQ(a.size(), b.size());
     for (const auto& [path, bytes] : a) EXPECT_TRUE(b.count(path) && b[path] == bytes) << path << " differs";
     EXPECT_GT(a.size(), 400u);
@@ -49,7 +54,7 @@ TEST(GeneratedTree, FreshlyEncodedSoundsRepeatByteForByte) {
     ASSERT_EQ(toolstest::runContentgen(dir / "m", dir / "a", dir / "cache1"), 0);
     ASSERT_EQ(toolstest::runContentgen(dir / "m", dir / "b", dir / "cache2"), 0);
     auto a = snapshot(dir / "a"), b = snapshot(dir / "b");
-    ASSERT_EQ(a.size(), 4u);
+    ASSERT_EQ(a.size(), 5u);  // the four sounds and the folder's contentgen marker
     EXPECT_EQ(a, b);
 }
 
@@ -61,6 +66,23 @@ TEST(GeneratedTree, RerunRemovesFilesNoManifestNamesAnyMore) {
     ASSERT_EQ(toolstest::runContentgen(dir / "m", dir / "out", ""), 0);
     EXPECT_TRUE(fs::exists(dir / "out/a.png"));
     EXPECT_FALSE(fs::exists(dir / "out/old/stale.png"));
+}
+
+TEST(GeneratedTree, ForeignFolderKeepsItsFiles) {
+    toolstest::TempDir dir;
+    toolstest::writeFile(dir / "m/one.json", R"({"files": [{"path": "a.png", "kind": "picture", "size": [20, 20]}]})");
+    toolstest::writeFile(dir / "home/notes.txt", "precious");
+    ASSERT_EQ(toolstest::runContentgen(dir / "m", dir / "home", ""), 0);
+    EXPECT_TRUE(fs::exists(dir / "home/a.png"));
+    EXPECT_EQ(toolstest::readFile(dir / "home/notes.txt"), "precious");
+}
+
+TEST(GeneratedTree, ManifestPathsCannotLeaveTheTree) {
+    content::Catalogue catalogue;
+    catalogue.loadText("evil", R"({"folder": "game0_0_en/", "files": [{"path": "../../outside.png", "kind": "picture"},
+                                                                   {"path": "//etc/x.png", "kind": "picture"}]})");
+    EXPECT_EQ(catalogue.entries().size(), 0u);
+    EXPECT_EQ(catalogue.problems().size(), 2u);
 }
 
 TEST(GeneratedTree, BrokenManifestFailsTheRunWithoutWriting) {

@@ -143,6 +143,14 @@ bool evaluate(const std::string& body, int i, int j, std::string& out) {
     return true;
 }
 
+// A relative path with no ".." part: generated files stay inside the output folder.
+bool staysInside(const std::string& path) {
+    if (path.empty() || path[0] == '/') return false;
+    for (const auto& part : fs::path(path))
+        if (part == "..") return false;
+    return true;
+}
+
 }  // namespace
 
 std::string expandPlaceholders(const std::string& pattern, int i, int j) {
@@ -271,6 +279,10 @@ void Catalogue::addExpanded(const std::string& manifest, const std::string& fold
             applyPick(raw, value, k++, {hasI || hasJ, i, j}, pool_);
             std::string path = value["path"].GetString();
             path = path.rfind('/', 0) == 0 ? path.substr(1) : folder + path;
+            if (!staysInside(path)) {
+                problems_.push_back(manifest + ": " + path + " leaves the assets tree");
+                continue;
+            }
             value["path"].SetString(path.c_str(), rapidjson::SizeType(path.size()), pool_);
             if (!value.HasMember("theme") && !theme.empty())
                 value.AddMember("theme", Json(theme.c_str(), pool_), pool_);

@@ -3,14 +3,15 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
 namespace contentgen {
 namespace fs = std::filesystem;
 
-Generator::Generator(std::string outDir, std::string cacheDir, int jobs)
-    : outDir_(std::move(outDir)), cacheDir_(std::move(cacheDir)), jobs_(std::max(1, jobs)) {
+Generator::Generator(std::string outDir, std::string cacheDir, int jobs, bool claimOutDir)
+    : outDir_(std::move(outDir)), cacheDir_(std::move(cacheDir)), jobs_(std::max(1, jobs)), claimOutDir_(claimOutDir) {
     if (!outDir_.empty() && outDir_.back() != '/') outDir_ += '/';
 }
 
@@ -56,9 +57,22 @@ void Generator::runQueue() {
     queue_.clear();
 }
 
+namespace {
+// Marks a folder as written by contentgen.
+const char* kMarker = ".contentgen";
+}  // namespace
+
 bool Generator::run(const content::Catalogue& catalogue) {
     std::error_code ec;
+    bool fresh = !fs::exists(outDir_) || fs::is_empty(outDir_, ec);
+    ownsOutDir_ = claimOutDir_ || fresh || fs::exists(fs::path(outDir_) / kMarker);
     fs::create_directories(outDir_, ec);
+    if (ownsOutDir_) {
+        std::ofstream(fs::path(outDir_) / kMarker) << "written by contentgen; files no manifest names are removed\n";
+        written_.insert(fs::weakly_canonical(fs::path(outDir_) / kMarker).string());
+    } else {
+        std::cerr << "contentgen: " << outDir_ << " was not made by contentgen; old files there are kept\n";
+    }
     if (!cacheDir_.empty()) fs::create_directories(cacheDir_, ec);
     // Every entry becomes one job; makers that call external encoders queue further jobs.
     for (const auto& entry : catalogue.entries()) queue_.push_back([this, &entry] { make(entry); });
@@ -71,6 +85,7 @@ bool Generator::run(const content::Catalogue& catalogue) {
 }
 
 void Generator::removeStale() {
+    if (!ownsOutDir_) return;
     std::error_code ec;
     std::vector<fs::path> stale;
     for (auto it = fs::recursive_directory_iterator(outDir_, ec); !ec && it != fs::recursive_directory_iterator();

@@ -16,11 +16,14 @@ namespace contentgen {
 
 class Generator {
 public:
-    Generator(std::string outDir, std::string cacheDir, int jobs);
+    // `claimOutDir` makes the output folder the generator's own even without its marker (the build's
+    // assets folder is).
+    Generator(std::string outDir, std::string cacheDir, int jobs, bool claimOutDir = false);
 
     // Makes every entry of `catalogue`; false when any file could not be made.
     bool run(const content::Catalogue& catalogue);
-    // Deletes files under the output folder that this run did not write.
+    // Deletes files under the output folder that this run did not write, but only in a folder an
+    // earlier run marked as its own (so a mistyped --out never loses anyone's files).
     void removeStale();
 
     // ---- used by the makers
@@ -38,6 +41,7 @@ private:
 
     std::string outDir_, cacheDir_;
     int jobs_;
+    bool claimOutDir_ = false, ownsOutDir_ = false;
     std::mutex mutex_;
     std::set<std::string> written_;
     std::vector<std::string> failures_;

@@ -14,13 +14,14 @@ int main(int argc, char** argv) {
     CLI::App app{"Writes the placeholder assets tree described by the content manifests."};
     std::string out, manifests = CONTENT_MANIFEST_DIR, scenarios, cache;
     int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
-    bool keepStale = false;
+    bool keepStale = false, claim = false;
     app.add_option("--out", out, "Folder to write the assets tree into")->required();
     app.add_option("--manifests", manifests, "Folder of manifest files");
     app.add_option("--scenarios", scenarios, "Folder of the start-up server's scenario files");
     app.add_option("--cache", cache, "Folder keeping encoded sounds between runs");
     app.add_option("--jobs", jobs, "Worker threads")->check(CLI::Range(1, 256));
     app.add_flag("--keep-stale", keepStale, "Keep files in the output folder that no manifest names");
+    app.add_flag("--claim-out", claim, "Treat the output folder as the generator's own even if it was not marked so");
     CLI11_PARSE(app, argc, argv);
 
     auto started = std::chrono::steady_clock::now();
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
         for (const auto& p : catalogue.problems()) std::cerr << "contentgen: manifest: " << p << "\n";
         return 1;
     }
-    contentgen::Generator generator(out, cache, jobs);
+    contentgen::Generator generator(out, cache, jobs, claim);
     bool ok = generator.run(catalogue);
     if (!keepStale) generator.removeStale();
     double seconds =
