@@ -71,10 +71,11 @@ void engineAgainstFloor() {
     StageSetup setup(renderer, assets);
     Stage::get().runWithScene(bench::makeSpriteScene(assets, kSprites));
     double engine = timePerFrame(30, 300, [] { Stage::get().stepFrame(kDt); });
-    // The same frame split: drawing alone (traversal, transforms, batching), the rest is actions.
-    double drawing = timePerFrame(30, 300, [] { Stage::get().drawFrame(); });
     std::printf("draw calls per frame (10 000 sprites): %d, triangles: %d\n", backend.frame().drawCalls,
                 backend.frame().triangles);
+    // The same frames without drawing: the difference is traversal, transforms and batching.
+    Stage::get().setDrawEveryFrame(false);
+    double drawing = engine - timePerFrame(30, 300, [] { Stage::get().stepFrame(kDt); });
 
     bench::PlainSpriteLoop plain(kSprites);
     double floor = timePerFrame(30, 300, [&] { plain.step(kDt); });
