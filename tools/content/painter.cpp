@@ -659,6 +659,13 @@ Canvas paint(const Look& look, int width, int height) {
     else if (k == "character") character(c, p, look, m, seed);
     else if (k == "thumbnail") thumbnail(c, p, look, m);
     else if (k == "title") title(c, p, look, m);
+    else if (k == "title_top") {
+        // The banner fills the top quarter; the rest stays clear (the menu centres this picture
+        // between its two rows of thumbnails, so only its top must show).
+        Look banner = look;
+        banner.look = "title";
+        c.blit(paint(banner, width, std::max(24, height / 4)), 0, 0, 1);
+    }
     else if (k == "light") light(c);
     else if (k == "slot")
         c.fillOutlined(roundRect(m, m, width - 2 * m, height - 2 * m, std::min(width, height) * 0.2f),
@@ -671,7 +678,7 @@ Canvas paint(const Look& look, int width, int height) {
     else if (k == "face") c = paintFace(std::min(width, height), look.expression, {255, 222, 190, 255});
     else drawSymbol(c, look.symbol.empty() ? "star" : look.symbol, width / 2.f, height / 2.f,
                     std::min(width, height) - 2.f * m, p.main);
-    if (k != "overlay" && k != "face" && k != "light" && k != "slot" && width >= 48 && height >= 40)
+    if (k != "overlay" && k != "face" && k != "light" && k != "slot" && k != "title_top" && width >= 48 && height >= 40)
         drawLabel(c, look.label, k == "panel");
     return c;
 }
