@@ -210,18 +210,23 @@ void Label::relayout() {
     auto measure = [this](std::string_view s) { return float(face_->measureWidth(s)); };
     detail::TextLayout layout = detail::layoutText(input, measure);
 
-    // The outline grows the box on every side; lines sit inside that margin.
+    // Fitted axes grow by the outline on both sides, the lines sitting inside that margin; a fixed
+    // box keeps its size and the outline reaches past it.
     const float o = float(outlineWidth_);
-    for (auto& l : layout.lines) lines_.push_back({std::move(l.text), l.x + o, l.top + o, l.width});
-    Size size = text_.empty() ? Size() : Size(layout.size.width + 2 * o, layout.size.height + 2 * o);
+    const float ox = dimensions_.width > 0 ? 0 : o, oy = dimensions_.height > 0 ? 0 : o;
+    for (auto& l : layout.lines) lines_.push_back({std::move(l.text), l.x + ox, l.top + oy, l.width});
+    Size size = text_.empty() ? Size() : Size(layout.size.width + 2 * ox, layout.size.height + 2 * oy);
+    outlinePadX_ = o - ox;
+    outlinePadY_ = o - oy;
 
-    padLeft_ = padRight_ = padTop_ = padBottom_ = 0;
+    padLeft_ = padRight_ = outlinePadX_;
+    padTop_ = padBottom_ = outlinePadY_;
     if (shadow_) {
         float blur = float(shadowBlur_);
-        padLeft_ = std::max(0.0f, -shadowOffset_.width) + blur;
-        padRight_ = std::max(0.0f, shadowOffset_.width) + blur;
-        padBottom_ = std::max(0.0f, -shadowOffset_.height) + blur;
-        padTop_ = std::max(0.0f, shadowOffset_.height) + blur;
+        padLeft_ += std::max(0.0f, -shadowOffset_.width) + blur;
+        padRight_ += std::max(0.0f, shadowOffset_.width) + blur;
+        padBottom_ += std::max(0.0f, -shadowOffset_.height) + blur;
+        padTop_ += std::max(0.0f, shadowOffset_.height) + blur;
     }
     setContentSize(size);
 }
@@ -241,11 +246,13 @@ void Label::rasterise() {
         logLine("label: text box %dx%d too large to draw", canvasW, canvasH);
         return;
     }
-    Image text = Image::filled(w, h, {0, 0, 0, 0});
+    // The text layer is the content box plus any outline reaching past a fixed box.
+    const int padX = int(outlinePadX_), padY = int(outlinePadY_);
+    Image text = Image::filled(w + 2 * padX, h + 2 * padY, {0, 0, 0, 0});
     for (const auto& line : lines_) {
         Image glyphs = face_->renderLine(line.text);
         if (glyphs.empty()) continue;
-        int gx = int(std::lround(line.x)), gy = int(std::lround(size.height - line.top));
+        int gx = int(std::lround(line.x)) + padX, gy = int(std::lround(size.height - line.top)) + padY;
         if (outlineFace_) {
             Image outline = outlineFace_->renderLine(line.text);
             // Centre the outlined glyphs on the plain ones, whatever margin the font library adds.
@@ -259,12 +266,13 @@ void Label::rasterise() {
     if (shadow_) {
         // The shadow is the text's silhouette, moved and blurred inside the whole canvas.
         Image shadow = Image::filled(canvasW, canvasH, {0, 0, 0, 0});
-        int sx = int(std::lround(padLeft_ + shadowOffset_.width)), sy = int(std::lround(padTop_ - shadowOffset_.height));
+        int sx = int(std::lround(padLeft_ - padX + shadowOffset_.width));
+        int sy = int(std::lround(padTop_ - padY - shadowOffset_.height));
         paintCoverage(shadow, text, sx, sy, {255, 255, 255, 255});
         blurAlpha(shadow, shadowBlur_);
         paintCoverage(canvas, shadow, 0, 0, shadowColour_);
     }
-    paint(canvas, text, int(padLeft_), int(padTop_), nullptr);
+    paint(canvas, text, int(padLeft_) - padX, int(padTop_) - padY, nullptr);
     texture_ = assets->textures().createTexture(canvas, "label");
 }
 

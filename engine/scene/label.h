@@ -118,8 +118,10 @@ private:
     int shadowBlur_ = 0;
 
     std::vector<Line> lines_;
-    // Margin around the text for outline and shadow, in pixels (left, bottom, right, top).
+    // Margin of the texture around the content box, in pixels (left, bottom, right, top): the shadow,
+    // and the outline where it reaches past a fixed box (outlinePad*).
     float padLeft_ = 0, padBottom_ = 0, padRight_ = 0, padTop_ = 0;
+    float outlinePadX_ = 0, outlinePadY_ = 0;
     RefPtr<Texture> texture_;
     bool textureDirty_ = true;
     Color4B vertexColour_;

@@ -89,6 +89,18 @@ TEST_F(LabelTest, AlignmentPlacesLinesInTheBox) {
     }
 }
 
+TEST_F(LabelTest, AFixedBoxKeepsItsSizeWithAnOutline) {
+    Label* boxed = Label::create("caption text that wraps inside", kLatin, 33, Size(200, 84), TextHAlignment::Center);
+    boxed->enableOutline({0, 0, 0, 255}, 2);
+    boxed->enableShadow({0, 0, 0, 255}, Size(0, -3), 0);
+    EXPECT_EQ(boxed->getContentSize(), Size(200, 84));
+    // The outline still shows: the texture reaches past the box by it (and the shadow).
+    Texture* texture = boxed->getTextTexture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 204);
+    EXPECT_EQ(texture->height(), 84 + 4 + 3);
+}
+
 TEST_F(LabelTest, KoreanTextRendersGlyphs) {
     Label* label = Label::create("안녕하세요 친구들", kKorean, 32);
     ASSERT_TRUE(label->hasFont());
