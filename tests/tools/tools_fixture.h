@@ -46,9 +46,10 @@ inline std::string readFile(const std::string& path) {
     return s.str();
 }
 
-// Runs contentgen; returns its exit status.
+// Runs contentgen; returns its exit status. Without `extra` the server scenarios are left out, so
+// a small manifest gives a small tree.
 inline int runContentgen(const std::string& manifests, const std::string& out, const std::string& cache,
-                         const std::string& extra = "") {
+                         const std::string& extra = "--scenarios ''") {
     std::string command = std::string(CONTENTGEN_PATH) + " --out '" + out + "' --manifests '" + manifests + "'" +
                           (cache.empty() ? "" : " --cache '" + cache + "'") + " " + extra + " > /dev/null 2>&1";
     int status = std::system(command.c_str());

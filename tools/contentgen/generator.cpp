@@ -2,6 +2,7 @@
 #include "tools/contentgen/generator.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,17 @@ namespace fs = std::filesystem;
 Generator::Generator(std::string outDir, std::string cacheDir, int jobs, bool claimOutDir)
     : outDir_(std::move(outDir)), cacheDir_(std::move(cacheDir)), jobs_(std::max(1, jobs)), claimOutDir_(claimOutDir) {
     if (!outDir_.empty() && outDir_.back() != '/') outDir_ += '/';
+    // Without a cache the sounds still go through one, private to this run, so parallel jobs that
+    // make the same sound share it safely.
+    if (cacheDir_.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "contentgen-XXXXXX").string();
+        if (mkdtemp(pattern.data())) cacheDir_ = privateCache_ = pattern;
+    }
+}
+
+Generator::~Generator() {
+    std::error_code ec;
+    if (!privateCache_.empty()) fs::remove_all(privateCache_, ec);
 }
 
 std::string Generator::outputPath(const std::string& relative) {

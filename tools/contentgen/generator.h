@@ -19,6 +19,8 @@ public:
     // `claimOutDir` makes the output folder the generator's own even without its marker (the build's
     // assets folder is).
     Generator(std::string outDir, std::string cacheDir, int jobs, bool claimOutDir = false);
+    // Removes the private sound cache of a run made without --cache.
+    ~Generator();
 
     // Makes every entry of `catalogue`; false when any file could not be made.
     bool run(const content::Catalogue& catalogue);
@@ -42,6 +44,7 @@ private:
     std::string outDir_, cacheDir_;
     int jobs_;
     bool claimOutDir_ = false, ownsOutDir_ = false;
+    std::string privateCache_;
     std::mutex mutex_;
     std::set<std::string> written_;
     std::vector<std::string> failures_;

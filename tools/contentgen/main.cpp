@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
     CLI::App app{"Writes the placeholder assets tree described by the content manifests."};
-    std::string out, manifests = CONTENT_MANIFEST_DIR, scenarios, cache;
+    std::string out, manifests = CONTENT_MANIFEST_DIR, scenarios = CONTENT_SCENARIO_DIR, cache;
     int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
     bool keepStale = false, claim = false;
     app.add_option("--out", out, "Folder to write the assets tree into")->required();

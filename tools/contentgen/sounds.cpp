@@ -202,8 +202,7 @@ void makeSound(Generator& gen, const content::Entry& e) {
                          std::to_string(e.number("pitch", 0)) + "|" + (e.kind == "speech" ? "" : e.path);
     uint64_t key = content::hashOf(recipe);
     std::string out = gen.outputPath(e.path);
-    std::string cached = (gen.cacheDir().empty() ? fs::temp_directory_path().string() : gen.cacheDir()) + "/" +
-                         hex(key) + ext;
+    std::string cached = gen.cacheDir() + "/" + hex(key) + ext;
     gen.queue([&gen, e, out, cached, key, tone] {
         std::error_code ec;
         content::Entry entry = e;
@@ -213,7 +212,6 @@ void makeSound(Generator& gen, const content::Entry& e) {
         }
         fs::copy_file(cached, out, fs::copy_options::overwrite_existing, ec);
         if (ec) gen.fail(e.path + ": " + ec.message());
-        if (gen.cacheDir().empty()) fs::remove(cached, ec);
     });
 }
 
