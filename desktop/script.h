@@ -2,6 +2,8 @@
 //   wait S | tap X Y | tap-tag N | tap-text TEXT | drag X1 Y1 X2 Y2 S | back | background | foreground
 //   shot NAME | expect-scene NAME | expect-text TEXT | expect-tag N | expect-sound FILE
 // Coordinates are design units (1024 x 614, origin bottom left), times seconds; `#` starts a comment.
+// expect-sound FILE holds when FILE (or a path ending in /FILE) was heard, audibly, after the sound
+// the previous expect-sound matched; so two lines can check two sounds heard during one wait.
 // A whole script is parsed before it runs, so a typo is reported before anything happens.
 #pragma once
 

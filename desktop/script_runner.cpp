@@ -209,13 +209,19 @@ bool ScriptRunner::expect(const ScriptStep& step) {
         return fail("no visible child with tag " + std::to_string(tag) + " on " + runningSceneName());
     }
     case Kind::ExpectSound: {
-        auto heard = soundsSince(soundMark_);
-        soundMark_ = heardCount();
-        for (const auto& file : heard) {
-            if (file == step.text || file.ends_with("/" + step.text)) return true;
+        // Each expect-sound consumes the sound it matched, so two lines can check two sounds of one wait.
+        const std::vector<stage::HeardSound>* log = heardLog();
+        // A log cleared meanwhile starts over.
+        if (log && soundMark_ > log->size()) soundMark_ = 0;
+        for (size_t i = soundMark_; log && i < log->size(); ++i) {
+            const std::string& file = (*log)[i].file;
+            if (isAudible((*log)[i]) && (file == step.text || file.ends_with("/" + step.text))) {
+                soundMark_ = i + 1;
+                return true;
+            }
         }
         std::string list;
-        for (const auto& file : heard) list += (list.empty() ? "" : ", ") + file;
+        for (const auto& file : soundsSince(soundMark_)) list += (list.empty() ? "" : ", ") + file;
         return fail("heard since the previous expect-sound: " + (list.empty() ? std::string("nothing") : list));
     }
     default:
@@ -223,18 +229,21 @@ bool ScriptRunner::expect(const ScriptStep& step) {
     }
 }
 
-size_t ScriptRunner::heardCount() const {
+const std::vector<stage::HeardSound>* ScriptRunner::heardLog() {
     stage::Audio* audio = stage::Stage::get().audio();
-    return audio ? audio->heardLog().size() : 0;
+    return audio ? &audio->heardLog() : nullptr;
+}
+
+size_t ScriptRunner::heardCount() const {
+    const auto* log = heardLog();
+    return log ? log->size() : 0;
 }
 
 std::vector<std::string> ScriptRunner::soundsSince(size_t first) const {
     std::vector<std::string> files;
-    stage::Audio* audio = stage::Stage::get().audio();
-    if (!audio) return files;
-    const auto& log = audio->heardLog();
-    for (size_t i = std::min(first, log.size()); i < log.size(); ++i) {
-        if (isAudible(log[i])) files.push_back(log[i].file);
+    const auto* log = heardLog();
+    for (size_t i = first; log && i < log->size(); ++i) {
+        if (isAudible((*log)[i])) files.push_back((*log)[i].file);
     }
     return files;
 }

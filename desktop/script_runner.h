@@ -13,6 +13,7 @@
 namespace stage {
 class Node;
 class TestDriver;
+struct HeardSound;
 }  // namespace stage
 
 namespace desktop {
@@ -51,6 +52,7 @@ private:
     bool afterFrame();
     bool tapNode(const stage::Node* node);
     std::vector<std::string> soundsSince(size_t first) const;
+    static const std::vector<stage::HeardSound>* heardLog();
     size_t heardCount() const;
 
     stage::TestDriver& driver_;
@@ -60,7 +62,7 @@ private:
     std::vector<StepRecord> records_;
     std::string failure_;
     std::optional<int> endStatus_;
-    size_t soundMark_ = 0;
+    size_t soundMark_ = 0;  // heard-log entries before this one were consumed by expect-sound lines
 };
 
 // True when `name` names the class `className` ("GameCar" matches "GameCar" and "games::GameCar").

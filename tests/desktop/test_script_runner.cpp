@@ -139,14 +139,18 @@ TEST_F(ScriptRunnerTest, WaitsStepTheVirtualClockFrameByFrame) {
 TEST_F(ScriptRunnerTest, SoundsCountSinceThePreviousExpectSoundAndOnlyWhenAudible) {
     testing_support::TempDir dir;
     ASSERT_TRUE(testing_support::writeToneWav(dir.file("tone.wav"), 0.2));
+    ASSERT_TRUE(testing_support::writeToneWav(dir.file("other.wav"), 0.2, 660));
     // Every name finds the one tone, whatever folder it names.
     audio.setPathResolver([&](const std::string& name) { return dir.file(std::filesystem::path(name).filename()); });
 
     audio.playEffect("tone.wav");
-    EXPECT_EQ(run("expect-sound tone.wav\n"), desktop::kExitOk) << runner->failure();
-    audio.playEffect("tone.wav");
-    EXPECT_EQ(run("expect-sound tone.wav\nexpect-sound tone.wav\n"), desktop::kExitFailedExpectation);
+    audio.playEffect("other.wav");
+    EXPECT_EQ(run("expect-sound tone.wav\nexpect-sound other.wav\n"), desktop::kExitOk) << runner->failure();
+    EXPECT_EQ(run("expect-sound other.wav\nexpect-sound tone.wav\n"), desktop::kExitFailedExpectation)
+        << "the tone came before the other sound, which the first line consumed";
     EXPECT_NE(runner->failure().find("test.script:2:"), std::string::npos) << runner->failure();
+    EXPECT_EQ(run("expect-sound tone.wav\nexpect-sound tone.wav\n"), desktop::kExitFailedExpectation)
+        << "one play satisfies one line";
 
     audio.clearHeardLog();
     audio.playEffect("missing.wav");
