@@ -47,7 +47,16 @@ struct PixelBuffer {
 
 class RenderBackend {
 public:
-    virtual ~RenderBackend() = default;
+    RenderBackend();
+    virtual ~RenderBackend();
+    RenderBackend(const RenderBackend&) = delete;
+    RenderBackend& operator=(const RenderBackend&) = delete;
+
+    // ---- identity (textures outliving their backend must not reach a later one at the same address)
+    // A number no other backend of this process has or had.
+    uint64_t serial() const { return serial_; }
+    // The live backend with this serial, or null once it is gone.
+    static RenderBackend* find(uint64_t serial);
 
     // ---- textures
     // Uploads `width` x `height` straight-alpha RGBA pixels; returns 0 on failure.
@@ -76,6 +85,9 @@ public:
     // ---- reading back
     // Copies what the current target holds; empty if the backend keeps no pixels.
     virtual PixelBuffer readPixels() = 0;
+
+private:
+    uint64_t serial_;
 };
 
 }  // namespace stage

@@ -5,10 +5,11 @@
 namespace stage {
 
 Texture::Texture(RenderBackend* backend, uint64_t handle, int width, int height)
-    : backend_(backend), handle_(handle), width_(width), height_(height) {}
+    : backendSerial_(backend ? backend->serial() : 0), handle_(handle), width_(width), height_(height) {}
 
 Texture::~Texture() {
-    if (backend_ && handle_) backend_->destroyTexture(handle_);
+    if (!handle_) return;
+    if (RenderBackend* backend = RenderBackend::find(backendSerial_)) backend->destroyTexture(handle_);
 }
 
 }  // namespace stage

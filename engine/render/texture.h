@@ -28,7 +28,8 @@ public:
     const std::string& debugName() const { return debugName_; }
 
 private:
-    RenderBackend* backend_;
+    // The backend is found again by serial when the texture goes, so one that outlives it is harmless.
+    uint64_t backendSerial_;
     uint64_t handle_;
     int width_, height_;
     std::string debugName_;

@@ -122,5 +122,20 @@ TEST_F(BatchingTest, EmptyingTheStoreKeepsTexturesSpritesStillShow) {
     EXPECT_EQ(backend_.liveTextures(), before - 1);
 }
 
+TEST(TextureLifetime, ATextureOutlivingItsBackendGoesQuietly) {
+    RefPtr<Texture> survivor;
+    {
+        CountingBackend first;
+        survivor = new Texture(&first, first.createTexture(4, 4, nullptr), 4, 4);
+        survivor->release();
+    }
+    // A new backend may sit where the old one was; the old texture must not touch it.
+    CountingBackend second;
+    TextureHandle live = second.createTexture(4, 4, nullptr);
+    survivor = nullptr;
+    EXPECT_EQ(second.liveTextures(), 1u);
+    second.destroyTexture(live);
+}
+
 }  // namespace
 }  // namespace stage
