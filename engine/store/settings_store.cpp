@@ -2,6 +2,7 @@
 #include "engine/store/settings_store.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -211,6 +212,11 @@ std::string SettingsStore::getString(const std::string& key, const std::string& 
 }
 
 void SettingsStore::put(const std::string& key, Value value) {
+    // JSON has no NaN or infinity; writing one would leave a file that no longer parses.
+    if (auto* number = std::get_if<double>(&value); number && !std::isfinite(*number)) {
+        logLine("settings: ignoring %s = %f (not a finite number)", key.c_str(), *number);
+        return;
+    }
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
     values_[key] = std::move(value);

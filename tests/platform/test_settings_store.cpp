@@ -1,4 +1,5 @@
 // The settings store keeps values across runs, survives broken files and interrupted writes.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -148,6 +149,21 @@ TEST(SettingsStore, AWriteThatFailsKeepsTheOldFile) {
     EXPECT_EQ(store.getInt("popup_index"), 4);
     std::filesystem::remove(path + ".tmp");
     EXPECT_EQ(SettingsStore(path).getInt("popup_index"), 3);
+}
+
+TEST(SettingsStore, ANumberJsonCannotHoldIsRefusedAndTheFileStaysReadable) {
+    TempDir dir;
+    const std::string path = dir.file("settings.json");
+    SettingsStore store(path);
+    store.setFloat("popup_setting_time", 5.0f);
+    store.setFloat("popup_setting_time", std::nanf(""));
+    store.setDouble("interval_popup_time", 1.0 / 0.0);
+    EXPECT_EQ(store.getFloat("popup_setting_time"), 5.0f);
+    EXPECT_FALSE(store.hasKey("interval_popup_time"));
+    ASSERT_TRUE(store.flush());
+    SettingsStore reopened;
+    EXPECT_TRUE(reopened.open(path));
+    EXPECT_EQ(reopened.getFloat("popup_setting_time"), 5.0f);
 }
 
 TEST(SettingsStore, FlushCreatesTheWritableFolder) {
