@@ -148,9 +148,11 @@ void Services::stop() {
     stage.setRenderer(nullptr);
     stage.setAssets(nullptr);
     stage.setPictureWriter({});
+    // The HTTP client closes its kept-alive connections only when it goes; gone first, the server
+    // stops at once instead of waiting out each connection's keep-alive time.
+    http_.reset();
     if (server_) server_->stop();
     host_.reset();
-    http_.reset();
     audio_.reset();
     settings_.reset();
     server_.reset();
