@@ -13,6 +13,7 @@
 #include "desktop/showcase/picture_kit.h"
 #include "desktop/showcase/showcase_registry.h"
 #include "engine/base/log.h"
+#include "engine/base/random.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/scene.h"
 #include "engine/sdl/graphics.h"
@@ -61,6 +62,8 @@ std::vector<showcase::SceneEntry> chosenScenes(const ShowcaseOptions& options) {
 bool startScene(const showcase::SceneEntry& entry) {
     stage::Stage& s = stage::Stage::get();
     s.reset();
+    // A fixed seed per scene, so every run writes the same screenshots.
+    stage::randomSeed(2021);
     stage::Scene* scene = entry.build ? entry.build() : nullptr;
     if (!scene) {
         stage::logLine("showcase: scene %s could not be made", entry.name.c_str());
