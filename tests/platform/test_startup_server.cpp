@@ -48,13 +48,16 @@ protected:
         request.url = server.baseUrl() + path;
         return fetch(request);
     }
-    stage::HttpResponse postInit() {
+    stage::HttpRequest postRequest(const std::string& path, const std::string& body, double timeoutSeconds = 2) {
         stage::HttpRequest request;
         request.method = stage::HttpRequest::Method::Post;
-        request.url = server.baseUrl() + StartupServer::kInitPath;
-        request.body = "os=android&package_name=com.playroom.kids&language=english";
-        request.totalTimeoutSeconds = 2;
-        return fetch(request);
+        request.url = server.baseUrl() + path;
+        request.body = body;
+        request.totalTimeoutSeconds = timeoutSeconds;
+        return request;
+    }
+    stage::HttpResponse postInit() {
+        return fetch(postRequest(StartupServer::kInitPath, "os=android&package_name=com.playroom.kids&language=english"));
     }
 
     std::string dataRoot;
@@ -115,11 +118,7 @@ TEST_F(StartupServerTest, TheInitReplyOfEachScenario) {
 
 TEST_F(StartupServerTest, TheSlowScenarioAnswersAfterTheClientHasGivenUp) {
     start("slow");
-    stage::HttpRequest request;
-    request.method = stage::HttpRequest::Method::Post;
-    request.url = server.baseUrl() + StartupServer::kInitPath;
-    request.totalTimeoutSeconds = 0.3;
-    auto response = fetch(request);
+    auto response = fetch(postRequest(StartupServer::kInitPath, "os=android&", 0.3));
     EXPECT_FALSE(response.succeeded);
     EXPECT_EQ(response.status, 0);
 }
@@ -139,11 +138,7 @@ TEST_F(StartupServerTest, PicturesAreServedFromTheAssetsAndMissingOnesAre404) {
 TEST_F(StartupServerTest, ReportsAndPolicyPagesAnswer) {
     start("ok");
     for (const char* path : {StartupServer::kShowPath, StartupServer::kClickPath, StartupServer::kEventPath, "/"}) {
-        stage::HttpRequest request;
-        request.method = stage::HttpRequest::Method::Post;
-        request.url = server.baseUrl() + path;
-        request.body = "package=com.playroom.kids&os=android&";
-        EXPECT_TRUE(fetch(request).succeeded) << path;
+        EXPECT_TRUE(fetch(postRequest(path, "package=com.playroom.kids&os=android&")).succeeded) << path;
     }
     for (const char* page : {"/policy/terms_en.html", "/policy/terms_ko.html", "/policy/privacy_en.html",
                              "/policy/privacy_ko.html", "/pages/event_spring.html"}) {
@@ -191,11 +186,7 @@ TEST_F(StartupServerTest, UnknownOrUnsafeScenarioNamesAreRefused) {
 
 TEST_F(StartupServerTest, StoppingAbandonsADelayedReplyAtOnce) {
     start("slow");
-    stage::HttpRequest request;
-    request.method = stage::HttpRequest::Method::Post;
-    request.url = server.baseUrl() + StartupServer::kInitPath;
-    request.totalTimeoutSeconds = 10;
-    http.send(request, [](const stage::HttpResponse&) {});
+    http.send(postRequest(StartupServer::kInitPath, "os=android&", 10), [](const stage::HttpResponse&) {});
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     auto started = std::chrono::steady_clock::now();
     server.stop();
