@@ -1,3 +1,4 @@
+// The app fixture: the desktop program's services around a RecordingHost; see app_fixture.h.
 #include "tests/app/app_fixture.h"
 
 #include <unistd.h>
@@ -10,16 +11,12 @@
 #include "Classes/MainScene.h"
 #include "Classes/ServerConfig.h"
 #include "Classes/Util.h"
-#include "engine/assets/assets.h"
+#include "desktop/options.h"
+#include "desktop/server/startup_server.h"
+#include "desktop/services.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
-#include "engine/curl/curl_http_client.h"
-#include "engine/mixer/virtual_audio.h"
 #include "engine/runtime/stage.h"
-#include "engine/scene/scene.h"
-#include "engine/sdl/graphics.h"
-#include "engine/store/settings_store.h"
-#include "desktop/server/startup_server.h"
 
 namespace app_testing {
 
@@ -37,96 +34,54 @@ void AppFixture::SetUp() {
     tempDir_ = pattern;
     stage::setLogToStderr(std::getenv("PLAYROOM_TEST_LOG") != nullptr);
     stage::setLogObserver([this](const std::string& line) { log_.push_back(line); });
-    installServices();
+    stage::Stage::get().reset();
+
+    desktop::Options options;
+    options.display = desktop::Options::Display::Headless;
+    options.assets = assetsDir();
+    options.writable = tempDir_;
+    services_ = std::make_unique<desktop::Services>();
+    std::string error;
+    ASSERT_TRUE(services_->start(options, false, AppDelegate::kWindowTitle, error)) << error;
+    ASSERT_NE(services_->server(), nullptr) << "the embedded start-up server runs";
+    serverUrl_ = services_->serverUrl();
+    host_.setBuildSettings(host::BuildSettings::forServer(serverUrl_));
+    ServerConfig::setBaseUrl("");
+    HostBridge::setHost(&host_);
 }
 
 void AppFixture::TearDown() {
-    removeServices();
+    endRun();
+    HostBridge::setHost(nullptr);
+    if (services_) services_->stop();
+    services_.reset();
+    stage::ReleasePool::shared().drain();
     stage::setLogObserver({});
     stage::setLogToStderr(true);
     std::error_code error;
     std::filesystem::remove_all(tempDir_, error);
 }
 
-void AppFixture::installServices() {
+void AppFixture::endRun() {
     stage::Stage& stage = stage::Stage::get();
-    stage.reset();
-    stage.setClock(stage::Clock::Mode::Virtual);
-
-    stage::Graphics::Options options;
-    options.window = false;
-    graphics_ = stage::Graphics::create(options);
-    ASSERT_TRUE(graphics_) << "no software render target";
-    stage::Assets& assets = graphics_->assets();
-    assets.files().setSearchPaths({assetsDir()});
-    assets.files().setWritablePath(writableDir());
-    stage.setAssets(&assets);
-    stage.setRenderer(&graphics_->renderer());
-    stage::Graphics* graphics = graphics_.get();
-    stage.setPictureWriter([graphics](const stage::PixelBuffer& pixels, const std::string& path) {
-        return graphics->savePixels(pixels, path);
-    });
-
-    audio_ = std::make_unique<stage::VirtualAudio>();
-    stage::FileUtils* files = &assets.files();
-    audio_->setPathResolver([files](const std::string& name) {
-        std::string path = files->fullPathForFilename(name);
-        return path.empty() ? name : path;
-    });
-    stage.setAudio(audio_.get());
-
-    http_ = std::make_unique<stage::CurlHttpClient>();
-    stage.setHttp(http_.get());
-
-    settings_ = std::make_unique<stage::SettingsStore>(settingsPath());
-    stage.setSettings(settings_.get());
-
-    server_ = std::make_unique<desktop::StartupServer>();
-    server_->setLogger([this](const std::string& line) { log_.push_back(line); });
-    HostBridge::setHost(&host_);
-}
-
-void AppFixture::removeServices() {
-    stage::Stage& stage = stage::Stage::get();
+    stage.end();
     stage.reset();
     stage::ReleasePool::shared().drain();
     driver_.reset();
     app_.reset();
-    HostBridge::setHost(nullptr);
     Util::resetForTesting();
-    if (http_) http_->shutdown();
-    stage.setHttp(nullptr);
-    stage.setAudio(nullptr);
-    stage.setSettings(nullptr);
-    stage.setRenderer(nullptr);
-    stage.setAssets(nullptr);
-    stage.setPictureWriter({});
-    if (settings_) settings_->flush();
-    settings_.reset();
-    http_.reset();
-    audio_.reset();
-    graphics_.reset();
-    if (server_) server_->stop();
-    server_.reset();
 }
 
 void AppFixture::launch() {
-    if (consentGiven && !settings_->hasKey("isCheckPrivacy")) {
-        settings_->setBool("isCheckPrivacy", true);
-        settings_->flush();
+    if (consentGiven && !settings().hasKey("isCheckPrivacy")) {
+        settings().setBool("isCheckPrivacy", true);
+        settings().flush();
     }
-    desktop::ServerOptions options;
-    options.dataRoot = std::string(PLAYROOM_TEST_SOURCE_DIR) + "/desktop/server";
-    options.picturesRoot = assetsDir() + "/server/pictures";
-    options.scenario = serverScenario;
-    options.port = 0;
     std::string error;
-    ASSERT_TRUE(server_->start(options, error)) << "embedded start-up server: " << error;
-    serverUrl_ = server_->baseUrl();
-    host_.setBuildSettings(host::BuildSettings::forServer(serverUrl_));
-    ServerConfig::setBaseUrl("");
+    ASSERT_TRUE(server().selectScenario(serverScenario, error)) << error;
     app_ = std::make_unique<AppDelegate>(&host_);
     driver_ = std::make_unique<stage::TestDriver>(app_.get());
+    services_->setApplication(app_.get());
     ASSERT_TRUE(app_->launch());
 }
 
@@ -140,25 +95,32 @@ void AppFixture::launchPastLogo() {
 MainScene* AppFixture::launchToMenu() {
     consentGiven = true;
     launchPastLogo();
-    return layer<MainScene>();
+    MainScene* menu = layer<MainScene>();
+    if (!menu) return nullptr;
+    EXPECT_TRUE(stepUntil([menu] { return !menu->firstBuild && !menu->getChildByTag(MainScene::kTagLoading); }, 10))
+        << "the start-up exchange did not settle";
+    return menu;
 }
 
 void AppFixture::restart() {
-    stage::Stage& stage = stage::Stage::get();
-    stage.reset();
-    stage::ReleasePool::shared().drain();
-    driver_.reset();
-    app_.reset();
-    Util::resetForTesting();
-    settings_->flush();
-    settings_ = std::make_unique<stage::SettingsStore>(settingsPath());
-    stage.setSettings(settings_.get());
-    audio_->shutdown();
-    audio_->clearHeardLog();
+    services_->setApplication(nullptr);
+    endRun();
+    // A new process reads the store from its file.
+    settings().open(settingsPath());
+    audio().shutdown();
+    audio().clearHeardLog();
     host_.clearCalls();
-    server_->stop();
     launch();
 }
+
+stage::VirtualAudio& AppFixture::audio() {
+    // A run without a window always has the virtual backend.
+    return static_cast<stage::VirtualAudio&>(services_->audio());
+}
+
+stage::SettingsStore& AppFixture::settings() { return services_->settings(); }
+
+desktop::StartupServer& AppFixture::server() { return *services_->server(); }
 
 void AppFixture::stepSeconds(float seconds) { driver_->stepSeconds(seconds); }
 
@@ -189,7 +151,7 @@ std::string AppFixture::screenshot(const std::string& name) {
     return path;
 }
 
-const std::vector<stage::HeardSound>& AppFixture::heard() const { return audio_->heardLog(); }
+const std::vector<stage::HeardSound>& AppFixture::heard() const { return services_->audio().heardLog(); }
 
 int AppFixture::heardCount(const std::string& file) const {
     int count = 0;

@@ -1,8 +1,9 @@
-// The fixture every app test uses: the real app, headless, on the virtual clock. Each test gets a
-// fresh temporary writable directory (settings, downloads, face pictures), a RecordingHost, the
-// virtual audio backend, the generated assets and the embedded start-up server on a free loopback
-// port. Helpers tap by tag or text, press back, step seconds and read what a child would see and
-// hear, the host calls and the saved settings.
+// The fixture every app test uses: the real app, headless, on the virtual clock, with the services
+// the desktop program installs (desktop::Services: software drawing, virtual audio, HTTP, the
+// settings store, the embedded start-up server on a loopback port) over a fresh temporary writable
+// directory and the generated assets, but answering the host methods with a RecordingHost.
+// Helpers tap by tag or text, press back, step seconds and read what a child would see and hear,
+// the host calls and the saved settings.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,11 +23,10 @@
 class AppDelegate;
 class MainScene;
 namespace stage {
-class CurlHttpClient;
-class Graphics;
 class Node;
 }
 namespace desktop {
+class Services;
 class StartupServer;
 }
 
@@ -53,7 +53,8 @@ protected:
     void launch();
     // Launches and steps past the logo (2.5 s) into the menu or the consent scene.
     void launchPastLogo();
-    // Launches past the logo with the consent given; the menu layer, or null when it did not come.
+    // Launches past the logo with the consent given and waits (at most 10 s) until the menu's
+    // start-up exchange has settled (its waiting indicator gone); the menu layer, or null.
     MainScene* launchToMenu();
     // Ends this run as a process end would (scene dropped, Util forgotten, settings flushed) and
     // launches again over the same writable directory.
@@ -94,7 +95,7 @@ protected:
     std::string screenshot(const std::string& name);
 
     // ---- sound
-    stage::VirtualAudio& audio() { return *audio_; }
+    stage::VirtualAudio& audio();
     const std::vector<stage::HeardSound>& heard() const;
     // Plays of `file` heard so far (effects and music).
     int heardCount(const std::string& file) const;
@@ -104,7 +105,7 @@ protected:
     // ---- host, settings, files, log
     host::RecordingHost& host() { return host_; }
     // The live store the app writes into.
-    stage::SettingsStore& settings() { return *settings_; }
+    stage::SettingsStore& settings();
     // The store as saved on disk now (a fresh read of the file).
     std::unique_ptr<stage::SettingsStore> savedSettings() const;
     std::string settingsPath() const { return writableDir() + "settings.json"; }
@@ -112,24 +113,19 @@ protected:
     std::string writableDir() const { return tempDir_ + "/"; }
     const std::string& serverUrl() const { return serverUrl_; }
     // The embedded server (requests it served, scenario switches).
-    desktop::StartupServer& server() { return *server_; }
+    desktop::StartupServer& server();
     // Every engine log line since SetUp.
     const std::vector<std::string>& logLines() const { return log_; }
     bool logged(const std::string& fragment) const;
 
 private:
-    void installServices();
-    void removeServices();
+    void endRun();
 
     std::string tempDir_;
     std::string serverUrl_;
     std::vector<std::string> log_;
     host::RecordingHost host_;
-    std::unique_ptr<stage::Graphics> graphics_;
-    std::unique_ptr<stage::VirtualAudio> audio_;
-    std::unique_ptr<stage::CurlHttpClient> http_;
-    std::unique_ptr<stage::SettingsStore> settings_;
-    std::unique_ptr<desktop::StartupServer> server_;
+    std::unique_ptr<desktop::Services> services_;
     std::unique_ptr<AppDelegate> app_;
     std::unique_ptr<stage::TestDriver> driver_;
 };

@@ -140,9 +140,9 @@ TEST_F(MainMenu, BackKeyIsIgnoredWhileTheUpdateNoticeLocksIt) {
 TEST_F(MainMenu, QuitDialogTakesEveryTouchBeneathIt) {
     pressBack();
     stepSeconds(0.5f);
-    tap(whereIs(1));
-    EXPECT_EQ(menu->characters[1]->getTag(), 0);
-    EXPECT_EQ(heardCount("sound/spine_1.mp3"), 0);
+    tap(whereIs(2));
+    EXPECT_EQ(menu->characters[2]->getTag(), 0);
+    EXPECT_EQ(heardCount("sound/spine_2.mp3"), 0);
 }
 
 TEST_F(MainMenu, ChoosingAThumbnailPlaysItsTitleAndFadesIntoTheGameOneSecondLater) {
@@ -199,8 +199,8 @@ TEST_F(MainMenu, GameIndexOutsideTheTenLeavesTheMenuOnScreen) {
 
 TEST_F(MainMenu, BackgroundPausesSoundAndMotionAndForegroundResumes) {
     stage::Node* landscape = menu->characters[1]->getParent()->getParent();
-    tap(whereIs(1));
-    const stage::HeardSound* voice = lastHeard("sound/spine_1.mp3");
+    tap(whereIs(2));
+    const stage::HeardSound* voice = lastHeard("sound/spine_2.mp3");
     ASSERT_NE(voice, nullptr);
     const stage::EffectId voiceId = voice->id;
     ASSERT_TRUE(audio().isEffectPlaying(voiceId));
@@ -211,7 +211,7 @@ TEST_F(MainMenu, BackgroundPausesSoundAndMotionAndForegroundResumes) {
     EXPECT_FALSE(audio().isMusicPlaying());
     EXPECT_EQ(landscape->getPositionX(), x) << "the landscape stands still";
     EXPECT_TRUE(audio().isEffectPlaying(voiceId)) << "paused, not finished";
-    EXPECT_EQ(menu->characters[1]->getTag(), 1);
+    EXPECT_EQ(menu->characters[2]->getTag(), 1);
 
     enterForeground();
     stepSeconds(0.5f);
