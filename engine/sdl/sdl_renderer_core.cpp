@@ -229,20 +229,39 @@ void SdlRendererCore::drawWithTurnedCopies(SDL_Texture* texture, const DrawBatch
     size_t runStart = 0;
     for (size_t i = 0; i + 5 < batch.indexCount; i += 6) {
         const uint16_t* q = indices + i;
-        TurnedCopy copy;
-        if (!isQuadPattern(q) || q[0] + 3u >= scratch_.size() || !isTurnedQuad(&scratch_[q[0]]) ||
-            !turnedCopyFor(&scratch_[q[0]], tw, th, copy))
-            continue;
+        if (!isQuadPattern(q) || q[0] + 3u >= scratch_.size() || !isTurnedQuad(&scratch_[q[0]])) continue;
         // Triangles queued before this quad go first, so the drawing order stays.
         drawTriangles(texture, indices + runStart, i - runStart);
-        SDL_SetTextureColorMod(texture, copy.colour.r, copy.colour.g, copy.colour.b);
-        SDL_SetTextureAlphaMod(texture, copy.colour.a);
-        SDL_RenderCopyExF(renderer_, texture, &copy.source, &copy.destination, copy.angle, nullptr, copy.flip);
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
         runStart = i + 6;
+        const SDL_Vertex* corners = &scratch_[q[0]];
+        TurnedCopy copy;
+        if (turnedCopyFor(corners, tw, th, copy)) {
+            SDL_SetTextureColorMod(texture, copy.colour.r, copy.colour.g, copy.colour.b);
+            SDL_SetTextureAlphaMod(texture, copy.colour.a);
+            SDL_RenderCopyExF(renderer_, texture, &copy.source, &copy.destination, copy.angle, nullptr, copy.flip);
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+        } else {
+            drawAsFan(texture, corners);
+        }
     }
     drawTriangles(texture, indices + runStart, batch.indexCount - runStart);
+}
+
+void SdlRendererCore::drawAsFan(SDL_Texture* texture, const SDL_Vertex* corners) {
+    // Four triangles around the centre are no rectangle to the software renderer, so it keeps the
+    // turned texture coordinates (a part of a turned frame, an unevenly tinted one).
+    SDL_Vertex fan[5] = {corners[0], corners[1], corners[2], corners[3], corners[0]};
+    fan[4].position = {(corners[0].position.x + corners[3].position.x) / 2, (corners[0].position.y + corners[3].position.y) / 2};
+    fan[4].tex_coord = {(corners[0].tex_coord.x + corners[3].tex_coord.x) / 2, (corners[0].tex_coord.y + corners[3].tex_coord.y) / 2};
+    auto mid = [](Uint8 a, Uint8 b, Uint8 c, Uint8 d) { return Uint8((a + b + c + d) / 4); };
+    fan[4].color = {mid(corners[0].color.r, corners[1].color.r, corners[2].color.r, corners[3].color.r),
+                    mid(corners[0].color.g, corners[1].color.g, corners[2].color.g, corners[3].color.g),
+                    mid(corners[0].color.b, corners[1].color.b, corners[2].color.b, corners[3].color.b),
+                    mid(corners[0].color.a, corners[1].color.a, corners[2].color.a, corners[3].color.a)};
+    // Around the rim: bottom-left, bottom-right, top-right, top-left.
+    const int indices[12] = {4, 0, 1, 4, 1, 3, 4, 3, 2, 4, 2, 0};
+    if (SDL_RenderGeometry(renderer_, texture, fan, 5, indices, 12) != 0) logLine("render: drawing failed: %s", SDL_GetError());
 }
 
 PixelBuffer SdlRendererCore::readPixels() {

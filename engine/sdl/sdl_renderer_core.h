@@ -43,6 +43,7 @@ private:
     // Draws `count` indices of the converted vertices.
     void drawTriangles(SDL_Texture* texture, const uint16_t* indices, size_t count);
     void drawWithTurnedCopies(SDL_Texture* texture, const DrawBatch& batch);
+    void drawAsFan(SDL_Texture* texture, const SDL_Vertex* corners);
 
     SDL_Renderer* renderer_;
     bool smooth_;

@@ -168,6 +168,42 @@ TEST_F(SheetTest, PartOfARotatedFrameDrawsThatPartOnly) {
     EXPECT_FALSE(bar->quadFor(Rect(70, 0, 10, 10), none));
 }
 
+TEST_F(SheetTest, PartOfARotatedFrameDrawsLikeThatPartOfTheSinglePicture) {
+    // A progress bar showing 37.5 % of the bar: 22.5 units, not a whole number of texels.
+    writeText("sheet.plist", sheetXml(pack(true), 2));
+    assets().sheets().addSheet("sheet.plist");
+    SpriteFrame* packed = assets().sheets().frame("bar.png");
+    SpriteFrame* single = SpriteFrame::createWithTexture(assets().textures().addImage("bar.png"), Rect(0, 0, 60, 10));
+    auto drawPart = [&](SpriteFrame* frame) {
+        SpriteFrame::Quad q;
+        EXPECT_TRUE(frame->quadFor(Rect(0, 0, 22.5f, 10), q));
+        Vertex corners[4];
+        for (int i = 0; i < 4; ++i) {
+            corners[i].position = q.position[i] + Vec2(100, 100);
+            corners[i].u = q.uv[i].x;
+            corners[i].v = q.uv[i].y;
+        }
+        renderer().beginFrame({0, 0, 0, 0});
+        renderer().drawQuad(frame->getTexture(), BlendMode::Alpha, corners);
+        renderer().endFrame();
+        return graphics_->backend().readPixels();
+    };
+    PixelBuffer a = drawPart(packed), b = drawPart(single);
+    // Triangles sample a little differently from copies, but every pixel shows the texel there or
+    // its neighbour (a mixed-up turn would show texels from far away); nothing is drawn past the cut.
+    int far = 0;
+    for (int y = 614 - 110; y < 614 - 100; ++y)
+        for (int x = 100; x < 121; ++x) {
+            bool near = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) near = near || a.at(x, y) == b.at(x + dx, y + dy);
+            far += !near;
+        }
+    EXPECT_EQ(far, 0);
+    EXPECT_EQ(a.at(124, 614 - 105).a, 0);
+    EXPECT_EQ(a.at(110, 614 - 105).a, 255);
+}
+
 TEST_F(SheetTest, AliasesNamesAndRemoval) {
     writeText("sheet.plist", sheetXml(pack(true), 3));
     ASSERT_EQ(assets().sheets().addSheet("sheet.plist"), 2);
