@@ -289,10 +289,11 @@ void GameScene::menuEnableCallback(Node* node) {
 }
 
 void GameScene::menuStartCallback(Ref* sender) {
-    GameSound::playEffect("sound/game_base_5.mp3");
     auto* item = static_cast<MenuItem*>(sender);
-    auto* menu = static_cast<Menu*>(item->getParent());
-    Node* opening = menu->getParent();
+    auto* menu = item ? dynamic_cast<Menu*>(item->getParent()) : nullptr;
+    Node* opening = menu ? menu->getParent() : nullptr;
+    if (!opening) return;
+    GameSound::playEffect("sound/game_base_5.mp3");
     menu->setEnabled(false);
     if (Node* caption = opening->getChildByTag(kCaptionTag)) caption->setVisible(false);
 
