@@ -2,6 +2,7 @@
 #include "desktop/server/startup_server.h"
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,6 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
-#include "engine/base/log.h"
 
 namespace desktop {
 
@@ -87,8 +87,14 @@ struct StartupServer::Impl {
             line += " (" + scenario.name + ")";
             log = logger;
         }
-        if (log) log(line);
-        else stage::logText(line);
+        if (log) {
+            log(line);
+            return;
+        }
+        // The engine log and its observers belong to the main thread; the server's threads write here.
+        static std::mutex stderrMutex;
+        std::lock_guard stderrLock(stderrMutex);
+        std::fprintf(stderr, "%s\n", line.c_str());
     }
 
     void answerInit(const httplib::Request&, httplib::Response& response) {

@@ -60,7 +60,7 @@ public:
 
     // Every request so far, oldest first.
     std::vector<ServedRequest> requests() const;
-    // Where the one-line request log goes (default: the engine log).
+    // Where the one-line request log goes (default: stderr). Called on the server's own threads.
     void setLogger(Logger logger);
 
     // The paths of the exchange.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -31,7 +32,10 @@ protected:
         options.picturesRoot = picturesRoot.empty() ? pictures.path() : picturesRoot;
         options.scenario = scenario;
         options.port = 0;
-        server.setLogger([this](const std::string& line) { log.push_back(line); });
+        server.setLogger([this](const std::string& line) {
+            std::lock_guard lock(logMutex);
+            log.push_back(line);
+        });
         std::string error;
         ASSERT_TRUE(server.start(options, error)) << error;
     }
@@ -60,11 +64,18 @@ protected:
         return fetch(postRequest(StartupServer::kInitPath, "os=android&package_name=com.playroom.kids&language=english"));
     }
 
+    size_t logSize() {
+        std::lock_guard lock(logMutex);
+        return log.size();
+    }
+
     std::string dataRoot;
     testing_support::TempDir pictures;
+    // The log outlives the server, whose threads write into it.
+    std::mutex logMutex;
+    std::vector<std::string> log;
     StartupServer server;
     stage::CurlHttpClient http;
-    std::vector<std::string> log;
 };
 
 TEST_F(StartupServerTest, EveryScenarioFileReadsAndNamesItsPictures) {
@@ -113,7 +124,7 @@ TEST_F(StartupServerTest, TheInitReplyOfEachScenario) {
         std::string image = reply["youtube_info"]["img"].GetString();
         EXPECT_EQ(image.rfind(server.baseUrl() + "/pictures/", 0), 0u) << image;
     }
-    EXPECT_EQ(log.size(), cases.size()) << "one log line per request";
+    EXPECT_EQ(logSize(), cases.size()) << "one log line per request";
 }
 
 TEST_F(StartupServerTest, TheSlowScenarioAnswersAfterTheClientHasGivenUp) {
