@@ -45,16 +45,24 @@ bool isAscii(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Fonts stay open for the program's life; keyed by (hangul, size, outline).
+// Fonts stay open for the program's life, keyed by (hangul, size, outline), and close at its end.
+struct FontCache {
+    std::map<std::tuple<bool, int, int>, TTF_Font*> fonts;
+    ~FontCache() {
+        for (auto& [key, f] : fonts)
+            if (f) TTF_CloseFont(f);
+    }
+};
+
 TTF_Font* font(bool hangul, int px, int outline) {
     ensureLibraries();
-    static std::map<std::tuple<bool, int, int>, TTF_Font*> fonts;
+    static FontCache cache;
     auto key = std::make_tuple(hangul, px, outline);
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second;
+    auto it = cache.fonts.find(key);
+    if (it != cache.fonts.end()) return it->second;
     TTF_Font* f = TTF_OpenFont((hangul ? fontFiles().hangul : fontFiles().latin).c_str(), px);
     if (f && outline > 0) TTF_SetFontOutline(f, outline);
-    fonts[key] = f;
+    cache.fonts[key] = f;
     return f;
 }
 

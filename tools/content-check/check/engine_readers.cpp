@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/base/log.h"
+#include "engine/base/ref.h"
 #include "skeleton/atlas.h"
 #include "skeleton/attachment.h"
 #include "skeleton/skeleton.h"
@@ -24,6 +25,10 @@ EngineReaders::EngineReaders(const std::string& root) {
 }
 
 EngineReaders::~EngineReaders() {
+    sheets_->removeAll();
+    textures_->removeAllTextures();
+    // No frame loop runs here, so the release pool is drained by hand.
+    stage::ReleasePool::shared().drain();
     stage::setLogObserver({});
     stage::setLogToStderr(true);
 }
@@ -61,6 +66,7 @@ bool EngineReaders::readSheet(const std::string& plist, const std::string& textu
     sheets_->removeAll();
     textures_->removeAllTextures();
     log_.clear();
+    stage::ReleasePool::shared().drain();
     int added = sheets_->addSheet(plist, texture);
     if (added <= 0) {
         error = lastLog();
