@@ -24,7 +24,7 @@ tour: build
 	$(BUILD)/desktop/playroom --headless --assets $(ASSETS) --screenshots out/tour
 
 showcase: build
-	$(BUILD)/desktop/showcase
+	$(BUILD)/desktop/showcase/showcase --headless
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
