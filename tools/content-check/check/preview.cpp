@@ -108,10 +108,13 @@ bool previewFile(const std::string& given, const std::string& out, std::string& 
     } else if (ext == ".json" || ext == ".atlas") {
         fs::path p(file);
         if (!skeletonCells(readers, (p.parent_path() / p.stem()).string(), true, section.cells, error)) return false;
-    } else {
+    } else if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
         Canvas picture;
         if (!Canvas::load(file, picture, error)) return false;
         section.cells.push_back({picture, section.title});
+    } else {
+        error = "nothing to draw for this kind of file (sheets .plist, skeletons .json or .atlas, pictures)";
+        return false;
     }
     int columns = std::min<int>(8, std::max<int>(1, int(section.cells.size())));
     Canvas sheet = layOut({section}, columns, ext == ".plist" || ext == ".json" || ext == ".atlas" ? 160 : 480);
