@@ -116,7 +116,7 @@ TEST_F(CheckerOnSmallTree, EachFaultIsReportedOnItsOwnLine) {
     }
 }
 
-TEST(StringTable, PairsAsTheAppReadsThem) {
+TEST(StringTableCheck, PairsAsTheAppReadsThem) {
     std::vector<std::pair<std::string, std::string>> pairs;
     std::string error;
     ASSERT_TRUE(contentcheck::readStringTable(
