@@ -28,6 +28,12 @@ protected:
         AppFixture::TearDown();
     }
 
+    // The animation on `track` of character `i`: "name" plus " once" / " loop"; "" when none.
+    std::string playing(int i, int track) {
+        auto entry = menu->characters.at(i)->getCurrent(track);
+        if (!entry) return "";
+        return entry->animation().name() + (entry->loop() ? " loop" : " once");
+    }
     // Where character `i` stands on screen now.
     stage::Vec2 whereIs(int i) {
         skel::SkeletonNode* character = menu->characters.at(i).get();
@@ -45,7 +51,10 @@ TEST_F(MainMenu, ShowsTheLandscapeCharactersTitleAndMusic) {
     ASSERT_EQ(menu->characters.size(), 9u);
     EXPECT_EQ(menu->characters[0]->getParent(), menu);
     EXPECT_NE(menu->characters[1]->getParent(), menu->characters[5]->getParent());
-    for (const auto& character : menu->characters) EXPECT_EQ(character->getTag(), 0);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(menu->characters[i]->getTag(), 0);
+        EXPECT_EQ(playing(i, 0), "1 loop") << i;
+    }
 
     const stage::HeardSound* music = lastHeard("back.mp3");
     ASSERT_NE(music, nullptr);
@@ -81,6 +90,10 @@ TEST_F(MainMenu, TouchedCharacterAndItsTwinPerformThenReturnToIdle) {
     tap(spot);
     EXPECT_EQ(menu->characters[i]->getTag(), 1);
     EXPECT_EQ(menu->characters[i + 4]->getTag(), 1) << "the twin on the other copy";
+    for (int who : {i, i + 4}) {
+        EXPECT_EQ(playing(who, 1), "2 once") << who;
+        EXPECT_EQ(playing(who, 0), "") << "tracks cleared first";
+    }
     EXPECT_EQ(menu->characters[1]->getTag(), 0);
     EXPECT_EQ(heardCount("sound/spine_2.mp3"), 1);
 
@@ -91,6 +104,10 @@ TEST_F(MainMenu, TouchedCharacterAndItsTwinPerformThenReturnToIdle) {
     EXPECT_TRUE(stepUntil([&] { return menu->characters[i]->getTag() == 0; }, 10))
         << "back to idle when the reaction completes";
     EXPECT_EQ(menu->characters[i + 4]->getTag(), 0);
+    for (int who : {i, i + 4}) {
+        EXPECT_EQ(playing(who, 0), "1 loop") << who;
+        EXPECT_EQ(playing(who, 1), "") << who;
+    }
 }
 
 TEST_F(MainMenu, MainCharacterIsNotTouchable) {
