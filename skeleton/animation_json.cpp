@@ -36,8 +36,8 @@ private:
         timelines_.clear();
         events_.clear();
         animation_ = name;
-        if (!readBones(a) || !readSlots(a) || !readDeforms(a) || !readDrawOrder(a) || !readEvents(a)) return false;
-        for (const char* kind : {"ik", "transform", "path", "physics"}) {
+        if (!readBones(a) || !readSlots(a) || !readIk(a) || !readDeforms(a) || !readDrawOrder(a) || !readEvents(a)) return false;
+        for (const char* kind : {"transform", "path", "physics"}) {
             if (r_.has(a, kind)) data_.noteUnplayed(std::string(kind) + " constraint timelines");
         }
         data_.animations.emplace_back(name, std::move(timelines_), std::move(events_));
@@ -236,6 +236,38 @@ private:
         KeyFrames keys(SlotColorTimeline::channelsOf(kind));
         if (!readKeys(list, values, 1, CurveValues::Absolute, keys)) return false;
         if (!keys.empty()) timelines_.push_back(std::make_unique<SlotColorTimeline>(kind, slot, std::move(keys)));
+        return true;
+    }
+
+    // ---- IK constraints: "ik": { "<constraint>": [keys] }
+    int ikIndex(const std::string& name) const {
+        for (size_t i = 0; i < data_.constraints.size(); ++i) {
+            const ConstraintData& c = data_.constraints[i];
+            if (c.kind == ConstraintData::Kind::Ik && c.name == name) return int(i);
+        }
+        return -1;
+    }
+
+    bool readIk(const JsonValue& a) {
+        const JsonValue* list = r_.object(a, "ik");
+        if (!list) return !r_.failed();
+        for (auto it = list->MemberBegin(); it != list->MemberEnd(); ++it) {
+            std::string name(keyOf(it));
+            const int index = ikIndex(name);
+            if (index < 0) return fail("unknown IK constraint '" + name + "'");
+            const ConstraintData& setup = data_.constraints[size_t(index)];
+            std::vector<IkTimeline::Switches> switches;
+            ValueReader values = [&](const JsonValue& key, float* out) {
+                out[0] = r_.number(key, "mix", 1);
+                out[1] = r_.number(key, "softness", 0) * c_.options.scale;
+                switches.push_back({r_.boolean(key, "bendPositive", true), r_.boolean(key, "compress", setup.compress),
+                                    r_.boolean(key, "stretch", setup.stretch)});
+                return true;
+            };
+            KeyFrames keys(2);
+            if (!readKeys(it->value, values, 1, CurveValues::Absolute, keys)) return false;
+            if (!keys.empty()) timelines_.push_back(std::make_unique<IkTimeline>(index, std::move(keys), std::move(switches)));
+        }
         return true;
     }
 

@@ -26,9 +26,10 @@ void Bone::setToSetupPose() {
 
 float Bone::worldRotationX() const { return std::atan2(c, a) * kRadDeg; }
 
-void Bone::updateWorldTransform(const Bone* parent, float sx, float sy, float skx, float sky) {
-    const float la = cosDeg(rotation + shearX) * scaleX, lb = cosDeg(rotation + 90 + shearY) * scaleY;
-    const float lc = sinDeg(rotation + shearX) * scaleX, ld = sinDeg(rotation + 90 + shearY) * scaleY;
+void Bone::updateWorldTransformWith(const Bone* parent, float sx, float sy, float skx, float sky, float rot, float scx,
+                                    float scy) {
+    const float la = cosDeg(rot + shearX) * scx, lb = cosDeg(rot + 90 + shearY) * scy;
+    const float lc = sinDeg(rot + shearX) * scx, ld = sinDeg(rot + 90 + shearY) * scy;
     if (!parent) {
         a = la * sx;
         b = lb * sx;
@@ -68,9 +69,9 @@ void Bone::updateWorldTransform(const Bone* parent, float sx, float sy, float sk
             pc = 0;
             prx = 90 - std::atan2(pd, pb) * kRadDeg;
         }
-        const float rx = rotation + shearX - prx, ry = rotation + shearY - prx + 90;
-        const float ra = cosDeg(rx) * scaleX, rb = cosDeg(ry) * scaleY;
-        const float rc = sinDeg(rx) * scaleX, rd = sinDeg(ry) * scaleY;
+        const float rx = rot + shearX - prx, ry = rot + shearY - prx + 90;
+        const float ra = cosDeg(rx) * scx, rb = cosDeg(ry) * scy;
+        const float rc = sinDeg(rx) * scx, rd = sinDeg(ry) * scy;
         a = pa * ra - pb * rc;
         b = pa * rb - pb * rd;
         c = pc * ra + pd * rc;
@@ -79,7 +80,7 @@ void Bone::updateWorldTransform(const Bone* parent, float sx, float sy, float sk
     }
     case Inherit::NoScale:
     case Inherit::NoScaleOrReflection: {
-        const float cr = cosDeg(rotation), sr = sinDeg(rotation);
+        const float cr = cosDeg(rot), sr = sinDeg(rot);
         float za = (pa * cr + pb * sr) / sx;
         float zc = (pc * cr + pd * sr) / sy;
         float s = std::sqrt(za * za + zc * zc);
@@ -90,8 +91,8 @@ void Bone::updateWorldTransform(const Bone* parent, float sx, float sy, float sk
         if (data_->inherit == Inherit::NoScale && ((pa * pd - pb * pc < 0) != ((sx < 0) != (sy < 0)))) s = -s;
         const float r = std::numbers::pi_v<float> / 2 + std::atan2(zc, za);
         const float zb = std::cos(r) * s, zd = std::sin(r) * s;
-        const float sa = cosDeg(shearX) * scaleX, sb = cosDeg(90 + shearY) * scaleY;
-        const float sc = sinDeg(shearX) * scaleX, sd = sinDeg(90 + shearY) * scaleY;
+        const float sa = cosDeg(shearX) * scx, sb = cosDeg(90 + shearY) * scy;
+        const float sc = sinDeg(shearX) * scx, sd = sinDeg(90 + shearY) * scy;
         a = za * sa + zb * sc;
         b = za * sb + zb * sd;
         c = zc * sa + zd * sc;

@@ -17,7 +17,13 @@ public:
 
     // Computes the world matrix from the local values; `parent` is null for the root. The skeleton
     // scale (sx, sy) flips or scales the whole pose, the skeleton position (x, y) moves it.
-    void updateWorldTransform(const Bone* parent, float sx, float sy, float x, float y);
+    void updateWorldTransform(const Bone* parent, float sx, float sy, float x, float y) {
+        updateWorldTransformWith(parent, sx, sy, x, y, rotation, scaleX, scaleY);
+    }
+    // The same with another rotation and scale in place of the local ones (constraints pose a
+    // bone this way without touching what the timelines set).
+    void updateWorldTransformWith(const Bone* parent, float sx, float sy, float x, float y, float rotationDegrees,
+                                  float scaleXValue, float scaleYValue);
 
     // Skeleton-space point of a bone-space point.
     void localToWorld(float lx, float ly, float& wx, float& wy) const {

@@ -10,9 +10,39 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
     for (const BoneData& b : data_->bones) bones_.emplace_back(b);
     slots_.reserve(data_->slots.size());
     for (const SlotData& s : data_->slots) slots_.emplace_back(s);
+    ikSlotOf_.assign(data_->constraints.size(), -1);
+    for (size_t i = 0; i < data_->constraints.size(); ++i) {
+        if (data_->constraints[i].kind != ConstraintData::Kind::Ik) continue;
+        ikSlotOf_[i] = int(ik_.size());
+        ik_.emplace_back(data_->constraints[i]);
+        ikOrder_.push_back(ikSlotOf_[i]);
+    }
+    std::stable_sort(ikOrder_.begin(), ikOrder_.end(),
+                     [&](int a, int b) { return ik_[size_t(a)].data().order < ik_[size_t(b)].data().order; });
     updateActiveBones();
     setToSetupPose();
     updateWorldTransform();
+}
+
+IkConstraint* Skeleton::ikConstraint(int index) {
+    if (index < 0 || size_t(index) >= ikSlotOf_.size() || ikSlotOf_[size_t(index)] < 0) return nullptr;
+    return &ik_[size_t(ikSlotOf_[size_t(index)])];
+}
+
+IkConstraint* Skeleton::findIkConstraint(std::string_view name) {
+    for (IkConstraint& ik : ik_) if (ik.data().name == name) return &ik;
+    return nullptr;
+}
+
+void Skeleton::updateBonesBelow(const std::vector<int>& moved) {
+    std::vector<char> done(bones_.size(), 0);
+    for (int b : moved) done[size_t(b)] = 1;
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        const int parent = bones_[i].data().parent;
+        if (done[i] || parent < 0 || !done[size_t(parent)] || !bones_[i].active) continue;
+        bones_[i].updateWorldTransform(&bones_[size_t(parent)], scaleX, scaleY, x, y);
+        done[i] = 1;
+    }
 }
 
 void Skeleton::setToSetupPose() {
@@ -22,6 +52,7 @@ void Skeleton::setToSetupPose() {
 
 void Skeleton::setBonesToSetupPose() {
     for (Bone& b : bones_) b.setToSetupPose();
+    for (IkConstraint& ik : ik_) ik.setToSetupPose();
 }
 
 void Skeleton::setSlotsToSetupPose() {
@@ -39,6 +70,12 @@ void Skeleton::updateWorldTransform() {
         if (!bone.active) continue;
         int parent = bone.data().parent;
         bone.updateWorldTransform(parent < 0 ? nullptr : &bones_[size_t(parent)], scaleX, scaleY, x, y);
+    }
+    for (int i : ikOrder_) {
+        const IkConstraint& ik = ik_[size_t(i)];
+        if (!ik.active) continue;
+        ik.apply(*this);
+        updateBonesBelow(ik.data().bones);
     }
 }
 
@@ -58,6 +95,15 @@ void Skeleton::updateActiveBones() {
         bool listed = !d.skinRequired ||
                       (skin_ && std::find(skin_->bones.begin(), skin_->bones.end(), int(i)) != skin_->bones.end());
         bones_[i].active = listed && (d.parent < 0 || bones_[size_t(d.parent)].active);
+    }
+    for (size_t i = 0; i < data_->constraints.size(); ++i) {
+        IkConstraint* ik = ikConstraint(int(i));
+        if (!ik) continue;
+        const ConstraintData& c = ik->data();
+        bool listed = !c.skinRequired ||
+                      (skin_ && std::find(skin_->constraints.begin(), skin_->constraints.end(), int(i)) != skin_->constraints.end());
+        ik->active = listed && bones_[size_t(c.target)].active &&
+                     std::all_of(c.bones.begin(), c.bones.end(), [&](int b) { return bones_[size_t(b)].active; });
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/base/geometry.h"
 #include "skeleton/bone.h"
+#include "skeleton/ik_constraint.h"
 #include "skeleton/skeleton_data.h"
 #include "skeleton/slot.h"
 
@@ -26,7 +27,8 @@ public:
     void setToSetupPose();
     void setBonesToSetupPose();
     void setSlotsToSetupPose();
-    // Recomputes every active bone's world matrix, parents first.
+    // Recomputes every active bone's world matrix, parents first, then applies the IK constraints
+    // in their order (each followed by the bones below the ones it moved).
     void updateWorldTransform();
 
     // ---- lookup
@@ -37,6 +39,9 @@ public:
     const std::vector<Bone>& bones() const { return bones_; }
     std::vector<Slot>& slots() { return slots_; }
     const std::vector<Slot>& slots() const { return slots_; }
+    // The IK state of constraint `index` (into SkeletonData::constraints), or null for another kind.
+    IkConstraint* ikConstraint(int index);
+    IkConstraint* findIkConstraint(std::string_view name);
     // Slot indices in drawing order (later ones on top).
     std::vector<int>& drawOrder() { return drawOrder_; }
     const std::vector<int>& drawOrder() const { return drawOrder_; }
@@ -68,11 +73,16 @@ public:
 
 private:
     void updateActiveBones();
+    // World transforms again for every bone below `moved` (whose own worlds are already set).
+    void updateBonesBelow(const std::vector<int>& moved);
 
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
     std::vector<int> drawOrder_;
+    std::vector<IkConstraint> ik_;
+    std::vector<int> ikSlotOf_;   // per data constraint: index into ik_, or -1
+    std::vector<int> ikOrder_;    // indices into ik_, by constraint order
     const Skin* skin_ = nullptr;
 };
 

@@ -49,7 +49,8 @@ struct EventData {
     float volume = 1, balance = 0;
 };
 
-// A constraint the loader reads and checks but the pose does not apply (bones keep their FK pose).
+// A constraint of the export. IK constraints are applied; transform, path and physics
+// constraints are read and checked only (their bones keep their FK pose).
 struct ConstraintData {
     enum class Kind : uint8_t { Ik, Transform, Path, Physics };
     Kind kind = Kind::Ik;
@@ -57,6 +58,10 @@ struct ConstraintData {
     int order = 0;
     std::vector<int> bones;
     int target = -1;  // bone (ik, transform) or slot (path) index
+    bool skinRequired = false;
+    // IK setup values.
+    float mix = 1, softness = 0;
+    bool bendPositive = true, compress = false, stretch = false, uniform = false;
 };
 
 // Maps (slot index, attachment key) to attachments it owns.

@@ -240,9 +240,28 @@ private:
                 cd.target = targetIsSlot ? data_.slotIndex(target) : data_.boneIndex(target);
                 if (cd.target < 0) { r_.fail("constraint '" + cd.name + "' has unknown target '" + target + "'"); return; }
             }
+            cd.skinRequired = r_.boolean(item, "skin", false);
+            if (kind == ConstraintData::Kind::Ik) {
+                if (cd.bones.empty() || cd.bones.size() > 2 || cd.target < 0) {
+                    r_.fail("IK constraint '" + cd.name + "' needs one or two bones and a target");
+                    return;
+                }
+                if (cd.bones.size() == 2 && data_.bones[size_t(cd.bones[1])].parent != cd.bones[0]) {
+                    r_.fail("IK constraint '" + cd.name + "': the second bone must be a child of the first");
+                    return;
+                }
+                cd.mix = r_.number(item, "mix", 1);
+                cd.softness = r_.number(item, "softness", 0) * c_.options.scale;
+                cd.bendPositive = r_.boolean(item, "bendPositive", true);
+                cd.compress = r_.boolean(item, "compress", false);
+                cd.stretch = r_.boolean(item, "stretch", false);
+                cd.uniform = r_.boolean(item, "uniform", false);
+                if (cd.softness > 0) data_.noteUnplayed("IK softness");
+            } else {
+                data_.noteUnplayed(std::string(key) + " constraints");
+            }
             if (r_.failed()) return;
             data_.constraints.push_back(std::move(cd));
-            data_.noteUnplayed(std::string(key) + " constraints");
         }
     }
 
@@ -276,6 +295,19 @@ private:
                     int index = b.IsString() ? data_.boneIndex(b.GetString()) : -1;
                     if (index < 0) { r_.fail("skin '" + name + "' lists an unknown bone"); return; }
                     skin->bones.push_back(index);
+                }
+            }
+        }
+        if (skinObject) {
+            // Skin-only constraints, by name (any kind).
+            for (const char* kind : {"ik", "transform", "path", "physics"}) {
+                const JsonValue* list = r_.array(*skinObject, kind);
+                if (!list) continue;
+                for (const JsonValue& c : list->GetArray()) {
+                    auto it = std::find_if(data_.constraints.begin(), data_.constraints.end(),
+                                           [&](const ConstraintData& d) { return c.IsString() && d.name == c.GetString(); });
+                    if (it == data_.constraints.end()) { r_.fail("skin '" + name + "' lists an unknown constraint"); return; }
+                    skin->constraints.push_back(int(it - data_.constraints.begin()));
                 }
             }
         }

@@ -235,3 +235,42 @@ void DrawOrderTimeline::collectProperties(std::vector<uint32_t>& out) const {
 }
 
 }  // namespace skel
+
+namespace skel {
+
+// ---- IK constraints
+
+void IkTimeline::apply(Skeleton& skeleton, float time, float alpha, MixBlend blend) const {
+    IkConstraint* ik = skeleton.ikConstraint(constraint_);
+    if (!ik) return;
+    const int frame = keys_.frameAt(time);
+    if (frame < 0) {
+        if (blend == MixBlend::Setup) fadeToSetup(skeleton, alpha);
+        return;
+    }
+    float values[2];
+    keys_.sample(time, values);
+    ik->mix = mix(ik->mix, values[0], alpha);
+    ik->softness = mix(ik->softness, values[1], alpha);
+    const Switches& s = switches_[size_t(frame)];
+    ik->bendPositive = s.bendPositive;
+    ik->compress = s.compress;
+    ik->stretch = s.stretch;
+}
+
+void IkTimeline::fadeToSetup(Skeleton& skeleton, float alpha) const {
+    IkConstraint* ik = skeleton.ikConstraint(constraint_);
+    if (!ik) return;
+    const ConstraintData& d = ik->data();
+    ik->mix = mix(ik->mix, d.mix, alpha);
+    ik->softness = mix(ik->softness, d.softness, alpha);
+    ik->bendPositive = d.bendPositive;
+    ik->compress = d.compress;
+    ik->stretch = d.stretch;
+}
+
+void IkTimeline::collectProperties(std::vector<uint32_t>& out) const {
+    out.push_back(propertyId(Property::IkConstraint, constraint_));
+}
+
+}  // namespace skel

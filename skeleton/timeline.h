@@ -23,7 +23,7 @@ enum class MixBlend : uint8_t { Setup, Current };
 // What a timeline drives, for telling which properties a replacing animation does not cover.
 enum class Property : uint8_t {
     Rotate, TranslateX, TranslateY, ScaleX, ScaleY, ShearX, ShearY,
-    Color, Dark, Attachment, Deform, DrawOrder,
+    Color, Dark, Attachment, Deform, DrawOrder, IkConstraint,
 };
 constexpr uint32_t propertyId(Property p, int target) { return (uint32_t(p) << 24) | uint32_t(target & 0xffffff); }
 
@@ -111,6 +111,25 @@ private:
     const VertexAttachment* attachment_;
     KeyFrames keys_;
     std::vector<std::vector<float>> offsets_;
+};
+
+// IK constraint mix and softness (curved) and its switches (stepped at each key).
+class IkTimeline : public Timeline {
+public:
+    struct Switches {
+        bool bendPositive = true, compress = false, stretch = false;
+    };
+    IkTimeline(int constraint, KeyFrames keys, std::vector<Switches> switches)
+        : constraint_(constraint), keys_(std::move(keys)), switches_(std::move(switches)) {}
+    void apply(Skeleton& skeleton, float time, float alpha, MixBlend blend) const override;
+    void fadeToSetup(Skeleton& skeleton, float alpha) const override;
+    float duration() const override { return keys_.lastTime(); }
+    void collectProperties(std::vector<uint32_t>& out) const override;
+
+private:
+    int constraint_;
+    KeyFrames keys_;  // mix, softness
+    std::vector<Switches> switches_;
 };
 
 // Stepped draw orders; an empty order restores the setup order.
