@@ -379,3 +379,21 @@ TEST_F(GameShell, BrokenStringsJsonLeavesCaptionsEmptyAndTheFaceOutButThePlayRun
     startRunPastCountdown();
     EXPECT_FALSE(g->isNotPlaying);
 }
+
+TEST_F(GameShell, WithoutItsStringTableTheExitQuestionStillOpensAndCloses) {
+    launchPastLogo();
+    overlayFile("strings_game_en.xml", "<dict><key>ask_exit</key>");
+    showGame(0);
+    GameScene* g = game();
+    EXPECT_TRUE(g->gameStrings.get("ask_exit").empty());
+    startRunPastCountdown();
+    endRun();
+    tap({60, 614 - 48});
+    stepFrames(1);
+    ASSERT_NE(Util::getInstance()->currentToast, nullptr);
+    pressBack();
+    stepFrames(1);
+    EXPECT_EQ(Util::getInstance()->currentToast, nullptr);
+    EXPECT_FALSE(g->isExitAsked);
+    EXPECT_TRUE(g->isEnding);
+}
