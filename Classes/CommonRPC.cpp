@@ -48,8 +48,10 @@ CommonRPC* CommonRPC::getInstance() {
 }
 
 void CommonRPC::resetForTesting() {
-    delete _instance;
-    _instance = nullptr;
+    if (!_instance) return;
+    _instance->imageQueue.clear();
+    _instance->callback = {};
+    ++_instance->exchange_;
 }
 
 double CommonRPC::connectTimeoutSeconds() { return g_connectTimeout; }

@@ -20,7 +20,8 @@ public:
     using ResultCallback = std::function<void(bool success)>;
 
     static CommonRPC* getInstance();
-    // Forgets the instance and its queue, as if the process had ended (tests).
+    // Forgets the queue, the callback and the exchange in progress, as if the process had ended
+    // (tests). The instance itself stays, so replies still in flight find it and are dropped.
     static void resetForTesting();
 
     // ---- start-up exchange

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "Classes/AppDelegate.h"
+#include "Classes/CommonRPC.h"
 #include "Classes/HostBridge.h"
 #include "Classes/MainScene.h"
 #include "Classes/ServerConfig.h"
@@ -70,6 +71,7 @@ void AppFixture::endRun() {
     driver_.reset();
     app_.reset();
     Util::resetForTesting();
+    CommonRPC::resetForTesting();
 }
 
 void AppFixture::launch() {
