@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <rapidjson/document.h>
+
 #include "skeleton/atlas.h"
 #include "tools/content-check/check/engine_readers.h"
 #include "tools/content-check/check/inspect.h"
@@ -105,8 +107,14 @@ TEST(Inspector, DescribesDrawsAndRejectsFiles) {
     EXPECT_NE(json.find("\"name\": \"d.png\""), std::string::npos);
     EXPECT_NE(json.find("\"sourceH\": 60"), std::string::npos);
     ASSERT_TRUE(contentcheck::describeFile(dir / "a/hero.json", json, error)) << error;
-    EXPECT_NE(json.find("\"name\": \"2\""), std::string::npos);
-    EXPECT_NE(json.find("\"events\": [\n        \"face\""), std::string::npos);
+    rapidjson::Document skeleton;
+    skeleton.Parse(json.c_str());
+    ASSERT_TRUE(skeleton.IsObject()) << json;
+    EXPECT_STREQ(skeleton["kind"].GetString(), "skeleton");
+    ASSERT_EQ(skeleton["animations"].Size(), 2u);
+    EXPECT_STREQ(skeleton["animations"][1]["name"].GetString(), "2");
+    EXPECT_GT(skeleton["animations"][1]["duration"].GetDouble(), 0.5);
+    EXPECT_STREQ(skeleton["events"][0].GetString(), "face");
     ASSERT_TRUE(contentcheck::describeFile(dir / "a/beep.mp3", json, error)) << error;
     EXPECT_NE(json.find("\"format\": \"mp3\""), std::string::npos);
     ASSERT_TRUE(contentcheck::describeFile(dir / "a/face0_0.png", json, error)) << error;
@@ -120,8 +128,9 @@ TEST(Inspector, DescribesDrawsAndRejectsFiles) {
     ASSERT_TRUE(contentcheck::previewFile(dir / "a/hero.json", dir / "hero.png", error)) << error;
     Canvas preview;
     ASSERT_TRUE(Canvas::load(dir / "hero.png", preview, error));
-    // Set-up pose plus three moments of each of the two animations.
-    EXPECT_GT(preview.width(), 160 * 6);
+    // A row for the set-up pose and one for each of the two animations, three moments wide.
+    EXPECT_GE(preview.height(), 3 * 160);
+    EXPECT_GE(preview.width(), 3 * 160);
 
     int cells = 0;
     ASSERT_TRUE(contentcheck::writeContactSheet(dir / "a", dir / "contact.png", error, &cells)) << error;

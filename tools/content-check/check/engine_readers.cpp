@@ -1,15 +1,12 @@
-// Engine loaders wired for the checker, frame cutting and a small skeleton rasteriser for previews.
+// Engine loaders wired for the checker, and frame cutting.
 #include "tools/content-check/check/engine_readers.h"
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "skeleton/atlas.h"
-#include "skeleton/attachment.h"
-#include "skeleton/skeleton.h"
 #include "skeleton/skeleton_json.h"
 #include "tools/content/file_facts.h"
 
@@ -89,8 +86,7 @@ bool EngineReaders::readSheet(const std::string& plist, const std::string& textu
     return true;
 }
 
-std::shared_ptr<skel::SkeletonData> EngineReaders::readSkeleton(const std::string& stem,
-                                                                std::vector<content::Canvas>* pages, std::string& error) {
+std::shared_ptr<skel::SkeletonData> EngineReaders::readSkeleton(const std::string& stem, std::string& error) {
     std::string json = files_.getStringFromFile(stem + ".json");
     std::string atlasText = files_.getStringFromFile(stem + ".atlas");
     log_.clear();
@@ -117,11 +113,6 @@ std::shared_ptr<skel::SkeletonData> EngineReaders::readSkeleton(const std::strin
             return nullptr;
         }
         if (!atlas->settlePageSize(int(i), image.width, image.height, &error)) return nullptr;
-        if (pages) {
-            content::Canvas c(image.width, image.height);
-            c.pixels() = image.rgba;
-            pages->push_back(std::move(c));
-        }
     }
     auto data = skel::SkeletonJson::read(json, atlas, {}, &error);
     if (!data && error.empty()) error = "the skeleton does not load";
@@ -136,63 +127,6 @@ content::Canvas cutFrame(const content::Canvas& texture, const FrameFacts& f) {
     float yTop = (f.sourceH - f.h) / 2 - f.offsetY;
     out.blit(upright, std::round(x0), std::round(yTop), 1);
     return out;
-}
-
-namespace {
-
-// Fills the triangle (skeleton-space points mapped to canvas pixels) with page texels.
-void texturedTriangle(content::Canvas& out, const content::Canvas& page, const float* p, const float* uv, int a, int b, int c) {
-    float ax = p[a * 2], ay = p[a * 2 + 1], bx = p[b * 2], by = p[b * 2 + 1], cx = p[c * 2], cy = p[c * 2 + 1];
-    float area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
-    if (std::fabs(area) < 1e-6f) return;
-    int x0 = std::max(0, int(std::floor(std::min({ax, bx, cx})))), x1 = std::min(out.width() - 1, int(std::ceil(std::max({ax, bx, cx}))));
-    int y0 = std::max(0, int(std::floor(std::min({ay, by, cy})))), y1 = std::min(out.height() - 1, int(std::ceil(std::max({ay, by, cy}))));
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            float px = x + 0.5f, py = y + 0.5f;
-            float w0 = ((bx - px) * (cy - py) - (by - py) * (cx - px)) / area;
-            float w1 = ((cx - px) * (ay - py) - (cy - py) * (ax - px)) / area;
-            float w2 = 1 - w0 - w1;
-            if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-            float u = w0 * uv[a * 2] + w1 * uv[b * 2] + w2 * uv[c * 2];
-            float v = w0 * uv[a * 2 + 1] + w1 * uv[b * 2 + 1] + w2 * uv[c * 2 + 1];
-            content::Rgba t = page.at(int(u * page.width()), int(v * page.height()));
-            if (t.a == 0) continue;
-            content::Rgba under = out.at(x, y);
-            float alpha = t.a / 255.f;
-            out.put(x, y, {uint8_t(t.r * alpha + under.r * (1 - alpha)), uint8_t(t.g * alpha + under.g * (1 - alpha)),
-                           uint8_t(t.b * alpha + under.b * (1 - alpha)), uint8_t(std::max<int>(under.a, t.a))});
-        }
-}
-
-}  // namespace
-
-void drawSkeleton(const skel::SkeletonData& data, const std::vector<content::Canvas>& pages, const std::string& animation,
-                  float time, content::Canvas& out) {
-    skel::Skeleton skeleton(std::shared_ptr<const skel::SkeletonData>(&data, [](const skel::SkeletonData*) {}));
-    skeleton.setToSetupPose();
-    if (const skel::Animation* a = animation.empty() ? nullptr : data.findAnimation(animation))
-        a->apply(skeleton, time, true, 1, skel::MixBlend::Setup);
-    skeleton.updateWorldTransform();
-    // Fit the set-up bounds into the canvas, y up to y down.
-    float left = data.x, bottom = data.y, w = std::max(1.f, data.width), h = std::max(1.f, data.height);
-    float scale = std::min(out.width() / (w * 1.5f), out.height() / (h * 1.5f));
-    float ox = out.width() / 2.f - (left + w / 2) * scale, oy = out.height() * 0.85f + bottom * scale;
-    std::vector<float> vertices;
-    for (int index : skeleton.drawOrder()) {
-        const skel::Slot& slot = skeleton.slots()[size_t(index)];
-        const auto* region = dynamic_cast<const skel::RegionAttachment*>(slot.attachment());
-        if (!region || !region->region || !skeleton.isSlotDrawn(slot)) continue;
-        if (skeleton.computeSlotVertices(slot, vertices) < 8) continue;
-        float p[8];
-        for (int k = 0; k < 4; ++k) {
-            p[k * 2] = ox + vertices[size_t(k * 2)] * scale;
-            p[k * 2 + 1] = oy - vertices[size_t(k * 2 + 1)] * scale;
-        }
-        const content::Canvas& page = pages[size_t(region->region->page)];
-        texturedTriangle(out, page, p, region->uvs.data(), 0, 1, 2);
-        texturedTriangle(out, page, p, region->uvs.data(), 2, 3, 0);
-    }
 }
 
 }  // namespace contentcheck

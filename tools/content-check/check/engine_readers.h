@@ -40,9 +40,8 @@ public:
     // Loads a sheet through the sheet store; `frames` lists every frame it holds.
     bool readSheet(const std::string& plist, const std::string& texture, std::vector<FrameFacts>& frames,
                    std::string& error);
-    // Loads `stem`.json with `stem`.atlas and its page pictures; `pages` receives the decoded pages.
-    std::shared_ptr<skel::SkeletonData> readSkeleton(const std::string& stem, std::vector<content::Canvas>* pages,
-                                                     std::string& error);
+    // Loads `stem`.json with `stem`.atlas and its page pictures.
+    std::shared_ptr<skel::SkeletonData> readSkeleton(const std::string& stem, std::string& error);
     // Seconds of sound the app's mixer decodes from `path`; nullopt when it cannot play it.
     std::optional<double> soundLength(const std::string& path);
     std::string fullPath(const std::string& path) const;
@@ -61,8 +60,5 @@ private:
 
 // The picture of one sheet frame, upright and untrimmed (transparent where it was trimmed).
 content::Canvas cutFrame(const content::Canvas& texture, const FrameFacts& f);
-// Draws the skeleton posed by `animation` at `time` (setup pose when null) into `out`, fitted to it.
-void drawSkeleton(const skel::SkeletonData& data, const std::vector<content::Canvas>& pages, const std::string& animation,
-                  float time, content::Canvas& out);
 
 }  // namespace contentcheck

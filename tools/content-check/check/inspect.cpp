@@ -9,8 +9,8 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
-#include "skeleton/animation.h"
 #include "skeleton/atlas.h"
+#include "skeleton/inspect.h"
 #include "tools/content-check/check/engine_readers.h"
 #include "tools/content-check/check/tree_check.h"
 #include "tools/content/file_facts.h"
@@ -36,10 +36,6 @@ bool looksLikeSkeleton(const std::string& file) {
     return ok && !doc.HasParseError() && doc.IsObject() && doc.HasMember("bones");
 }
 
-std::string stemOf(const std::string& file) {
-    fs::path p(file);
-    return (p.parent_path() / p.stem()).string();
-}
 
 
 }  // namespace
@@ -100,30 +96,9 @@ bool describeFile(const std::string& given, std::string& json, std::string& erro
         }
         w.EndArray();
     } else if (ext == ".json" && looksLikeSkeleton(file)) {
-        auto data = readers.readSkeleton(stemOf(file), nullptr, error);
-        if (!data) return false;
-        w.Key("kind"); w.String("skeleton");
-        w.Key("version"); w.String(data->version.c_str());
-        w.Key("bones"); w.StartArray();
-        for (const auto& b : data->bones) w.String(b.name.c_str());
-        w.EndArray();
-        w.Key("slots"); w.StartArray();
-        for (const auto& s : data->slots) w.String(s.name.c_str());
-        w.EndArray();
-        w.Key("skins"); w.StartArray();
-        for (const auto& s : data->skins) w.String(s->name().c_str());
-        w.EndArray();
-        w.Key("animations"); w.StartArray();
-        for (const auto& a : data->animations) {
-            w.StartObject();
-            w.Key("name"); w.String(a.name().c_str());
-            w.Key("duration"); w.Double(std::round(double(a.duration()) * 1000) / 1000);
-            w.EndObject();
-        }
-        w.EndArray();
-        w.Key("events"); w.StartArray();
-        for (const auto& e : data->events) w.String(e.name.c_str());
-        w.EndArray();
+        // The skeleton runtime's own inspector reads it, with the atlas beside it.
+        json = skel::describeSkeleton(file, &error);
+        return !json.empty();
     } else if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
         stage::Image image;
         if (!readers.readPicture(file, image, error)) return false;

@@ -1,11 +1,14 @@
 // --preview and the contact sheet: pictures, sheet frames and skeleton poses laid out in labelled cells.
+// Skeletons are drawn by the skeleton runtime's inspector.
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
 
-#include "skeleton/animation.h"
+#include <unistd.h>
+
 #include "skeleton/atlas.h"
+#include "skeleton/inspect.h"
 #include "tools/content-check/check/engine_readers.h"
 #include "tools/content-check/check/inspect.h"
 #include "tools/content/file_facts.h"
@@ -71,25 +74,20 @@ bool sheetCells(EngineReaders& readers, const std::string& plist, const std::str
     return true;
 }
 
-bool skeletonCells(EngineReaders& readers, const std::string& stem, bool allMoments, std::vector<Cell>& cells,
-                   std::string& error) {
-    std::vector<Canvas> pages;
-    auto data = readers.readSkeleton(stem, &pages, error);
-    if (!data) return false;
-    std::string name = fs::path(stem).filename().string();
-    Canvas setup(240, 240);
-    drawSkeleton(*data, pages, "", 0, setup);
-    cells.push_back({setup, name + " (set-up)"});
-    if (!allMoments) return true;
-    for (const auto& a : data->animations)
-        for (float fraction : {0.25f, 0.5f, 0.75f}) {
-            Canvas pose(240, 240);
-            drawSkeleton(*data, pages, a.name(), a.duration() * fraction, pose);
-            char label[96];
-            std::snprintf(label, sizeof label, "%s %.2fs", a.name().c_str(), double(a.duration() * fraction));
-            cells.push_back({pose, label});
-        }
-    return true;
+// The set-up pose of a skeleton as the runtime draws it (through the engine's software target).
+bool skeletonCell(const std::string& stem, std::vector<Cell>& cells, std::string& error) {
+    std::string picture = (fs::temp_directory_path() / ("content-check-" + std::to_string(getpid()) + ".png")).string();
+    skel::PreviewOptions options;
+    options.tileSize = 112;
+    options.momentsPerAnimation = 1;
+    options.maxAnimations = 0;
+    bool ok = skel::previewSkeleton(stem + ".json", picture, &error, options);
+    Canvas pose;
+    ok = ok && Canvas::load(picture, pose, error);
+    std::error_code ec;
+    fs::remove(picture, ec);
+    if (ok) cells.push_back({pose, fs::path(stem).filename().string()});
+    return ok;
 }
 
 }  // namespace
@@ -107,7 +105,7 @@ bool previewFile(const std::string& given, const std::string& out, std::string& 
         if (!sheetCells(readers, file, "", section.cells, error)) return false;
     } else if (ext == ".json" || ext == ".atlas") {
         fs::path p(file);
-        if (!skeletonCells(readers, (p.parent_path() / p.stem()).string(), true, section.cells, error)) return false;
+        return skel::previewSkeleton((p.parent_path() / p.stem()).string() + ".json", out, &error);
     } else if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
         Canvas picture;
         if (!Canvas::load(file, picture, error)) return false;
@@ -162,7 +160,7 @@ bool writeContactSheet(const std::string& given, const std::string& out, std::st
             if (!sheetCells(readers, full, prefix, section.cells, why)) section.cells.push_back({{}, f + " BROKEN"});
         } else if (ext == ".atlas") {
             std::string stem = (fs::path(full).parent_path() / fs::path(full).stem()).string();
-            if (!skeletonCells(readers, stem, false, section.cells, why)) section.cells.push_back({{}, f + " BROKEN"});
+            if (!skeletonCell(stem, section.cells, why)) section.cells.push_back({{}, f + " BROKEN"});
         } else if ((ext == ".png" || ext == ".jpg") && !skipped.count(f)) {
             Canvas picture;
             if (Canvas::load(full, picture, why)) section.cells.push_back({picture, fs::path(f).filename().string()});

@@ -110,7 +110,7 @@ struct Checker {
         ok = present(e.path + ".atlas") && ok;
         if (!ok) return;
         std::string error;
-        auto data = readers.readSkeleton(e.path, nullptr, error);
+        auto data = readers.readSkeleton(e.path, error);
         if (!data) return report(e.path + ".json", "unreadable: " + error);
         if (const content::Json* an = e.member("animations"); an && an->IsObject())
             for (const auto& m : an->GetObject()) {
