@@ -275,6 +275,12 @@ void photo(Canvas& c, const Palette& p, const Look& look, uint64_t seed) {
         c.blit(body, look.face2X - body.width() / 2.f, look.face2Y - size * 0.26f, 1);
         c.fillOutlined(circle(look.face2X, look.face2Y, look.face2Size / 2), {255, 236, 214, 255}, kInk, o);
     }
+    // The game's own thing (a car, a fish, a wand...) beside the child.
+    if (!look.symbol.empty()) {
+        float s = c.height() * 0.42f;
+        float x = look.faceSize > 0 && look.faceX > c.width() / 2.f ? c.width() * 0.22f : c.width() * 0.76f;
+        drawSymbol(c, look.symbol, x, c.height() * 0.6f, s, p.main);
+    }
     if (!look.title.empty())
         c.text(look.title, c.width() / 2.f, c.height() * 0.12f, c.height() / 10, kWhite, c.width() - 40, 3, kInk);
 }
