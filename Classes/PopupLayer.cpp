@@ -17,6 +17,9 @@ PopupLayer::PopupLayer() { Layer::init(); }
 void PopupLayer::makeBlockMenu() {
     ModalDimLayer* dim = ModalDimLayer::create(kDimAlpha);
     dim->setTag(kTagDimLayer);
+    // The panel sits on the dim layer but must not take on its darkness.
+    dim->setCascadeOpacityEnabled(false);
+    dim->setCascadeColorEnabled(false);
     addChild(dim);
     dimLayer = dim;
 }
