@@ -1,7 +1,9 @@
 // Host methods by name and signature: found, skipped when missing, typed answers; the desktop host's
 // links, background / foreground round trip and exit.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,37 @@ TEST(DesktopHost, OnlyWebAndFileAddressesAreOpened) {
     desktop.callVoid("showWebViewJNI", "(Ljava/lang/String;)V", {std::string("javascript:alert(1)")});
     EXPECT_TRUE(desktop.openedLinks().empty());
     EXPECT_EQ(events.backgrounds, 0) << "a refused link does not leave the app";
+}
+
+// With a window the address goes to the opener as one argument, never through a shell.
+TEST(DesktopHost, TheOpenerGetsTheAddressAsOneArgument) {
+    testing_support::TempDir dir;
+    const std::string opener = dir.file("opener.sh");
+    const std::string record = dir.file("argv.txt");
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << record << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    host::DesktopHostOptions options;
+    options.windowShown = true;
+    options.opener = opener;
+    DesktopHostEvents events;
+    DesktopHost desktop = makeHeadlessHost(events, options);
+    const std::string url = "https://example.com/a b;touch '" + dir.file("pwned") + "'&x=$(id)";
+    desktop.callVoid("showWebViewJNI", "(Ljava/lang/String;)V", {url});
+    EXPECT_EQ(events.backgrounds, 1);
+    EXPECT_TRUE(desktop.isAwayForLink());
+    desktop.update();
+    EXPECT_TRUE(desktop.isAwayForLink()) << "with a window the app comes back when the window does";
+    desktop.windowReturned();
+    EXPECT_EQ(events.foregrounds, 1);
+
+    std::string text;
+    for (int i = 0; i < 200 && text.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(record);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(text, "1\n" + url + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("pwned")));
 }
 
 TEST(DesktopHost, StoreLinksUseThePackageIdAndRefuseAnythingElse) {
