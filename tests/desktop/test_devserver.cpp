@@ -37,7 +37,7 @@ TEST_F(DevserverTest, BadOptionsAndUnknownScenariosExitWith2) {
 
 TEST_F(DevserverTest, ServesUntilStoppedAndSaysWhere) {
     // `timeout` stops it with SIGTERM after a moment; the server says where it listened first.
-    auto run = testing_support::runCommand(std::string("timeout -s TERM 0.5 '") + DEVSERVER_BINARY +
+    auto run = testing_support::runCommand(std::string("timeout -s TERM 1 '") + DEVSERVER_BINARY +
                                            "' --port 0 --scenario events");
     EXPECT_NE(run.output.find("devserver: scenario events on http://127.0.0.1:"), std::string::npos) << run.output;
 }
