@@ -32,7 +32,8 @@ const char* kManifest = R"({
      "animations": {"1": "idle", "2": "jump"}},
     {"path": "card_0.mp3", "kind": "effect", "tone": "pop", "seconds": 0.2},
     {"path": "/strings_game_en.xml", "kind": "strings", "entries": {"yes": "Yes", "no": "No"}},
-    {"path": "strings.json", "kind": "json", "content": {"opText": "Go!", "edText": "Done!"}}
+    {"path": "strings.json", "kind": "json", "content": {"opText": "Go!", "edText": "Done!", "opVal": [300, 394, 110, 0, 0]},
+     "fixed": ["opVal"]}
   ]
 })";
 
@@ -102,8 +103,15 @@ TEST_F(CheckerOnSmallTree, EachFaultIsReportedOnItsOwnLine) {
          }, "game0_0_en/bg.jpg: wrong size: 100x60, expected about 320x200"},
         {"sound that is not audio", [&] { writeFile(file("game0_0_en/card_0.mp3"), "not a sound at all"); },
          "game0_0_en/card_0.mp3: unreadable: no MPEG audio frames"},
-        {"document without a key", [&] { writeFile(file("game0_0_en/strings.json"), "{\"opText\": \"Go!\"}"); },
-         "game0_0_en/strings.json: missing key edText"},
+        {"document without a key", [&] {
+             writeFile(file("game0_0_en/strings.json"), R"({"opText": "Go!", "opVal": [300, 394, 110, 0, 0]})");
+         }, "game0_0_en/strings.json: missing key edText"},
+        {"document with a short face placement", [&] {
+             writeFile(file("game0_0_en/strings.json"), R"({"opText": "Go!", "edText": "Done!", "opVal": [300, 394, 110]})");
+         }, "game0_0_en/strings.json: key opVal should hold 5 values, holds 3"},
+        {"document with a text where a number goes", [&] {
+             writeFile(file("game0_0_en/strings.json"), R"({"opText": "Go!", "edText": "Done!", "opVal": [300, "394", 110, 0, 0]})");
+         }, "game0_0_en/strings.json: key opVal value 2 should be a number"},
     };
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.name);

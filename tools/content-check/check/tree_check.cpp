@@ -199,8 +199,37 @@ struct Checker {
         } else if (const content::Json* c = e.member("content"); c && c->IsObject()) {
             for (const auto& m : c->GetObject()) keys.push_back(m.name.GetString());
         }
-        for (const auto& k : keys)
-            if (!doc.HasMember(k.c_str())) report(e.path, "missing key " + k);
+        const content::Json* model = e.member("content");
+        for (const auto& k : keys) {
+            if (!doc.HasMember(k.c_str())) {
+                report(e.path, "missing key " + k);
+                continue;
+            }
+            // The value must have the shape the manifest's own copy has (what the code reads).
+            if (!model || !model->IsObject() || !model->HasMember(k.c_str())) continue;
+            bool fixed = false;
+            if (const content::Json* f = e.member("fixed"); f && f->IsArray())
+                for (const auto& v : f->GetArray()) fixed = fixed || (v.IsString() && k == v.GetString());
+            std::string why = shapeDifference((*model)[k.c_str()], doc[k.c_str()], fixed);
+            if (!why.empty()) report(e.path, "key " + k + " " + why);
+        }
+    }
+
+    // "" when `actual` has the type of `expected`; in lists the values both have share their types, and
+    // `fixedLength` lists must be as long as the manifest's.
+    static std::string shapeDifference(const content::Json& expected, const rapidjson::Value& actual, bool fixedLength) {
+        auto kind = [](const rapidjson::Value& v) {
+            return v.IsNumber() ? "a number" : v.IsString() ? "a text" : v.IsArray() ? "a list" : v.IsObject() ? "an object"
+                                                                                              : v.IsBool() ? "true or false" : "null";
+        };
+        if (std::string(kind(expected)) != kind(actual)) return std::string("should be ") + kind(expected);
+        if (!expected.IsArray()) return "";
+        if (fixedLength && expected.Size() != actual.Size())
+            return "should hold " + std::to_string(expected.Size()) + " values, holds " + std::to_string(actual.Size());
+        for (rapidjson::SizeType i = 0; i < std::min(expected.Size(), actual.Size()); ++i)
+            if (std::string(kind(expected[i])) != kind(actual[i]))
+                return "value " + std::to_string(i + 1) + " should be " + kind(expected[i]);
+        return "";
     }
 };
 
