@@ -125,6 +125,8 @@ void GameCar::buildBackgrounds() {
     for (Sprite* back : {farBack, road}) {
         float height = back->getTexture() ? float(back->getTexture()->height()) : 0;
         back->setTextureRepeat(true);
+        // Both are opaque photographs: drawing them without blending saves a full-screen blend.
+        back->setBlendMode(BlendMode::Opaque);
         if (back->getTexture()) back->setTextureRect({0, 0, visibleSize.width, height});
         addChild(back, 0);
     }
