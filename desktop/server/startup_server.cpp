@@ -80,15 +80,33 @@ struct StartupServer::Impl {
         std::string line = "server: " + request.method + " " + request.path +
                            (request.body.empty() ? "" : " [" + oneLine(request.body) + "]") + " -> " +
                            std::to_string(response.status);
-        Logger log;
         {
             std::lock_guard lock(mutex);
             requests.push_back(std::move(served));
             line += " (" + scenario.name + ")";
-            log = logger;
         }
-        if (log) {
-            log(line);
+        log(line);
+    }
+
+    // Pictures the scenario serves but the assets lack make every start-up exchange fail; say so once.
+    void warnAboutMissingPictures(const Scenario& checked) {
+        std::string missing;
+        std::error_code error;
+        for (const auto& picture : checked.pictures) {
+            if (!checked.servesPicture(picture.file)) continue;
+            if (!fs::is_regular_file(fs::path(options.picturesRoot) / picture.file, error)) missing += " " + picture.file;
+        }
+        if (!missing.empty()) log("server: pictures missing in " + options.picturesRoot + " (build the assets):" + missing);
+    }
+
+    void log(const std::string& line) {
+        Logger logTo;
+        {
+            std::lock_guard lock(mutex);
+            logTo = logger;
+        }
+        if (logTo) {
+            logTo(line);
             return;
         }
         // The engine log and its observers belong to the main thread; the server's threads write here.
@@ -172,6 +190,7 @@ bool StartupServer::start(const ServerOptions& options, std::string& error) {
     impl_->options = options;
     auto scenario = loadScenario(impl_->scenariosDir().string(), options.scenario, error);
     if (!scenario) return false;
+    impl_->warnAboutMissingPictures(*scenario);
     impl_->scenario = std::move(*scenario);
     impl_->route();
 
@@ -212,6 +231,7 @@ std::string StartupServer::baseUrl() const {
 bool StartupServer::selectScenario(const std::string& name, std::string& error) {
     auto scenario = loadScenario(impl_->scenariosDir().string(), name, error);
     if (!scenario) return false;
+    impl_->warnAboutMissingPictures(*scenario);
     std::lock_guard lock(impl_->mutex);
     impl_->scenario = std::move(*scenario);
     return true;

@@ -1,5 +1,6 @@
 // The start-up server answers every scenario as its file says: the init reply with its own address
 // filled in, the pictures (or their absence), reports, policy pages, and nothing outside its folders.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -64,9 +65,10 @@ protected:
         return fetch(postRequest(StartupServer::kInitPath, "os=android&package_name=com.playroom.kids&language=english"));
     }
 
-    size_t logSize() {
+    // Log lines that start with `prefix`.
+    size_t logCount(const std::string& prefix) {
         std::lock_guard lock(logMutex);
-        return log.size();
+        return size_t(std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
     }
 
     std::string dataRoot;
@@ -124,7 +126,8 @@ TEST_F(StartupServerTest, TheInitReplyOfEachScenario) {
         std::string image = reply["youtube_info"]["img"].GetString();
         EXPECT_EQ(image.rfind(server.baseUrl() + "/pictures/", 0), 0u) << image;
     }
-    EXPECT_EQ(logSize(), cases.size()) << "one log line per request";
+    EXPECT_EQ(logCount("server: POST " + std::string(StartupServer::kInitPath)), cases.size()) << "one log line per request";
+    EXPECT_GE(logCount("server: pictures missing in "), 1u) << "the empty pictures folder is pointed out";
 }
 
 TEST_F(StartupServerTest, TheSlowScenarioAnswersAfterTheClientHasGivenUp) {
