@@ -247,6 +247,17 @@ void Canvas::fillOutlined(const Shape& shape, Rgba colour, Rgba outlineColour, f
     fill(shape, colour);
 }
 
+void Canvas::cut(const Shape& shape) {
+    int x0 = std::max(0, int(std::floor(shape.left - 1))), y0 = std::max(0, int(std::floor(shape.top - 1)));
+    int x1 = std::min(width_ - 1, int(std::ceil(shape.right + 1))), y1 = std::min(height_ - 1, int(std::ceil(shape.bottom + 1)));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            float coverage = clamp01(0.5f - shape.distance(x + 0.5f, y + 0.5f));
+            uint8_t& a = pixels_[(size_t(y) * width_ + x) * 4 + 3];
+            a = uint8_t(std::lround(a * (1 - coverage)));
+        }
+}
+
 void Canvas::verticalGradient(int x, int y, int w, int h, Rgba top, Rgba bottom) {
     for (int row = std::max(0, y); row < std::min(height_, y + h); ++row) {
         float t = h > 1 ? float(row - y) / (h - 1) : 0;

@@ -55,6 +55,8 @@ public:
     // The shape with a dark outline of `outline` pixels around it.
     void fillOutlined(const Shape& shape, Rgba colour, Rgba outlineColour, float outline);
     void verticalGradient(int x, int y, int w, int h, Rgba top, Rgba bottom);
+    // Makes the shape's pixels transparent (a bite out of what is drawn).
+    void cut(const Shape& shape);
 
     // ---- text (centre of the text at cx, cy; px = font pixel size)
     // Draws UTF-8 `text`; shrinks it to fit `maxWidth` when given. Returns the drawn width.

@@ -207,7 +207,7 @@ void drawSymbol(Canvas& c, const std::string& symbol, float cx, float cy, float 
         tree(c, cx, cy + s * 0.45f, s, {90, 180, 70, 255});
     } else if (k == "moon") {
         ol(circle(cx, cy, s * 0.4f), {255, 236, 150, 255});
-        c.fill(circle(cx + s * 0.18f, cy - s * 0.1f, s * 0.32f), {0, 0, 0, 0});
+        c.cut(circle(cx + s * 0.2f, cy - s * 0.12f, s * 0.3f));
     } else if (k == "sun") {
         sun(c, cx, cy, s * 0.3f);
     } else if (k == "ad" || k == "megaphone") {
