@@ -196,10 +196,15 @@ void GameScene::reportGameEvent(const char* action) const {
 }
 
 void GameScene::seedRandomFromClock() {
-    // Headless runs count virtual time, so a scripted run repeats; a window run takes the wall clock.
+    // Headless runs count virtual time and keep what the program was seeded with (--seed), so a
+    // scripted run repeats; a window run takes the wall clock.
     Clock& clock = Stage::get().clock();
-    uint64_t seed = clock.isVirtual() ? uint64_t(clock.elapsedSeconds() * 60.0 + 0.5) + 1 : uint64_t(std::time(nullptr));
-    randomSeed(seed);
+    if (clock.isVirtual()) {
+        uint64_t frames = uint64_t(clock.elapsedSeconds() * 60.0 + 0.5);
+        randomSeed((uint64_t(randomInt()) << 20) ^ frames);
+    } else {
+        randomSeed(uint64_t(std::time(nullptr)));
+    }
 }
 
 // ---------------------------------------------------------------- default hooks

@@ -6,11 +6,17 @@
 #include "Classes/GameFactory.h"
 #include "Classes/Util.h"
 #include "engine/assets/assets.h"
+#include "engine/base/random.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/scene.h"
 
 namespace app_testing {
+
+void GameFixture::SetUp() {
+    AppFixture::SetUp();
+    stage::randomSeed(2021);
+}
 
 void GameFixture::TearDown() {
     GameFactory::setMakerForTesting({});

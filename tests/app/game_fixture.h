@@ -13,6 +13,8 @@ namespace app_testing {
 
 class GameFixture : public AppFixture {
 protected:
+    // Seeds the random source the same way for every case, so each one repeats whatever ran before.
+    void SetUp() override;
     void TearDown() override;
 
     // Launches past the logo, then replaces the menu by game `index` at once; one frame is stepped.
