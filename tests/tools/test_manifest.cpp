@@ -1,7 +1,10 @@
 // Manifests: placeholder expansion, ranges and picks, folders, and the faults a manifest can have.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tools/content/manifest.h"
+#include "tools/content/painter.h"
 
 namespace {
 
@@ -67,6 +70,58 @@ TEST(ManifestCatalogue, ReportsBrokenManifestsUnknownKindsAndConflicts) {
     EXPECT_NE(p[3].find("x.png differs from its entry in a"), std::string::npos);
     // An identical duplicate is fine and the first entry stays.
     EXPECT_EQ(catalogue.find("x.png")->manifest, "a");
+}
+
+}  // namespace
+
+namespace {
+
+// Every name the painter claims to know draws something of its own, not the fallback.
+TEST(Painter, KnownSymbolsDrawTheirOwnPicture) {
+    auto drawn = [](const std::string& symbol) {
+        content::Canvas c(64, 64);
+        content::drawSymbol(c, symbol, 32, 32, 56, {77, 171, 247, 255});
+        return c.pixels();
+    };
+    auto fallback = drawn("no-such-symbol");
+    for (const char* s : {"star", "home", "cancel", "option", "sound_on", "sound_off", "wifi", "tools", "privacy", "check",
+                          "check_on", "youtube", "arrow", "car", "plane", "fish", "whale", "cloud", "storm", "fruit",
+                          "cookie", "pan", "drop", "ball", "wand", "hurdle", "note", "drum", "rabbit", "hammer", "basket",
+                          "rocket", "float", "smoke", "flame", "spark", "rainbow", "snow", "shadow", "bubble", "hand",
+                          "book", "gift", "flower", "tree", "moon", "sun", "ad", "pot", "search", "kid", "bear", "cat",
+                          "magician", "shield", "pause", "heart", "house"}) {
+        EXPECT_TRUE(content::isKnownSymbol(s)) << s;
+        EXPECT_NE(drawn(s), fallback) << s << " draws the fallback";
+    }
+    EXPECT_FALSE(content::isKnownSymbol("no-such-symbol"));
+}
+
+// A manifest naming a look or symbol the painter lacks would quietly get a plain placeholder.
+TEST(Manifests, UseOnlyLooksAndSymbolsThePainterKnows) {
+    content::Catalogue catalogue;
+    ASSERT_TRUE(catalogue.loadDirectory(CONTENT_MANIFEST_DIR));
+    auto checkLook = [](const std::string& where, const content::Json& spec) {
+        if (spec.HasMember("look") && spec["look"].IsString()) {
+            EXPECT_TRUE(content::isKnownLook(spec["look"].GetString())) << where << ": look " << spec["look"].GetString();
+        }
+        if (!spec.HasMember("symbol") || !spec["symbol"].IsString()) return;
+        std::string look = spec.HasMember("look") ? spec["look"].GetString() : "object", symbol = spec["symbol"].GetString();
+        // Bars and characters read the symbol as a variant: frame or fill, and the kind of figure.
+        if (look == "bar") {
+            EXPECT_TRUE(symbol == "frame" || symbol == "fill") << where << ": bar " << symbol;
+        } else if (look == "character") {
+            EXPECT_TRUE(std::set<std::string>({"bear", "cat", "bunny", "rabbit", "fox", "kid", "magician", "dog", "frog"}).count(symbol))
+                << where << ": figure " << symbol;
+        } else {
+            EXPECT_TRUE(content::isKnownSymbol(symbol)) << where << ": symbol " << symbol;
+        }
+    };
+    for (const auto& e : catalogue.entries()) {
+        if (e.kind != "picture" && e.kind != "sheet") continue;
+        checkLook(e.path, *e.spec);
+        if (const content::Json* frames = e.member("frames"); frames && frames->IsArray())
+            for (const auto& f : frames->GetArray()) checkLook(e.path + " " + f["name"].GetString(), f);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "tools/content/drawing_kit.h"
@@ -286,6 +287,14 @@ void photo(Canvas& c, const Palette& p, const Look& look, uint64_t seed) {
 }
 
 }  // namespace
+
+bool isKnownLook(const std::string& look) {
+    static const std::set<std::string> looks = {"bar",   "button", "card",  "character", "face",      "glyph",     "ground",
+                                                "icon",  "landscape", "light", "overlay", "panel",  "photo",     "rainbow_sky",
+                                                "road",  "scene",  "sea",   "sky",       "slot",      "thumbnail", "title",
+                                                "title_top", "object"};
+    return looks.count(look) != 0;
+}
 
 uint64_t hashOf(const std::string& text) {
     uint64_t h = 1469598103934665603ULL;

@@ -41,6 +41,11 @@ void drawSymbol(Canvas& c, const std::string& symbol, float cx, float cy, float 
 // A child's cartoon face filling a square canvas of `size` (transparent around it).
 Canvas paintFace(int size, const std::string& expression, Rgba skin);
 
+// Whether `look` / `symbol` name a drawing of their own (unknown names fall back to a plain object
+// or a lettered circle, which hides a typo in a manifest).
+bool isKnownLook(const std::string& look);
+bool isKnownSymbol(const std::string& symbol);
+
 extern const Rgba kInk;
 extern const Rgba kCream;
 

@@ -1,6 +1,7 @@
 // Symbols: the small drawings on icons, cards and objects, each a few outlined flat shapes.
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "tools/content/drawing_kit.h"
 #include "tools/content/painter.h"
@@ -8,6 +9,19 @@
 namespace content {
 
 using namespace detail;
+
+bool isKnownSymbol(const std::string& symbol) {
+    static const std::set<std::string> symbols = {
+        "star",    "heart",  "home",      "house",   "cancel",  "close",    "option",   "setup",     "gear",    "pause",
+        "sound_on", "sound_off", "wifi",  "tools",   "maintenance", "privacy", "shield", "check",     "check_on", "play",
+        "youtube", "arrow",  "car",       "plane",   "fish",    "whale",    "cloud",    "storm",     "fruit",   "apple",
+        "cookie",  "pan",    "drop",      "raindrop", "water",  "ball",     "wand",     "hurdle",    "note",    "music",
+        "drum",    "rabbit", "bunny",     "hammer",  "basket",  "rocket",   "float",    "smoke",     "smog",    "flame",
+        "fire",    "spark",  "effect",    "rainbow", "snow",    "snowflake", "shadow",  "bubble",    "think",   "hand",
+        "book",    "gift",   "flower",    "tree",    "moon",    "sun",      "ad",       "megaphone", "pot",     "cooking",
+        "puzzle",  "search", "kid",       "bear",    "cat",     "dog",      "frog",     "magician",  "fox"};
+    return symbols.count(symbol) != 0;
+}
 
 void drawSymbol(Canvas& c, const std::string& symbol, float cx, float cy, float s, Rgba col) {
     float o = outlineFor(s);
