@@ -103,7 +103,10 @@ std::optional<int> parseOptions(int argc, char** argv, const std::string& descri
     if (!fs::is_directory(options.assets, error)) {
         return fail("no assets folder at " + options.assets + " (build the `assets` target or pass --assets DIR)");
     }
-    if (options.writable.empty()) options.writable = defaultWritableFolder();
+    if (options.writable.empty()) {
+        options.writable = defaultWritableFolder();
+        options.writableIsDefault = true;
+    }
     if (options.screenshots.empty()) options.screenshots = "out/tour";
     return std::nullopt;
 }

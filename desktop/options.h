@@ -20,6 +20,7 @@ struct Options {
     Display display = Display::Auto;
     std::string assets;        // the content folder
     std::string writable;      // settings, downloads and face pictures
+    bool writableIsDefault = false;  // no --writable given: the per-user folder
     std::string server;        // start-up server address; empty: the embedded server
     bool offline = false;      // no network: the host reports none and no server runs
     std::string scenario = "ok";

@@ -2,6 +2,8 @@
 #include "desktop/program.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -19,6 +21,7 @@
 namespace desktop {
 
 namespace {
+namespace fs = std::filesystem;
 
 // After each scripted frame: the host's return from links, the app's own end, and with a window its
 // events and real-time pacing, so a script can be watched.
@@ -51,17 +54,31 @@ int playTour(const Options& options, Services& services, stage::Application& app
     return runTour(driver, script, options.screenshots, frameHook(services, nullptr, options.speed));
 }
 
+// The tour shows a first start (logo, consent, menu), so unless a folder was named it runs in a
+// fresh one and leaves the player's own settings alone.
+std::string makeTourWritableFolder() {
+    std::string pattern = (fs::temp_directory_path() / "playroom-tour-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
 }  // namespace
 
-int runWithOptions(const Options& options, const ProgramInfo& info, const ApplicationFactory& makeApplication) {
+int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const ApplicationFactory& makeApplication) {
     // A script with a typo fails before anything starts.
     std::optional<Script> script;
     std::string error;
-    if (!options.script.empty() && !(script = loadScript(options.script, error))) {
+    if (!givenOptions.script.empty() && !(script = loadScript(givenOptions.script, error))) {
         std::cerr << error << "\n";
         return kExitBadInput;
     }
-    bool window = options.wantsWindow(stage::WindowBackend::isDisplayAvailable());
+    bool window = givenOptions.wantsWindow(stage::WindowBackend::isDisplayAvailable());
+    Options options = givenOptions;
+    std::string tourFolder;
+    if (!script && !window && options.writableIsDefault) {
+        tourFolder = makeTourWritableFolder();
+        if (!tourFolder.empty()) options.writable = tourFolder;
+    }
     Services services;
     if (!services.start(options, window, info.windowTitle, error)) {
         std::cerr << error << "\n";
@@ -84,6 +101,10 @@ int runWithOptions(const Options& options, const ProgramInfo& info, const Applic
 
     services.stop();
     services.setApplication(nullptr);
+    if (!tourFolder.empty()) {
+        std::error_code ignored;
+        fs::remove_all(tourFolder, ignored);
+    }
     return status;
 }
 
