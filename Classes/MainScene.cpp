@@ -372,6 +372,7 @@ void MainScene::requestInfo() {
     Util* util = Util::getInstance();
     if (!util->isWifiConnected() && !util->isNetWorkConnected()) {
         showNetworkError();
+        firstBuild = false;
         return;
     }
     showLoading();
