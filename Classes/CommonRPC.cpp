@@ -16,7 +16,7 @@ CommonRPC* CommonRPC::_instance = nullptr;
 
 namespace {
 
-// A reply this short cannot hold the start-up data ("{}" and "[]" included).
+// A reply this short cannot hold the start-up data ("[]", "", a stray character).
 constexpr size_t kShortestReply = 2;
 
 double g_connectTimeout = CommonRPC::kDefaultConnectTimeoutSeconds;
@@ -88,7 +88,8 @@ void CommonRPC::onHttpInitResultData(const stage::HttpResponse& response) {
         return;
     }
     stage::logLine(">>>>> %s , RPC_RESULT : %s", "onHttpInitResultData", response.body.c_str());
-    if (response.body.size() <= kShortestReply) {
+    // "{}" is the one reply this short that still says something: nothing has changed.
+    if (response.body.size() <= kShortestReply && response.body != "{}") {
         finish(false);
         return;
     }

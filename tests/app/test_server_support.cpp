@@ -78,19 +78,27 @@ void ServerFixture::serveReply(const std::string& replyJson, const std::vector<s
     // Sent as text, so the test's bytes reach the app unchanged (broken ones too).
     std::string escaped;
     for (char c : replyJson) {
+        if (c == '\n' || c == '\r' || c == '\t') {
+            escaped += ' ';
+            continue;
+        }
         if (c == '"' || c == '\\') escaped += '\\';
         escaped += c;
     }
     std::ofstream(data_.file("scenarios/custom.json"))
         << "{\"pictures\": [" << pictureList << "], \"init\": {\"status\": 200, \"reply_text\": \"" << escaped << "\"}}";
+    // A running server just reads the file again: restarting it would wait out its keep-alive connections.
+    std::string error;
+    if (custom_) {
+        ASSERT_TRUE(custom_->selectScenario("custom", error)) << error;
+        return;
+    }
     desktop::ServerOptions options;
     options.dataRoot = data_.path();
     options.picturesRoot = assetsDir() + "/server/pictures";
     options.scenario = "custom";
     options.port = 0;
-    if (custom_) custom_->stop();
     custom_ = std::make_unique<desktop::StartupServer>();
-    std::string error;
     ASSERT_TRUE(custom_->start(options, error)) << error;
     ServerConfig::setBaseUrl(custom_->baseUrl());
 }
