@@ -100,6 +100,8 @@ std::optional<int> parseOptions(int argc, char** argv, const std::string& descri
 
     if (options.assets.empty()) options.assets = defaultAssetsFolder();
     std::error_code error;
+    // Asset lookups join search paths and names; a relative root would be joined twice.
+    options.assets = fs::absolute(options.assets, error).lexically_normal().string();
     if (!fs::is_directory(options.assets, error)) {
         return fail("no assets folder at " + options.assets + " (build the `assets` target or pass --assets DIR)");
     }

@@ -28,6 +28,9 @@ bool ColorLayer::init() {
 
 bool ColorLayer::initWithColor(Color4B colour, float width, float height) {
     if (!Layer::init()) return false;
+    // The fill colour is the layer's own, not a tint: pictures put on a dim or black layer keep theirs.
+    setCascadeColorEnabled(false);
+    setCascadeOpacityEnabled(false);
     setContentSize({width, height});
     setColor({colour.r, colour.g, colour.b});
     setOpacity(colour.a);

@@ -1,5 +1,6 @@
-// A layer filled with one colour (dim backgrounds behind popups, fades). Its colour and opacity
-// cascade like any node's; its size defaults to the visible area.
+// A layer filled with one colour (dim backgrounds behind popups, fades). Its colour and opacity are
+// the fill's own and do not cascade to its children (turn cascading on to fade them along); its size
+// defaults to the visible area.
 #pragma once
 
 #include "engine/scene/layer.h"

@@ -162,6 +162,10 @@ TEST_F(DrawOrder, OpacityAndColourCascadeToChildren) {
     scene->addChild(parent);
     ColorLayer* child = ColorLayer::create({200, 100, 255, 128}, 10, 10);
     parent->addChild(child);
+    // A colour layer's fill is its own: by default nothing on it is tinted or faded.
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+    parent->setCascadeOpacityEnabled(true);
+    parent->setCascadeColorEnabled(true);
     EXPECT_EQ(child->getDisplayedOpacity(), 64);
     parent->setColor({128, 255, 255});
     EXPECT_EQ(child->getDisplayedColor(), (Color3B{100, 100, 255}));
