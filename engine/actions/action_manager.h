@@ -43,14 +43,18 @@ public:
 
 private:
     struct Element;
+    class Busy;
     Element* find(const Node* target) const;
     void removeAt(Element& element, size_t index);
-    void sweep();
+    void settle();
+    void settle(Element& element);
+    void dropRetired();
 
     std::unordered_map<const Node*, Element*> byTarget_;
-    std::vector<Element*> elements_;
-    bool updating_ = false;
-    bool needsSweep_ = false;
+    std::vector<Element*> elements_;   // start order; retired ones wait here for dropRetired
+    std::vector<Element*> unsettled_;  // elements with removed slots, settled when no pass is running
+    size_t retired_ = 0;
+    int busy_ = 0;                     // passes running (update, removal loops), nested ones included
 };
 
 }  // namespace stage
