@@ -46,4 +46,6 @@ fuzz-skeleton:
 	@PLAYROOM_OPTIONAL_DEPS=1 sh scripts/deps
 	@CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLAYROOM_FUZZ=ON -DPLAYROOM_TESTS=OFF -DPLAYROOM_BENCH=OFF >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target fuzz-skeleton-json fuzz-atlas
-	build/fuzz/skeleton/fuzz/fuzz-skeleton-json -max_total_time=$${FUZZ_SECONDS:-600} skeleton/fuzz/corpus/json
+	@mkdir -p build/fuzz/corpus-json build/fuzz/corpus-atlas
+	build/fuzz/skeleton/fuzz/fuzz-skeleton-json -max_total_time=$${FUZZ_SECONDS:-600} -dict=skeleton/fuzz/skeleton_json.dict build/fuzz/corpus-json skeleton/fuzz/corpus/json
+	build/fuzz/skeleton/fuzz/fuzz-atlas -max_total_time=$${FUZZ_SECONDS:-600} build/fuzz/corpus-atlas skeleton/fuzz/corpus/atlas
