@@ -2,7 +2,6 @@
 
 #include "Classes/CommonRPC.h"
 #include "Classes/HostBridge.h"
-#include "Classes/ScaleMenuItem.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/runtime/stage.h"
@@ -10,15 +9,9 @@
 
 namespace {
 
-const stage::Color4B kButtonTextColour{72, 42, 20, 255};
 const stage::Color4B kTextColour{255, 255, 255, 255};
-constexpr float kButtonTextSize = 23;
 constexpr float kTextSize = 32;
 constexpr float kTextY = 396;
-constexpr float kCloseInset = 20;
-constexpr float kButtonBelow = -5;
-constexpr float kPopInScale = 0.3f;
-constexpr float kPopInSeconds = 0.3f;
 constexpr stage::Size kFallbackPanel{720, 460};
 
 }  // namespace
@@ -51,20 +44,9 @@ void AdAppPopup::onEnter() {
 }
 
 void AdAppPopup::setUi() {
-    makePanel(CommonRPC::localImagePath(img), kFallbackPanel);
-    panel->setScale(kPopInScale);
-    panel->runAction(stage::EaseBackOut::create(stage::ScaleTo::create(kPopInSeconds, 1.0f)));
-
-    makeButtonMenu(2);
+    makePicturePanel(CommonRPC::localImagePath(img), kFallbackPanel,
+                     Util::getLanguage() == "korean" ? kStoreKorean : kStoreEnglish);
     const stage::Size size = panel->getContentSize();
-    addButton(std::string(kFolder) + "button_close.png", kTagClose, {size.width - kCloseInset, size.height - kCloseInset});
-    ScaleMenuItem* button = addButton(std::string(kFolder) + "button.png", kTagButton, {size.width / 2, kButtonBelow});
-    stage::Label* label = makeLabel(Util::getLanguage() == "korean" ? kStoreKorean : kStoreEnglish, kButtonTextSize,
-                                    kButtonTextColour);
-    const stage::Size buttonSize = button->getContentSize();
-    label->setPosition(buttonSize.width / 2, buttonSize.height / 2);
-    button->addChild(label);
-
     stage::Label* text = makeLabel(imgText, kTextSize, kTextColour);
     fitWidth(text, kTextWidth);
     text->setPosition(size.width / 2, kTextY);

@@ -10,9 +10,8 @@
 
 class AdAppPopup : public PopupLayer {
 public:
-    static constexpr int kTagClose = 100;
-    static constexpr int kTagButton = 10;
-    static constexpr const char* kFolder = "common/img/popup/adpopup/";
+    static constexpr int kTagClose = kTagPictureClose;
+    static constexpr int kTagButton = kTagPictureButton;
     static constexpr const char* kStoreKorean = "앱스토어 가기";
     static constexpr const char* kStoreEnglish = "Go to Store";
     // The promotion text is shrunk to this width when wider.

@@ -40,6 +40,15 @@ bool send(stage::HttpRequest request, stage::HttpHandler handler) {
     return true;
 }
 
+// What every report says first: which app, on which system, in which language.
+Parameter reportParameters(const std::string& package, const std::string& os, const std::string& country) {
+    Parameter parameters;
+    parameters.putData("package", package);
+    parameters.putData("os", os);
+    parameters.putData("country", country);
+    return parameters;
+}
+
 }  // namespace
 
 CommonRPC* CommonRPC::getInstance() {
@@ -181,10 +190,7 @@ void CommonRPC::post(const std::string& url, const Parameter& parameters,
 void CommonRPC::setUserAction(const std::string& action, const std::string& package, const std::string& os,
                               const std::string& country, int home, int list, int banner, int popup,
                               const std::string& target) {
-    Parameter parameters;
-    parameters.putData("package", package);
-    parameters.putData("os", os);
-    parameters.putData("country", country);
+    Parameter parameters = reportParameters(package, os, country);
     parameters.putData("home", home);
     parameters.putData("list", list);
     parameters.putData("banner", banner);
@@ -202,10 +208,7 @@ void CommonRPC::setUserAction(const std::string& action, const std::string& pack
 
 void CommonRPC::setEventAction(const std::string& package, const std::string& os, const std::string& country,
                                const std::string& type, const std::string& eventName) {
-    Parameter parameters;
-    parameters.putData("package", package);
-    parameters.putData("os", os);
-    parameters.putData("country", country);
+    Parameter parameters = reportParameters(package, os, country);
     parameters.putData("type", type);
     parameters.putData("event_name", eventName);
     post(ServerConfig::endpoint(kEventPath), parameters, {});

@@ -2,24 +2,13 @@
 
 #include "Classes/CommonRPC.h"
 #include "Classes/InitReply.h"
-#include "Classes/ScaleMenuItem.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
-#include "engine/scene/label.h"
-#include "engine/scene/menu.h"
 #include "engine/store/settings_store.h"
 
 namespace {
-
-const stage::Color4B kTextColour{72, 42, 20, 255};
-constexpr float kButtonTextSize = 23;
-constexpr float kCloseInset = 20;
-constexpr float kButtonBelow = -5;
-constexpr float kPopInScale = 0.3f;
-constexpr float kPopInSeconds = 0.3f;
 // Stands in for a picture that could not be fetched or saved, so the popup can still be closed.
 constexpr stage::Size kFallbackPanel{600, 400};
-
 }  // namespace
 
 EventAppPopup::EventAppPopup(Callback onClosed) : callback(std::move(onClosed)) {
@@ -51,22 +40,13 @@ void EventAppPopup::onEnter() {
 std::string EventAppPopup::getImageName(const std::string& url) { return Util::getImageName(url); }
 
 void EventAppPopup::setUi() {
-    makePanel(CommonRPC::localImagePath(imgUrl), kFallbackPanel);
-    panel->setScale(kPopInScale);
-    panel->runAction(stage::EaseBackOut::create(stage::ScaleTo::create(kPopInSeconds, 1.0f)));
+    fitWidth(makePicturePanel(CommonRPC::localImagePath(imgUrl), kFallbackPanel, btnText), kButtonTextWidth);
+    report("show");
+}
 
-    makeButtonMenu(2);
-    const stage::Size size = panel->getContentSize();
-    addButton(std::string(kFolder) + "button_close.png", kTagClose, {size.width - kCloseInset, size.height - kCloseInset});
-    ScaleMenuItem* button = addButton(std::string(kFolder) + "button.png", kTagButton, {size.width / 2, kButtonBelow});
-    stage::Label* label = makeLabel(btnText, kButtonTextSize, kTextColour);
-    fitWidth(label, kButtonTextWidth);
-    const stage::Size buttonSize = button->getContentSize();
-    label->setPosition(buttonSize.width / 2, buttonSize.height / 2);
-    button->addChild(label);
-
-    Util* util = Util::getInstance();
-    CommonRPC::getInstance()->setEventAction(util->getPackageID(), Util::getOS(), Util::getLanguage(), "show", eventName);
+void EventAppPopup::report(const std::string& type) const {
+    CommonRPC::getInstance()->setEventAction(Util::getInstance()->getPackageID(), Util::getOS(), Util::getLanguage(),
+                                             type, eventName);
 }
 
 void EventAppPopup::menuButtonCallback(stage::Ref* sender) { pressButton(sender); }
@@ -94,7 +74,6 @@ void EventAppPopup::storeNextShowing() {
 }
 
 void EventAppPopup::moveEventPage(const std::string& link) {
-    Util* util = Util::getInstance();
-    util->moveEventWebView(link);
-    CommonRPC::getInstance()->setEventAction(util->getPackageID(), Util::getOS(), Util::getLanguage(), "click", eventName);
+    Util::getInstance()->moveEventWebView(link);
+    report("click");
 }

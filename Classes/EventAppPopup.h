@@ -14,9 +14,8 @@ class EventAppPopup : public PopupLayer {
 public:
     using Callback = std::function<void()>;
 
-    static constexpr int kTagClose = 100;
-    static constexpr int kTagButton = 10;
-    static constexpr const char* kFolder = "common/img/popup/adpopup/";
+    static constexpr int kTagClose = kTagPictureClose;
+    static constexpr int kTagButton = kTagPictureButton;
     // The button text is shrunk to this width when wider.
     static constexpr float kButtonTextWidth = 124;
 
@@ -46,6 +45,8 @@ protected:
 private:
     // Keeps server time + interval under the event's key, so the event rests until then.
     void storeNextShowing();
+    // Reports `type` ("show" / "click") for this event.
+    void report(const std::string& type) const;
 
     EventInfo event_;
     bool hasEvent_ = false;

@@ -398,21 +398,23 @@ void MainScene::onStartupResult(bool success) {
     firstBuild = false;
 }
 
+void MainScene::addPopup(stage::Node* popup, int z, int tag) {
+    popup->setAnchorPoint({0, 0});
+    popup->setPosition(0, 0);
+    addChild(popup, z, tag);
+    // The layer holds it now.
+    popup->release();
+}
+
 void MainScene::showNetworkError() {
     if (getChildByTag(kTagNetworkError)) return;
     auto* popup = new CommonPopup(E_POPUP_NETWORK_ERROR, [](int) { HostBridge::exitApp(0); });
-    popup->setAnchorPoint({0, 0});
-    popup->setPosition(0, 0);
-    addChild(popup, kNetworkErrorZ, kTagNetworkError);
-    popup->release();
+    addPopup(popup, kNetworkErrorZ, kTagNetworkError);
 }
 
 void MainScene::showMaintenance() {
     auto* popup = new CommonPopup(E_POPUP_MAINTENANCE, [](int) { HostBridge::exitApp(0); });
-    popup->setAnchorPoint({0, 0});
-    popup->setPosition(0, 0);
-    addChild(popup, kPopupZ, kTagMaintenance);
-    popup->release();
+    addPopup(popup, kPopupZ, kTagMaintenance);
 }
 
 void MainScene::showUpdateNotice() {
@@ -421,8 +423,7 @@ void MainScene::showUpdateNotice() {
     auto* toast = new ToastBox([](ToastBox*, int) { Util::getInstance()->updateApp(); },
                                korean ? "최신 버전으로 업데이트가 필요해요." : "Update the app to the latest version.",
                                korean ? "확인" : "Ok", "", true);
-    addChild(toast, kPopupZ, kTagNoticeToast);
-    toast->release();
+    addPopup(toast, kPopupZ, kTagNoticeToast);
 }
 
 // ---- header
@@ -478,10 +479,7 @@ void MainScene::callbackHeaderButtons(stage::Ref* sender) {
                 if (index == 0) changeLanguage();
                 if (index == 2) showWebView();
             });
-            popup->setAnchorPoint({0, 0});
-            popup->setPosition(0, 0);
-            addChild(popup, kPopupZ, kTagOptionPopup);
-            popup->release();
+            addPopup(popup, kPopupZ, kTagOptionPopup);
             break;
         }
         default:
@@ -492,8 +490,7 @@ void MainScene::callbackHeaderButtons(stage::Ref* sender) {
 void MainScene::changeLanguage() {
     Util::playEffect("sound/ui_base_1.mp3");
     auto* toast = new ToastBox([](ToastBox*, int) {}, strings.get("lang_change"), strings.get("no"), strings.get("yes"), true);
-    addChild(toast, kNetworkErrorZ, kTagNoticeToast);
-    toast->release();
+    addPopup(toast, kNetworkErrorZ, kTagNoticeToast);
 }
 
 void MainScene::showWebView() {
@@ -512,20 +509,14 @@ void MainScene::showEventPopUp() {
         if (!events.empty()) events.erase(events.begin());
         showEventPopUp();
     });
-    popup->setAnchorPoint({0, 0});
-    popup->setPosition(0, 0);
-    addChild(popup, kPopupZ, kTagEventPopup);
-    popup->release();
+    addPopup(popup, kPopupZ, kTagEventPopup);
 }
 
 void MainScene::showAppAdPoUp() {
     Util* util = Util::getInstance();
     if (!util->isTimeToShowPopup() || util->popupList.empty()) return;
     auto* popup = new AdAppPopup();
-    popup->setAnchorPoint({0, 0});
-    popup->setPosition(0, 0);
-    addChild(popup, kPopupZ, kTagPromotionPopup);
-    popup->release();
+    addPopup(popup, kPopupZ, kTagPromotionPopup);
 }
 
 void MainScene::onResume() {

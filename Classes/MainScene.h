@@ -128,6 +128,8 @@ private:
 
     // ---- server-driven flow
     void onStartupResult(bool success);
+    // Adds a popup made with `new` at (0, 0) and hands the layer the one reference.
+    void addPopup(stage::Node* popup, int z, int tag);
     void showMaintenance();
     void showUpdateNotice();
     ScaleMenuItem* addHeaderButton(const std::string& picture, int tag, stage::Vec2 position);

@@ -3,14 +3,25 @@
 #include "Classes/ModalDimLayer.h"
 #include "Classes/ScaleMenuItem.h"
 #include "Classes/Util.h"
+#include "engine/actions/actions.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/label.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
 
 namespace {
+
 constexpr uint8_t kDimAlpha = 100;
-}
+// The picture panels' buttons and their text.
+constexpr const char* kPictureButtons = "common/img/popup/adpopup/";
+const stage::Color4B kButtonTextColour{72, 42, 20, 255};
+constexpr float kButtonTextSize = 23;
+constexpr float kCloseInset = 20;
+constexpr float kButtonBelow = -5;
+constexpr float kPopInScale = 0.3f;
+constexpr float kPopInSeconds = 0.3f;
+
+}  // namespace
 
 PopupLayer::PopupLayer() { Layer::init(); }
 
@@ -57,6 +68,23 @@ ScaleMenuItem* PopupLayer::addButton(const std::string& picture, int tag, stage:
     button->setPosition(position);
     buttonMenu->addItem(button);
     return button;
+}
+
+stage::Label* PopupLayer::makePicturePanel(const std::string& picture, stage::Size fallbackSize,
+                                          const std::string& buttonText) {
+    makePanel(picture, fallbackSize);
+    panel->setScale(kPopInScale);
+    panel->runAction(stage::EaseBackOut::create(stage::ScaleTo::create(kPopInSeconds, 1.0f)));
+    makeButtonMenu(2);
+    const stage::Size size = panel->getContentSize();
+    const std::string folder = kPictureButtons;
+    addButton(folder + "button_close.png", kTagPictureClose, {size.width - kCloseInset, size.height - kCloseInset});
+    ScaleMenuItem* button = addButton(folder + "button.png", kTagPictureButton, {size.width / 2, kButtonBelow});
+    stage::Label* label = makeLabel(buttonText, kButtonTextSize, kButtonTextColour);
+    const stage::Size buttonSize = button->getContentSize();
+    label->setPosition(buttonSize.width / 2, buttonSize.height / 2);
+    button->addChild(label);
+    return label;
 }
 
 stage::Label* PopupLayer::makeLabel(const std::string& text, float size, stage::Color4B colour) {

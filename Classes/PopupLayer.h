@@ -42,6 +42,13 @@ protected:
     void makeButtonMenu(int z);
     // A button from `picture` in the button menu, centred at `position` on the panel.
     ScaleMenuItem* addButton(const std::string& picture, int tag, stage::Vec2 position);
+    // The event and promotion popups' panel: the downloaded `picture` (or an empty stand-in of
+    // `fallbackSize`) popping in from 0.3 to full size, the close button (tag 100) at its top right
+    // and the wide button (tag 10) under its lower edge, labelled `buttonText`. Returns that label.
+    stage::Label* makePicturePanel(const std::string& picture, stage::Size fallbackSize, const std::string& buttonText);
+    static constexpr int kTagPictureClose = 100;
+    static constexpr int kTagPictureButton = 10;
+
     // A centred label in the app's font.
     static stage::Label* makeLabel(const std::string& text, float size, stage::Color4B colour);
     // Shrinks `label` to `maxWidth` when it is wider.

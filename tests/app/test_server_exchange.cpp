@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -221,15 +222,15 @@ TEST_F(Exchange, ReportsGoToTheirPathsAndAnotherActionToTheServersRoot) {
     rpc->setUserAction("share", "com.playroom.kids", "android", "english", 1, 0, 0, 0, "a.two");
     rpc->setEventAction("com.playroom.kids", "android", "english", "show", "Spring & songs = fun");
     stepFrames(3);
-    const auto requests = customServer().requests();
-    ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[0].path, CommonRPC::kClickPath);
-    EXPECT_EQ(requests[0].body,
+    // Reports go out side by side, so they may arrive in any order.
+    std::map<std::string, std::string> bodyByPath;
+    for (const auto& request : customServer().requests()) bodyByPath[request.path] = request.body;
+    ASSERT_EQ(bodyByPath.size(), 3u);
+    EXPECT_EQ(bodyByPath[CommonRPC::kClickPath],
               "banner=0&click_package=a.two&country=english&home=0&list=0&os=android&package=com.playroom.kids&popup=1"
               "&language=english");
-    EXPECT_EQ(requests[1].path, "/");
-    EXPECT_EQ(requests[2].path, CommonRPC::kEventPath);
-    EXPECT_EQ(requests[2].body,
+    EXPECT_EQ(bodyByPath.count("/"), 1u);
+    EXPECT_EQ(bodyByPath[CommonRPC::kEventPath],
               "country=english&event_name=Spring+%26+songs+%3D+fun&os=android&package=com.playroom.kids&type=show"
               "&language=english");
 }

@@ -4,6 +4,7 @@
 // on the same virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,6 +42,34 @@ struct ScenarioCase {
 
 const char* const kInit = "POST /rpc/mobile/other/main/init/v2";
 const char* const kShow = "POST /rpc/mobile/advertise/show";
+
+// A test name for a scenario ("missing-picture" -> "missing_picture", offline runs marked).
+std::string caseName(const std::string& scenario, bool offline) {
+    std::string name = scenario + (offline ? "_offline" : "");
+    for (char& c : name) {
+        if (c == '-') c = '_';
+    }
+    return name;
+}
+
+bool isReport(const std::string& request) { return request.rfind("POST /rpc/mobile/advertise/", 0) == 0; }
+
+std::vector<std::string> inTurn(const std::vector<std::string>& requests) {
+    std::vector<std::string> list;
+    for (const std::string& request : requests) {
+        if (!isReport(request)) list.push_back(request);
+    }
+    return list;
+}
+
+std::vector<std::string> reports(const std::vector<std::string>& requests) {
+    std::vector<std::string> list;
+    for (const std::string& request : requests) {
+        if (isReport(request)) list.push_back(request);
+    }
+    std::sort(list.begin(), list.end());
+    return list;
+}
 
 std::string get(const std::string& file) { return "GET /pictures/" + file; }
 
@@ -93,7 +122,9 @@ TEST_P(ServerScenarios, ShowTheirPopupAskTheHostKeepTheirPicturesAndEndWithStatu
         EXPECT_EQ(menu->headerMenu->getChildrenCount(), 3u);
     }
     EXPECT_EQ(writableFiles(), c.files);
-    EXPECT_EQ(paths(server().requests()), c.requests);
+    // The exchange runs one request after another; the reports go out side by side, in any order.
+    EXPECT_EQ(inTurn(paths(server().requests())), inTurn(c.requests));
+    EXPECT_EQ(reports(paths(server().requests())), reports(c.requests));
     screenshot(std::string("server-") + c.scenario + (c.offline ? "-offline" : ""));
 
     if (*c.exitButtonText) {
@@ -108,13 +139,7 @@ TEST_P(ServerScenarios, ShowTheirPopupAskTheHostKeepTheirPicturesAndEndWithStatu
 }
 
 INSTANTIATE_TEST_SUITE_P(Embedded, ServerScenarios, ::testing::ValuesIn(scenarioCases()),
-                         [](const ::testing::TestParamInfo<ScenarioCase>& info) {
-                             std::string name = std::string(info.param.scenario) + (info.param.offline ? "_offline" : "");
-                             for (char& c : name) {
-                                 if (c == '-') c = '_';
-                             }
-                             return name;
-                         });
+                         [](const auto& info) { return caseName(info.param.scenario, info.param.offline); });
 
 class ServerFlow : public ServerFixture {};
 
@@ -210,12 +235,6 @@ INSTANTIATE_TEST_SUITE_P(Playroom, ScenarioScripts,
                                            ScriptCase{"scenario_network_error.script", "missing-picture", false},
                                            ScriptCase{"scenario_network_error.script", "slow", false},
                                            ScriptCase{"scenario_network_error.script", "ok", true}),
-                         [](const ::testing::TestParamInfo<ScriptCase>& info) {
-                             std::string name = std::string(info.param.scenario) + (info.param.offline ? "_offline" : "");
-                             for (char& c : name) {
-                                 if (c == '-') c = '_';
-                             }
-                             return name;
-                         });
+                         [](const auto& info) { return caseName(info.param.scenario, info.param.offline); });
 
 }  // namespace
