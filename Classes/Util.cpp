@@ -157,6 +157,8 @@ void Util::moveEventWebView(const std::string& url) { HostBridge::moveWebView(ur
 
 void Util::move_app(const std::string& appId) { HostBridge::moveAppStoreJNI(appId); }
 
+void Util::sendAnalastic(const std::string&, const std::string&, const std::string&) {}
+
 void Util::updateApp() {
     HostBridge::forceUpdateAppJNI();
     HostBridge::exitApp(0);

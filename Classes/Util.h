@@ -90,6 +90,8 @@ public:
     void move_app(const std::string& appId);
     // Opens the store for the forced update, then ends the program with status 0.
     void updateApp();
+    // The games' analytics hook (category, action, label): this app collects nothing, so it sends nothing.
+    static void sendAnalastic(const std::string& category, const std::string& action, const std::string& label);
 
     // ---- face pictures
     // The path of "face0_<n>.png": in the writable directory when a file of that name is there,
