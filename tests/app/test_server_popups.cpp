@@ -292,31 +292,41 @@ TEST_F(Notices, NetworkErrorTakesEveryTouchOutsideItsButton) {
 }
 
 struct LanguageCase {
+    const char* scenario;
     int isKorean;
-    const char* message;
-    const char* button;
+    int popupTag;
+    std::vector<std::string> texts;
 };
 
 class StatusPopupLanguage : public Notices, public ::testing::WithParamInterface<LanguageCase> {};
 
-TEST_P(StatusPopupLanguage, MaintenanceSpeaksTheStoredLanguageAndAlwaysShowsTheKoreanDate) {
-    serverScenario = "maintenance";
+TEST_P(StatusPopupLanguage, SpeaksTheStoredLanguage) {
+    const LanguageCase& c = GetParam();
+    serverScenario = c.scenario;
     launch();
     // The logo stores 0 at every start; a later choice is what the menu reads.
-    settings().setInt("is_korean", GetParam().isKorean);
+    settings().setInt("is_korean", c.isKorean);
     stepSeconds(2.6f);
     menu = layer<MainScene>();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(stepUntil([&] { return !menu->firstBuild; }, 5));
-    ASSERT_NE(popup(MainScene::kTagMaintenance), nullptr);
-    EXPECT_TRUE(shows(MainScene::kTagMaintenance, GetParam().message));
-    EXPECT_TRUE(shows(MainScene::kTagMaintenance, CommonPopup::kMaintenanceDateLine));
-    EXPECT_TRUE(shows(MainScene::kTagMaintenance, GetParam().button));
+    stepSeconds(0.4f);
+    ASSERT_NE(popup(c.popupTag), nullptr);
+    for (const std::string& text : c.texts) EXPECT_TRUE(shows(c.popupTag, text)) << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, StatusPopupLanguage,
-                         ::testing::Values(LanguageCase{0, CommonPopup::kMaintenanceMessageEnglish, CommonPopup::kButtonEnglish},
-                                           LanguageCase{1, CommonPopup::kMaintenanceMessageKorean, CommonPopup::kButtonKorean}));
+// The maintenance date line is the Korean one in both languages.
+INSTANTIATE_TEST_SUITE_P(
+    Languages, StatusPopupLanguage,
+    ::testing::Values(
+        LanguageCase{"maintenance", 0, MainScene::kTagMaintenance,
+                     {CommonPopup::kMaintenanceMessageEnglish, CommonPopup::kMaintenanceDateLine, CommonPopup::kButtonEnglish}},
+        LanguageCase{"maintenance", 1, MainScene::kTagMaintenance,
+                     {CommonPopup::kMaintenanceMessageKorean, CommonPopup::kMaintenanceDateLine, CommonPopup::kButtonKorean}},
+        LanguageCase{"http-500", 1, MainScene::kTagNetworkError,
+                     {CommonPopup::kNetworkMessageKorean, CommonPopup::kButtonKorean}},
+        LanguageCase{"update", 0, MainScene::kTagNoticeToast, {"Update the app to the latest version.", "Ok"}},
+        LanguageCase{"update", 1, MainScene::kTagNoticeToast, {"최신 버전으로 업데이트가 필요해요.", "확인"}}));
 
 // ---- texts that do not fit
 
