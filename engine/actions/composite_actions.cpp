@@ -127,6 +127,8 @@ void Spawn::startWithTarget(Node* target) {
 void Spawn::update(float t) { updateAtSeconds(t >= 1 ? double(duration_) : double(t) * duration_); }
 
 void Spawn::updateAtSeconds(double now) {
+    // Fetch every part's state up front, so the later parts' loads overlap the first part's work.
+    for (const auto& action : actions_) __builtin_prefetch(action.get());
     for (size_t i = 0; i < actions_.size() && target_; ++i) {
         if (finished_[i]) continue;
         FiniteTimeAction* action = actions_[i].get();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/render/render_backend.h"
 #include "engine/render/render_target.h"
@@ -11,8 +10,6 @@
 namespace stage {
 
 namespace {
-
-constexpr size_t kMaxBatchVertices = std::numeric_limits<uint16_t>::max() + 1u;
 
 PixelRect toPixels(const Rect& world, const AffineTransform& worldToPixel) {
     Rect r = worldToPixel.applyToRect(world);
@@ -29,10 +26,7 @@ Rect intersect(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-Renderer::Renderer(RenderBackend* backend) : backend_(backend) {
-    vertices_.reserve(4096);
-    indices_.reserve(6144);
-}
+Renderer::Renderer(RenderBackend* backend) : backend_(backend) { reserveMore(4096, 6144); }
 
 Renderer::~Renderer() = default;
 
@@ -48,8 +42,8 @@ AffineTransform Renderer::worldToPixelFor(int pixelWidth, int pixelHeight) const
 }
 
 void Renderer::beginFrame(Color4B clearColour) {
-    vertices_.clear();
-    indices_.clear();
+    vertexCount_ = 0;
+    indexCount_ = 0;
     clips_.clear();
     targetStack_.clear();
     current_ = {};
@@ -83,33 +77,42 @@ void Renderer::endTarget() {
 
 void Renderer::switchBatch(const Texture* texture, BlendMode blend, size_t extraVertices) {
     bool changed = texture != current_.texture || blend != current_.blend;
-    if (changed || vertices_.size() + extraVertices > kMaxBatchVertices) {
+    if (changed || vertexCount_ + extraVertices > kMaxBatchVertices) {
         flush();
         current_ = {texture, blend};
     }
+}
+
+void Renderer::reserveMore(size_t vertexCount, size_t indexCount) {
+    // Doubling keeps growth rare; a frame's queue settles at its largest size.
+    if (vertexCount_ + vertexCount > vertices_.size())
+        vertices_.resize(std::max(vertices_.size() * 2, vertexCount_ + vertexCount));
+    if (indexCount_ + indexCount > indices_.size())
+        indices_.resize(std::max(indices_.size() * 2, indexCount_ + indexCount));
+    vertexRoom_ = std::min(vertices_.size(), kMaxBatchVertices);
+    indexRoom_ = indices_.size();
+}
+
+void Renderer::prepareQuad(const Texture* texture, BlendMode blend) {
+    switchBatch(texture, blend, 4);
+    reserveMore(4, 6);
 }
 
 void Renderer::drawTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, size_t vertexCount,
                              const uint16_t* indices, size_t indexCount) {
     if (vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) return;
     switchBatch(texture, blend, vertexCount);
-    auto base = uint16_t(vertices_.size());
-    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    reserveMore(vertexCount, indexCount);
+    auto base = uint16_t(vertexCount_);
+    std::copy(vertices, vertices + vertexCount, vertices_.data() + vertexCount_);
+    vertexCount_ += vertexCount;
+    uint16_t* out = indices_.data() + indexCount_;
+    size_t kept = 0;
     for (size_t i = 0; i < indexCount; ++i) {
-        if (indices[i] < vertexCount) indices_.push_back(uint16_t(base + indices[i]));
+        if (indices[i] < vertexCount) out[kept++] = uint16_t(base + indices[i]);
     }
     // Drop a trailing partial triangle left by out-of-range indices.
-    indices_.resize(indices_.size() - indices_.size() % 3);
-}
-
-Vertex* Renderer::appendQuad(const Texture* texture, BlendMode blend) {
-    switchBatch(texture, blend, 4);
-    auto base = uint16_t(vertices_.size());
-    vertices_.resize(vertices_.size() + 4);
-    const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
-                              uint16_t(base + 2), uint16_t(base + 1), uint16_t(base + 3)};
-    indices_.insert(indices_.end(), quad, quad + 6);
-    return vertices_.data() + base;
+    indexCount_ += kept - kept % 3;
 }
 
 void Renderer::drawQuad(const Texture* texture, BlendMode blend, const Vertex corners[4]) {
@@ -117,8 +120,8 @@ void Renderer::drawQuad(const Texture* texture, BlendMode blend, const Vertex co
 }
 
 void Renderer::flush() {
-    if (indices_.empty()) {
-        vertices_.clear();
+    if (indexCount_ == 0) {
+        vertexCount_ = 0;
         return;
     }
     DrawBatch batch;
@@ -129,17 +132,17 @@ void Renderer::flush() {
         batch.clip = toPixels(clips_.back(), worldToPixel_);
     }
     batch.vertices = vertices_.data();
-    batch.vertexCount = vertices_.size();
+    batch.vertexCount = vertexCount_;
     batch.indices = indices_.data();
-    batch.indexCount = indices_.size();
+    batch.indexCount = indexCount_;
     bool visible = !batch.clipped || (batch.clip.w > 0 && batch.clip.h > 0);
     if (visible) {
         backend_->submit(batch);
         ++drawCalls_;
-        triangles_ += int(indices_.size() / 3);
+        triangles_ += int(indexCount_ / 3);
     }
-    vertices_.clear();
-    indices_.clear();
+    vertexCount_ = 0;
+    indexCount_ = 0;
 }
 
 void Renderer::pushClip(const Rect& worldRect) {

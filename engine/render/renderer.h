@@ -81,19 +81,49 @@ private:
         AffineTransform worldToPixel;
         std::vector<Rect> clips;
     };
+    static constexpr size_t kMaxBatchVertices = size_t(UINT16_MAX) + 1;
     void switchBatch(const Texture* texture, BlendMode blend, size_t extraVertices);
+    // Makes room for `vertexCount` more vertices and `indexCount` more indices.
+    void reserveMore(size_t vertexCount, size_t indexCount);
+    // appendQuad's slow path: a new batch, a full one, or a queue to grow.
+    void prepareQuad(const Texture* texture, BlendMode blend);
     AffineTransform worldToPixelFor(int pixelWidth, int pixelHeight) const;
 
     RenderBackend* backend_;
     Size designSize_{1024, 614};
     Batch current_;
+    // The queue: the first vertexCount_ / indexCount_ entries are queued. The vectors only grow, so
+    // queuing writes into place instead of constructing entries each time.
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;
+    size_t vertexCount_ = 0;
+    size_t indexCount_ = 0;
+    size_t vertexRoom_ = 0;  // vertices the batch can take: the queue's size, at most kMaxBatchVertices
+    size_t indexRoom_ = 0;   // the index queue's size
     std::vector<Rect> clips_;
     AffineTransform worldToPixel_;
     std::vector<TargetState> targetStack_;
     int drawCalls_ = 0;
     int triangles_ = 0;
 };
+
+// Inline: sprites call this once a quad, thousands of times a frame.
+inline Vertex* Renderer::appendQuad(const Texture* texture, BlendMode blend) {
+    if (texture != current_.texture || blend != current_.blend || vertexCount_ + 4 > vertexRoom_ ||
+        indexCount_ + 6 > indexRoom_)
+        prepareQuad(texture, blend);
+    const auto base = uint16_t(vertexCount_);
+    uint16_t* quad = indices_.data() + indexCount_;
+    quad[0] = base;
+    quad[1] = uint16_t(base + 1);
+    quad[2] = uint16_t(base + 2);
+    quad[3] = uint16_t(base + 2);
+    quad[4] = uint16_t(base + 1);
+    quad[5] = uint16_t(base + 3);
+    indexCount_ += 6;
+    Vertex* corners = vertices_.data() + vertexCount_;
+    vertexCount_ += 4;
+    return corners;
+}
 
 }  // namespace stage

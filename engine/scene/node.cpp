@@ -216,26 +216,31 @@ void Node::markTransformDirty() {
     worldDirty_ = true;
 }
 
-const AffineTransform& Node::getNodeToParentTransform() const {
-    if (!transformDirty_) return toParent_;
+AffineTransform Node::computeNodeToParentTransform() const {
     // position * rotation (clockwise on screen) * scale * skew * (-anchor)
     Vec2 anchorPoints = getAnchorPointInPoints();
-    float radians = -rotation_ * kRadiansPerDegree;
     float cosR = 1, sinR = 0;
     if (rotation_ != 0) {
+        float radians = -rotation_ * kRadiansPerDegree;
         cosR = std::cos(radians);
         sinR = std::sin(radians);
     }
     AffineTransform m{cosR * scaleX_, sinR * scaleX_, -sinR * scaleY_, cosR * scaleY_, 0, 0};
-    if (skewX_ != 0 || skewY_ != 0) {
+    if (skewX_ != 0 || skewY_ != 0) [[unlikely]] {
         AffineTransform skew{1, std::tan(skewY_ * kRadiansPerDegree), std::tan(skewX_ * kRadiansPerDegree), 1, 0, 0};
         m = m * skew;
     }
     Vec2 origin = ignoreAnchor_ ? position_ + anchorPoints : position_;
     m.tx = origin.x - (m.a * anchorPoints.x + m.c * anchorPoints.y);
     m.ty = origin.y - (m.b * anchorPoints.x + m.d * anchorPoints.y);
-    toParent_ = m;
-    transformDirty_ = false;
+    return m;
+}
+
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (transformDirty_) {
+        toParent_ = computeNodeToParentTransform();
+        transformDirty_ = false;
+    }
     return toParent_;
 }
 
@@ -405,8 +410,19 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, bool 
     }
     bool dirty = parentDirty || worldDirty_ || transformDirty_;
     if (dirty) {
-        toWorld_ = parentToWorld * getNodeToParentTransform();
+        // Kept in registers: a moved node's local transform goes straight into its world one.
+        AffineTransform local = toParent_;
+        if (transformDirty_) {
+            local = computeNodeToParentTransform();
+            toParent_ = local;
+            transformDirty_ = false;
+        }
+        toWorld_ = parentToWorld * local;
         worldDirty_ = false;
+    }
+    if (children_.empty()) {
+        draw(renderer, toWorld_);
+        return;
     }
     sortChildrenIfNeeded();
     size_t i = 0, n = children_.size();

@@ -183,33 +183,37 @@ protected:
 
 private:
     void sortChildrenIfNeeded() { if (childrenNeedSort_) sortAllChildren(); }
+    // The node-to-parent transform from position, anchor, scale, rotation and skew.
+    AffineTransform computeNodeToParentTransform() const;
     void detachChild(Node* child, size_t index, bool cleanup);
 
-    Node* parent_ = nullptr;
-    std::vector<Node*> children_;
+    // The state drawing and actions touch every frame comes first, so a moving node costs few
+    // cache lines; names, tags and user data come last.
+    Vec2 position_;
+    float rotation_ = 0;
+    float scaleX_ = 1, scaleY_ = 1;
+    float skewX_ = 0, skewY_ = 0;
+    Vec2 anchor_;
+    Size size_;
+    mutable bool transformDirty_ = true;
+    mutable bool worldDirty_ = true;
+    bool visible_ = true;
+    bool ignoreAnchor_ = false;
     bool childrenNeedSort_ = false;
+    bool running_ = false;
+    bool transitionFinished_ = false;
+    bool cascadeOpacity_ = true, cascadeColour_ = true;
+    uint8_t opacity_ = 255, displayedOpacity_ = 255;
     int z_ = 0;
+    mutable AffineTransform toParent_;
+    mutable AffineTransform toWorld_;
+    std::vector<Node*> children_;
+    Node* parent_ = nullptr;
+    Color3B colour_, displayedColour_;
     uint64_t orderOfArrival_ = 0;
     int tag_ = kNoTag;
     std::string name_;
     std::any userData_;
-
-    Vec2 position_;
-    Vec2 anchor_;
-    Size size_;
-    float scaleX_ = 1, scaleY_ = 1, rotation_ = 0, skewX_ = 0, skewY_ = 0;
-    bool ignoreAnchor_ = false;
-    mutable AffineTransform toParent_;
-    mutable bool transformDirty_ = true;
-    mutable AffineTransform toWorld_;
-    mutable bool worldDirty_ = true;
-
-    bool visible_ = true;
-    bool running_ = false;
-    bool transitionFinished_ = false;
-    uint8_t opacity_ = 255, displayedOpacity_ = 255;
-    Color3B colour_, displayedColour_;
-    bool cascadeOpacity_ = true, cascadeColour_ = true;
 };
 
 }  // namespace stage

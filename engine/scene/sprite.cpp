@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -227,19 +229,51 @@ void Sprite::updateVertexColour() {
 
 void Sprite::onDisplayedColorChanged() { updateVertexColour(); }
 
+namespace {
+
+// Four floats in one register (GCC and Clang vector extension): a quad's corners are transformed
+// two at a time, the hottest loop when thousands of sprites move.
+using Floats4 = float __attribute__((vector_size(16)));
+
+static_assert(sizeof(Vertex) == 20 && offsetof(Vertex, u) == 8 && offsetof(Vertex, v) == 12 &&
+                  offsetof(Vertex, color) == 16,
+              "writeQuad stores x, y, u, v as one block before the colour");
+
+Floats4 loadFloats4(const Vec2* pair) {
+    Floats4 v;
+    std::memcpy(&v, pair, sizeof v);
+    return v;
+}
+
+// Writes `q`'s corners through `m`, with `colour`. Each corner gets the same operations in the same
+// order as m.apply(p), so positions are identical to transforming corner by corner.
+void writeQuad(Vertex* out, const SpriteFrame::Quad& q, const AffineTransform& m, Color4B colour) {
+    const Floats4 ab = {m.a, m.b, m.a, m.b}, cd = {m.c, m.d, m.c, m.d}, t = {m.tx, m.ty, m.tx, m.ty};
+    for (int pair = 0; pair < 4; pair += 2) {
+        const Floats4 p = loadFloats4(&q.position[pair]);
+        const Floats4 uv = loadFloats4(&q.uv[pair]);
+        const Floats4 xs = __builtin_shufflevector(p, p, 0, 0, 2, 2);
+        const Floats4 ys = __builtin_shufflevector(p, p, 1, 1, 3, 3);
+        const Floats4 world = xs * ab + ys * cd + t;
+        const Floats4 first = __builtin_shufflevector(world, uv, 0, 1, 4, 5);
+        const Floats4 second = __builtin_shufflevector(world, uv, 2, 3, 6, 7);
+        std::memcpy(static_cast<void*>(&out[pair]), &first, sizeof first);
+        out[pair].color = colour;
+        std::memcpy(static_cast<void*>(&out[pair + 1]), &second, sizeof second);
+        out[pair + 1].color = colour;
+    }
+}
+
+}  // namespace
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     if (quads_.empty() || vertexColour_.a == 0) return;
     const Texture* texture = frame_->getTexture();
-    for (const auto& q : quads_) {
-        Vertex* out = renderer.appendQuad(texture, blend_);
-        for (int i = 0; i < 4; ++i) {
-            const Vec2 p = q.position[i];
-            out[i].position = {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};
-            out[i].u = q.uv[i].x;
-            out[i].v = q.uv[i].y;
-            out[i].color = vertexColour_;
-        }
-    }
+    // Locals: the vertex writes could otherwise alias these members and force reloads.
+    const Color4B colour = vertexColour_;
+    const BlendMode blend = blend_;
+    const AffineTransform t = m;
+    for (const auto& q : quads_) writeQuad(renderer.appendQuad(texture, blend), q, t, colour);
 }
 
 }  // namespace stage
