@@ -165,7 +165,8 @@ bool runProgram(const std::vector<std::string>& args) {
 // Makes the sound into `target` (a cache file); the temporary names keep parallel jobs apart.
 bool produce(const content::Entry& e, const std::string& target, uint64_t key, const std::string& tone) {
     bool mp3 = target.size() > 4 && target.compare(target.size() - 4, 4, ".mp3") == 0;
-    std::string unique = target + "." + hex(content::hashOf(e.path));
+    // Several generator runs may share one cache: the process id keeps their temporary files apart.
+    std::string unique = target + "." + hex(content::hashOf(e.path)) + "." + std::to_string(getpid());
     std::string wav = unique + ".wav";
     bool ok;
     if (e.kind == "speech") {
@@ -186,7 +187,9 @@ bool produce(const content::Entry& e, const std::string& target, uint64_t key, c
     }
     std::error_code ec;
     fs::remove(wav, ec);
-    return ok;
+    fs::remove(unique + ".mp3", ec);
+    // Another run that made the same sound at the same time is as good as our own.
+    return ok || fs::exists(target, ec);
 }
 
 const char* kTones[] = {"chirp_up", "chirp_down", "pop", "ding", "bubble", "sparkle", "fanfare", "drum"};
