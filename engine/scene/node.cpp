@@ -160,12 +160,6 @@ int Node::getUserValue() const {
 
 // ---- geometry
 
-void Node::setPosition(Vec2 p) {
-    if (p == position_) return;
-    position_ = p;
-    markTransformDirty();
-}
-
 void Node::setAnchorPoint(Vec2 anchor) {
     if (anchor == anchor_) return;
     anchor_ = anchor;
@@ -190,12 +184,6 @@ void Node::setScaleY(float sy) {
     markTransformDirty();
 }
 
-void Node::setRotation(float degrees) {
-    if (degrees == rotation_) return;
-    rotation_ = degrees;
-    markTransformDirty();
-}
-
 void Node::setSkewX(float degrees) {
     skewX_ = degrees;
     markTransformDirty();
@@ -209,11 +197,6 @@ void Node::setSkewY(float degrees) {
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchor_ = ignore;
     markTransformDirty();
-}
-
-void Node::markTransformDirty() {
-    transformDirty_ = true;
-    worldDirty_ = true;
 }
 
 AffineTransform Node::computeNodeToParentTransform() const {

@@ -64,7 +64,11 @@ public:
     int getUserValue() const;
 
     // ---- geometry (design units, degrees; rotation is clockwise as on screen)
-    void setPosition(Vec2 p);
+    void setPosition(Vec2 p) {
+        if (p == position_) return;
+        position_ = p;
+        markTransformDirty();
+    }
     void setPosition(float x, float y) { setPosition({x, y}); }
     void setPositionX(float x) { setPosition({x, position_.y}); }
     void setPositionY(float y) { setPosition({position_.x, y}); }
@@ -86,7 +90,11 @@ public:
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    void setRotation(float degrees);
+    void setRotation(float degrees) {
+        if (degrees == rotation_) return;
+        rotation_ = degrees;
+        markTransformDirty();
+    }
     float getRotation() const { return rotation_; }
     void setSkewX(float degrees);
     void setSkewY(float degrees);
@@ -174,7 +182,10 @@ public:
 protected:
     Node();
     // Marks the transform (and children's world transforms) out of date.
-    void markTransformDirty();
+    void markTransformDirty() {
+        transformDirty_ = true;
+        worldDirty_ = true;
+    }
     // Recomputes displayed opacity/colour for this node and its subtree.
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
     virtual void updateDisplayedColor(Color3B parentColour);
