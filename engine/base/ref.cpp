@@ -12,11 +12,6 @@ std::atomic<int64_t> liveRefs{0};
 Ref::Ref() { ++liveRefs; }
 Ref::~Ref() { --liveRefs; }
 
-void Ref::release() {
-    assert(refCount_ > 0);
-    if (--refCount_ == 0) delete this;
-}
-
 Ref* Ref::autorelease() {
     ReleasePool::shared().add(this);
     return this;

@@ -3,6 +3,7 @@
 // pool, which drops that first reference after the frame unless someone retained the object.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -21,7 +22,10 @@ public:
     // Adds one reference.
     void retain() { ++refCount_; }
     // Drops one reference; deletes the object when none is left.
-    void release();
+    void release() {
+        assert(refCount_ > 0);
+        if (--refCount_ == 0) delete this;
+    }
     // Hands the creator's reference to the current release pool; returns this.
     Ref* autorelease();
     // Number of references currently held.
