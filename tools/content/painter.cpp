@@ -344,7 +344,17 @@ Canvas paint(const Look& look, int width, int height) {
     uint64_t seed = hashOf(look.label + look.title + look.symbol);
     int m = look.margin >= 0 ? look.margin : std::max(2, std::min(width, height) / 14);
     const std::string& k = look.look;
-    if (k == "scene") scene(c, p, look.horizon, seed, false);
+    if (k == "scene") {
+        scene(c, p, look.horizon, seed, false);
+        // A titled scene (the logo) carries its name on a banner in the sky.
+        if (!look.title.empty()) {
+            Look banner = look;
+            banner.look = "title";
+            banner.label.clear();
+            int bw = width * 7 / 10, bh = std::max(24, height / 4);
+            c.blit(paint(banner, bw, bh), (width - bw) / 2.f, height * 0.3f, 1);
+        }
+    }
     else if (k == "landscape") scene(c, p, look.horizon, seed, true);
     else if (k == "road") road(c, p, seed);
     else if (k == "ground") ground(c, p, look.horizon, seed);
