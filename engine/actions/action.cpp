@@ -3,7 +3,13 @@
 
 #include <algorithm>
 
+#include "engine/actions/action_pool.h"
+
 namespace stage {
+
+void* Action::operator new(std::size_t size) { return detail::allocateAction(size); }
+
+void Action::operator delete(void* memory, std::size_t size) noexcept { detail::freeAction(memory, size); }
 
 void Action::startWithTarget(Node* target) {
     target_ = target;

@@ -5,6 +5,8 @@
 // makes sense (reverse returns null otherwise).
 #pragma once
 
+#include <cstddef>
+
 #include "engine/base/ref.h"
 
 namespace stage {
@@ -14,6 +16,11 @@ class Node;
 class Action : public Ref {
 public:
     static constexpr int kNoTag = -1;
+
+    // Actions (subclasses too) live in the action pool (actions/action_pool.h), so those started
+    // together lie together in memory.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
     // A fresh copy, not started (autoreleased).
     virtual Action* clone() const = 0;

@@ -2,6 +2,8 @@
 // running after nodes are removed, and nodes destroyed while the manager is releasing actions.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "core_fixture.h"
@@ -117,6 +119,58 @@ TEST_F(ActionManagerTest, AnActionFinishingMidFrameMayFreeANodeWhoseActionsRunLa
     EXPECT_TRUE(freed);
     EXPECT_EQ(runningActions(), 1u);
     EXPECT_EQ(nextFrame(), (std::vector<int>{3}));
+}
+
+// An action far larger than the usual ones, with state of its own to check.
+class Heavy : public ActionInterval {
+public:
+    static Heavy* create(int seed) { return makeAutoreleased<Heavy>(seed); }
+    bool init(int seed) {
+        for (int i = 0; i < int(std::size(values_)); ++i) values_[size_t(i)] = seed + i;
+        return initWithDuration(0.5f);
+    }
+    void update(float t) override {
+        if (target_) target_->setPositionY(float(values_[std::size(values_) - 1]) * t);
+    }
+    Heavy* clone() const override { return create(values_[0]); }
+
+private:
+    int values_[300] = {};
+};
+
+TEST_F(ActionManagerTest, ActionsOfEverySizeMadeAndFreedInTurnsKeepTheirOwnState) {
+    // Rounds of starting actions of different sizes, stopping some before they end and letting the
+    // others finish, so memory freed by one kind is handed to the next ones made.
+    for (int round = 0; round < 40; ++round) {
+        std::vector<Node*> nodes;
+        for (int i = 0; i < 12; ++i) {
+            nodes.push_back(Node::create());
+            scene_->addChild(nodes.back());
+        }
+        for (int i = 0; i < 12; i += 4) {
+            nodes[size_t(i)]->runAction(MoveBy::create(0.25f, {float(round), 1}));
+            nodes[size_t(i) + 1]->runAction(Spawn::create({RotateBy::create(0.25f, 90), ScaleTo::create(0.25f, 2)}));
+            nodes[size_t(i) + 2]->runAction(Sequence::create({DelayTime::create(0.1f), MoveTo::create(0.15f, {5, 6})}));
+            nodes[size_t(i) + 3]->runAction(Heavy::create(round));
+        }
+        step(3);
+        for (int i = 0; i < 12; i += 3) nodes[size_t(i)]->stopAllActions();
+        step(30);
+        for (int i = 0; i < 12; ++i) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", node " + std::to_string(i));
+            const Node* node = nodes[size_t(i)];
+            if (i % 3 == 0) continue;  // stopped midway
+            switch (i % 4) {
+                case 0: EXPECT_EQ(node->getPosition(), Vec2(float(round), 1)); break;
+                case 1: EXPECT_FLOAT_EQ(node->getRotation(), 90); EXPECT_FLOAT_EQ(node->getScale(), 2); break;
+                case 2: EXPECT_EQ(node->getPosition(), Vec2(5, 6)); break;
+                case 3: EXPECT_FLOAT_EQ(node->getPositionY(), float(round + 299)); break;
+            }
+        }
+        EXPECT_EQ(runningActions(), 0u);
+        scene_->removeAllChildren();
+        ReleasePool::shared().drain();
+    }
 }
 
 }  // namespace
