@@ -185,7 +185,7 @@ void GameCar::startCarSprings() {
 
 void GameCar::startFaceNod() {
     faceSprite->runAction(RepeatForever::create(Sequence::create(
-        {RotateBy::create(0, 6), DelayTime::create(0.3f), RotateBy::create(0, -6), DelayTime::create(0.3f)})));
+        {RotateBy::create(0, 6), Delay::create(0.3f), RotateBy::create(0, -6), Delay::create(0.3f)})));
 }
 
 void GameCar::buildObstacles() {
@@ -427,7 +427,7 @@ void GameCar::hitLetter(int i) {
     CarLetters::Pickup pickup = letters.collect(slot);
     if (pickup == CarLetters::Pickup::CardWon || pickup == CarLetters::Pickup::RunWon) {
         showFace(1);
-        runAction(Sequence::create({DelayTime::create(1), CallBack::create([this] { restoreFace(); })}));
+        runAction(Sequence::create({Delay::create(1), CallBack::create([this] { restoreFace(); })}));
         showGetItemPopup(obstacles[i]->getSpriteFrame(), letters.letterOf(slot));
         if (pickup == CarLetters::Pickup::RunWon) {
             endRun();
@@ -462,7 +462,7 @@ void GameCar::hitStar(int i) {
         stars->setPosition(carSize.width / 2, carSize.height / 2);
         car->addChild(stars);
     }
-    car->runAction(Sequence::create({DelayTime::create(kFeverSeconds), CallBack::create([this] { endFever(); })}));
+    car->runAction(Sequence::create({Delay::create(kFeverSeconds), CallBack::create([this] { endFever(); })}));
     showCollectedCopy(i);
     obstacles[i]->setPosition(0, kGoneY);
 }
@@ -591,7 +591,7 @@ void GameCar::stuckAnimation() {
     scrollTexture(road, -back);
     house->setPositionX(house->getPositionX() + kHouseScrollRatio * back);
     if (k <= 6) {
-        runAction(Sequence::create({DelayTime::create(0.016f), CallBack::create([this] { stuckAnimation(); })}));
+        runAction(Sequence::create({Delay::create(0.016f), CallBack::create([this] { stuckAnimation(); })}));
     } else {
         knockStep = 0;
     }
@@ -620,7 +620,7 @@ void GameCar::endRun() {
         shadowOf(i)->stopAllActions();
         shadowOf(i)->setOpacity(0);
     }
-    runAction(Sequence::create({DelayTime::create(3), CallBack::create([this] { endGame1(); }), DelayTime::create(3),
+    runAction(Sequence::create({Delay::create(3), CallBack::create([this] { endGame1(); }), Delay::create(3),
                                 CallBack::create([this] { endGame2(); })}));
 }
 

@@ -20,7 +20,7 @@
 #include "engine/net/http_client.h"
 #include "engine/runtime/stage.h"
 #include "engine/runtime/touch_listener.h"
-#include "engine/runtime/transition_fade.h"
+#include "engine/runtime/fade_transition.h"
 #include "engine/scene/color_layer.h"
 #include "engine/scene/image_menu_item.h"
 #include "engine/scene/label.h"
@@ -219,10 +219,10 @@ void GameScene::gameBegin() {}
 // ---------------------------------------------------------------- opening and start
 
 void GameScene::initOpeningScene(Node*) {
-    runAction(Sequence::create({DelayTime::create(kBackKeyDelay), CallBack::create([this] { isBackKeyEnabled = true; })}));
+    runAction(Sequence::create({Delay::create(kBackKeyDelay), CallBack::create([this] { isBackKeyEnabled = true; })}));
     Util::getInstance()->currentGame = this;
     GameSound::playMusic("sound/game_intro.mp3");
-    runAction(Sequence::create({DelayTime::create(kNarrationDelay), CallBack::create([this] { startNarration(); })}));
+    runAction(Sequence::create({Delay::create(kNarrationDelay), CallBack::create([this] { startNarration(); })}));
 
     optionMenu->setEnabled(false);
     isEnding = isPaused = false;
@@ -265,7 +265,7 @@ void GameScene::initOpeningScene(Node*) {
 
     logLine("enableDelay === %f", double(kStartEnableDelay));
     button->runAction(Sequence::create(
-        {DelayTime::create(kStartEnableDelay), CallBack::createWithNode([this](Node* n) { menuEnableCallback(n); })}));
+        {Delay::create(kStartEnableDelay), CallBack::createWithNode([this](Node* n) { menuEnableCallback(n); })}));
 
     addItemPopupLayer();
 }
@@ -336,17 +336,17 @@ void GameScene::runCountdown() {
         addChild(digit, kEffectZ);
         float delay = 0.5f + float(k);
         digit->runAction(Spawn::create(
-            {Sequence::create({DelayTime::create(delay), ScaleTo::create(0, 2), FadeIn::create(0), ScaleTo::create(1, 1),
+            {Sequence::create({Delay::create(delay), ScaleTo::create(0, 2), FadeIn::create(0), ScaleTo::create(1, 1),
                                RemoveSelf::create()}),
-             Sequence::create({DelayTime::create(delay), FadeOut::create(1)})}));
+             Sequence::create({Delay::create(delay), FadeOut::create(1)})}));
     }
     if (Sprite* go = Sprite::createWithFrameName("icon_start_4.png")) {
         go->setPosition(centre);
         go->setOpacity(0);
         addChild(go, kEffectZ);
-        go->runAction(Sequence::create({DelayTime::create(3.5f), FadeIn::create(0),
+        go->runAction(Sequence::create({Delay::create(3.5f), FadeIn::create(0),
                                         EaseElasticOut::create(ScaleTo::create(0.5f, 1.2f), kElasticPeriod),
-                                        DelayTime::create(1.5f), RemoveSelf::create()}));
+                                        Delay::create(1.5f), RemoveSelf::create()}));
     }
 }
 
@@ -469,7 +469,7 @@ void GameScene::exitGame() {
     if (HttpClient* http = stage.http()) http->cancelAll();
     stopEffect();
     if (Assets* a = assets()) a->removeAllCached();
-    stage.replaceScene(TransitionFade::create(kSceneFadeSeconds, MainScene::createScene(), Color3B::black()));
+    stage.replaceScene(FadeTransition::create(kSceneFadeSeconds, MainScene::createScene(), Color3B::black()));
     if (stage::Audio* audio = GameSound::audio()) audio->stopAllEffects();
 }
 
@@ -481,7 +481,7 @@ void GameScene::initEndingScene() {
     GameSound::stopAll();
     GameSound::playEffect("sound/game_base_4.mp3");
     GameSound::playMusic("sound/end.mp3");
-    runAction(Sequence::create({DelayTime::create(1.5f), CallBack::create([this] { endingNarration(); })}));
+    runAction(Sequence::create({Delay::create(1.5f), CallBack::create([this] { endingNarration(); })}));
 
     isNotPlaying = true;
     isEnding = true;
@@ -522,7 +522,7 @@ void GameScene::initEndingScene() {
     Menu* menu = Menu::create({restart, home});
     menu->setPosition(0, 0);
     coverLayer->addChild(menu, 2);
-    restart->runAction(Sequence::create({DelayTime::create(kRestartEnableDelay),
+    restart->runAction(Sequence::create({Delay::create(kRestartEnableDelay),
                                          CallBack::createWithNode([this](Node* n) { menuRestartEnableCallback(n); })}));
 
     addEndingCardRow();
@@ -554,7 +554,7 @@ void GameScene::menuReStartCallback(Ref* sender) {
 
     ColorLayer* fade = makeBlackLayer(0);
     coverLayer->addChild(fade, 50);
-    fade->runAction(Sequence::create({FadeIn::create(1), DelayTime::create(0.5f), CallBack::create([this] { restartGame(); })}));
+    fade->runAction(Sequence::create({FadeIn::create(1), Delay::create(0.5f), CallBack::create([this] { restartGame(); })}));
 }
 
 void GameScene::restartGame() {
@@ -568,7 +568,7 @@ void GameScene::restartGame() {
         logLine("GameScene: game %d cannot be opened; back to the main menu", util->gameIndex);
         next = MainScene::createScene();
     }
-    Stage::get().replaceScene(TransitionFade::create(kSceneFadeSeconds, next, Color3B::black()));
+    Stage::get().replaceScene(FadeTransition::create(kSceneFadeSeconds, next, Color3B::black()));
 }
 
 // ---------------------------------------------------------------- reward cards
@@ -599,7 +599,7 @@ void GameScene::showGetItemPopup(SpriteFrame* card, int value) {
     itemPopupCard->setScale(0);
     if (Node* popup = itemPopupLayer()) popup->setVisible(true);
     itemPopupCard->runAction(Sequence::create({EaseElasticOut::create(ScaleTo::create(kPopupGrowSeconds, scale.popup), kElasticPeriod),
-                                               DelayTime::create(1),
+                                               Delay::create(1),
                                                CallBack::createWithNode([this](Node* n) { endItemAnimation(n); })}));
 }
 
@@ -663,8 +663,8 @@ void GameScene::addEndingCardRow() {
         won->removeFromParent(true);
         float stagger = 0.05f * float(i);
         item->runAction(RepeatForever::create(Sequence::create(
-            {DelayTime::create(stagger), ScaleTo::create(0.3f, 1.3f * scale.endingRow),
-             ScaleTo::create(0.3f, scale.endingRow), DelayTime::create(2 - stagger)})));
+            {Delay::create(stagger), ScaleTo::create(0.3f, 1.3f * scale.endingRow),
+             ScaleTo::create(0.3f, scale.endingRow), Delay::create(2 - stagger)})));
     }
 }
 
@@ -697,7 +697,7 @@ void GameScene::showEffect(Vec2 pos) {
 bool GameScene::touchStart() {
     if (isTouchLocked) return false;
     isTouchLocked = true;
-    runAction(Sequence::create({DelayTime::create(kTouchDebounceSeconds), CallBack::create([this] { setTouchStart(); })}));
+    runAction(Sequence::create({Delay::create(kTouchDebounceSeconds), CallBack::create([this] { setTouchStart(); })}));
     return true;
 }
 

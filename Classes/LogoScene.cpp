@@ -63,9 +63,9 @@ void LogoScene::makeBg() {
         stage::logLine("LogoScene: main.jpg missing, the logo is left out");
     }
     runAction(stage::Sequence::create({
-        stage::DelayTime::create(kTitleSoundDelay),
+        stage::Delay::create(kTitleSoundDelay),
         stage::CallBack::create([this] { playTitleSound(); }),
-        stage::DelayTime::create(kNextSceneDelay),
+        stage::Delay::create(kNextSceneDelay),
         stage::CallBack::create([this] { goNextScene(); }),
     }));
 }

@@ -24,7 +24,7 @@
 #include "engine/base/log.h"
 #include "engine/runtime/stage.h"
 #include "engine/runtime/touch_listener.h"
-#include "engine/runtime/transition_fade.h"
+#include "engine/runtime/fade_transition.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/parallax.h"
 #include "engine/scene/scene.h"
@@ -250,7 +250,7 @@ void MainScene::finishFullAds() {
     std::snprintf(voice, sizeof voice, "game%d_%d_en/title.mp3", util->gameSubject, util->gameIndex);
     Util::playEffect(voice);
     runAction(stage::Sequence::create({
-        stage::DelayTime::create(kGameStartDelay),
+        stage::Delay::create(kGameStartDelay),
         stage::CallBack::create([this] { goGame(); }),
     }));
 }
@@ -263,7 +263,7 @@ void MainScene::goGame() {
         setMenusEnabled(true);
         return;
     }
-    stage::Stage::get().replaceScene(stage::TransitionFade::create(kGameFadeSeconds, game));
+    stage::Stage::get().replaceScene(stage::FadeTransition::create(kGameFadeSeconds, game));
 }
 
 // ---- input

@@ -212,7 +212,7 @@ void PrivacyPopupScene::clickAcceptButton() {
     addChild(fade, 100);
     fade->runAction(stage::Sequence::create({stage::FadeIn::create(kFadeSeconds), stage::RemoveSelf::create()}));
     runAction(stage::Sequence::create({
-        stage::DelayTime::create(kFadeSeconds),
+        stage::Delay::create(kFadeSeconds),
         stage::CallBack::create([] { stage::Stage::get().replaceScene(MainScene::createScene()); }),
     }));
 }

@@ -6,7 +6,7 @@
 #include <pugixml.hpp>
 
 #include "engine/assets/assets.h"
-#include "engine/assets/file_utils.h"
+#include "engine/assets/file_system.h"
 #include "engine/base/log.h"
 
 namespace {
@@ -33,7 +33,7 @@ StringTable StringTable::parse(const std::string& xml) {
     return table;
 }
 
-StringTable StringTable::loadFile(const stage::FileUtils& files, const std::string& filename) {
+StringTable StringTable::loadFile(const stage::FileSystem& files, const std::string& filename) {
     std::string path = files.fullPathForFilename(filename);
     if (path.empty()) {
         stage::logLine("StringTable: %s not found, the texts stay empty", filename.c_str());

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 namespace stage {
-class FileUtils;
+class FileSystem;
 }
 
 class StringTable {
@@ -16,7 +16,7 @@ public:
 
     // ---- loading
     // Reads `filename` through the asset search paths; empty (with a log line) when missing or broken.
-    static StringTable loadFile(const stage::FileUtils& files, const std::string& filename);
+    static StringTable loadFile(const stage::FileSystem& files, const std::string& filename);
     // Same, through the running app's file access.
     static StringTable load(const std::string& filename);
     // Parses an XML document held in memory; empty when it does not parse.

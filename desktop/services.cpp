@@ -38,7 +38,7 @@ bool Services::start(const Options& options, bool window, const std::string& win
         error = window ? "cannot open a window here (try --headless)" : "cannot make the off-screen drawing target";
         return false;
     }
-    stage::FileUtils& files = graphics_->assets().files();
+    stage::FileSystem& files = graphics_->assets().files();
     files.setSearchPaths({options.assets});
     std::error_code ignored;
     fs::create_directories(options.writable, ignored);

@@ -20,7 +20,7 @@ SkeletonStore& SkeletonStore::shared() {
 }
 
 std::shared_ptr<Atlas> SkeletonStore::loadAtlas(stage::Assets& assets, const std::string& atlasFile) {
-    stage::FileUtils& files = assets.files();
+    stage::FileSystem& files = assets.files();
     const std::string fullPath = files.fullPathForFilename(atlasFile);
     if (fullPath.empty()) {
         stage::logLine("skeleton: atlas '%s' not found", atlasFile.c_str());

@@ -64,7 +64,7 @@ struct Services {
         assets.files().setWritablePath(writable);
         stage.setAssets(&assets);
         stage.setRenderer(&renderer);
-        stage::FileUtils* files = &assets.files();
+        stage::FileSystem* files = &assets.files();
         audio.setPathResolver([files](const std::string& name) {
             std::string path = files->fullPathForFilename(name);
             return path.empty() ? name : path;

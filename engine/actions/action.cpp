@@ -28,31 +28,31 @@ void FiniteTimeAction::updateAtSeconds(double seconds) {
     update(std::clamp(float(seconds / duration_), 0.0f, 1.0f));
 }
 
-void ActionInstant::startWithTarget(Node* target) {
+void InstantAction::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     done_ = false;
 }
 
-void ActionInstant::step(float) {
+void InstantAction::step(float) {
     done_ = true;
     update(1);
 }
 
-bool ActionInterval::initWithDuration(float seconds) {
+bool IntervalAction::initWithDuration(float seconds) {
     duration_ = std::max(0.0f, seconds);
     return true;
 }
 
-void ActionInterval::startWithTarget(Node* target) {
+void IntervalAction::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     elapsed_ = 0;
 }
 
-void ActionInterval::step(float dt) {
+void IntervalAction::step(float dt) {
     elapsed_ += dt;
     updateAtSeconds(elapsed_);
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + kTimeTolerance >= duration_; }
+bool IntervalAction::isDone() const { return elapsed_ + kTimeTolerance >= duration_; }
 
 }  // namespace stage

@@ -1,5 +1,5 @@
 // Actions: timed changes run on a node by the action manager. `Action` is the base; `FiniteTimeAction`
-// has a duration; `ActionInstant` happens in one step; `ActionInterval` maps elapsed time to a
+// has a duration; `InstantAction` happens in one step; `IntervalAction` maps elapsed time to a
 // progress t in 0..1 and calls update(t). Make them with their static `create`; run them with
 // Node::runAction. Actions are reusable through `clone` and reversible through `reverse` where it
 // makes sense (reverse returns null otherwise).
@@ -71,20 +71,20 @@ protected:
 inline constexpr double kActionTimeTolerance = 1e-5;
 
 // Happens at once: the first step applies it and it is done.
-class ActionInstant : public FiniteTimeAction {
+class InstantAction : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return done_; }
-    ActionInstant* clone() const override = 0;
-    ActionInstant* reverse() const override { return nullptr; }
+    InstantAction* clone() const override = 0;
+    InstantAction* reverse() const override { return nullptr; }
 
 private:
     bool done_ = false;
 };
 
 // Runs over its duration: each step adds dt and calls updateAtSeconds(elapsed).
-class ActionInterval : public FiniteTimeAction {
+class IntervalAction : public FiniteTimeAction {
 public:
     static constexpr double kTimeTolerance = kActionTimeTolerance;
 
@@ -93,8 +93,8 @@ public:
     void step(float dt) override;
     bool isDone() const override;
     double getElapsed() const { return elapsed_; }
-    ActionInterval* clone() const override = 0;
-    ActionInterval* reverse() const override { return nullptr; }
+    IntervalAction* clone() const override = 0;
+    IntervalAction* reverse() const override { return nullptr; }
 
 protected:
     double elapsed_ = 0;

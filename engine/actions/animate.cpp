@@ -29,7 +29,7 @@ bool Animate::init(Animation* animation) {
 }
 
 void Animate::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     currentFrame_ = -1;
     auto* sprite = dynamic_cast<Sprite*>(target);
     originalFrame_ = sprite ? sprite->getSpriteFrame() : nullptr;
@@ -39,7 +39,7 @@ void Animate::startWithTarget(Node* target) {
 void Animate::stop() {
     auto* sprite = dynamic_cast<Sprite*>(target_);
     if (sprite && animation_->getRestoreOriginalFrame() && originalFrame_) sprite->setSpriteFrame(originalFrame_.get());
-    ActionInterval::stop();
+    IntervalAction::stop();
 }
 
 void Animate::update(float t) { showAt(t >= 1 ? double(duration_) : double(t) * duration_); }

@@ -13,7 +13,7 @@ namespace stage {
 class Animation;
 class SpriteFrame;
 
-class Animate : public ActionInterval {
+class Animate : public IntervalAction {
 public:
     // Null (with a log line) when `animation` is null or has no frames.
     static Animate* create(Animation* animation);

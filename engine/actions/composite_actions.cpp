@@ -29,7 +29,7 @@ std::vector<FiniteTimeAction*> copies(const std::vector<RefPtr<FiniteTimeAction>
     return out;
 }
 
-constexpr double kTolerance = ActionInterval::kTimeTolerance;
+constexpr double kTolerance = IntervalAction::kTimeTolerance;
 
 }  // namespace
 
@@ -55,7 +55,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 void Sequence::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     current_ = 0;
     currentStarted_ = false;
 }
@@ -88,7 +88,7 @@ void Sequence::updateAtSeconds(double now) {
 void Sequence::stop() {
     if (currentStarted_ && current_ < actions_.size()) actions_[current_]->stop();
     currentStarted_ = false;
-    ActionInterval::stop();
+    IntervalAction::stop();
 }
 
 Sequence* Sequence::clone() const { return create(copies(actions_, false)); }
@@ -116,7 +116,7 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 void Spawn::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     finished_.assign(actions_.size(), false);
     for (const auto& action : actions_) {
         if (!target_) return;
@@ -147,7 +147,7 @@ void Spawn::stop() {
     for (size_t i = 0; i < actions_.size(); ++i)
         if (i < finished_.size() && !finished_[i]) actions_[i]->stop();
     finished_.assign(actions_.size(), true);
-    ActionInterval::stop();
+    IntervalAction::stop();
 }
 
 Spawn* Spawn::clone() const { return create(copies(actions_, false)); }
@@ -173,7 +173,7 @@ bool Repeat::init(FiniteTimeAction* action, unsigned times) {
 }
 
 void Repeat::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     completed_ = 0;
     innerRunning_ = true;
     inner_->startWithTarget(target);
@@ -211,7 +211,7 @@ bool Repeat::isDone() const { return completed_ >= times_; }
 void Repeat::stop() {
     if (innerRunning_) inner_->stop();
     innerRunning_ = false;
-    ActionInterval::stop();
+    IntervalAction::stop();
 }
 
 Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
@@ -223,7 +223,7 @@ Repeat* Repeat::reverse() const {
 
 // ---- wrappers
 
-bool ActionWrapper::initInner(ActionInterval* action, const char* who) {
+bool ActionWrapper::initInner(IntervalAction* action, const char* who) {
     if (!action) {
         logLine("%s: no action to run", who);
         return false;
@@ -244,7 +244,7 @@ void ActionWrapper::stop() {
 
 // ---- RepeatForever
 
-RepeatForever* RepeatForever::create(ActionInterval* action) { return makeAutoreleased<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(IntervalAction* action) { return makeAutoreleased<RepeatForever>(action); }
 
 void RepeatForever::step(float dt) {
     inner_->step(dt);
@@ -259,15 +259,15 @@ void RepeatForever::step(float dt) {
 RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
 
 RepeatForever* RepeatForever::reverse() const {
-    ActionInterval* reversed = inner_->reverse();
+    IntervalAction* reversed = inner_->reverse();
     return reversed ? create(reversed) : nullptr;
 }
 
 // ---- Speed
 
-Speed* Speed::create(ActionInterval* action, float speed) { return makeAutoreleased<Speed>(action, speed); }
+Speed* Speed::create(IntervalAction* action, float speed) { return makeAutoreleased<Speed>(action, speed); }
 
-bool Speed::init(ActionInterval* action, float speed) {
+bool Speed::init(IntervalAction* action, float speed) {
     speed_ = speed;
     return initInner(action, "Speed");
 }
@@ -279,7 +279,7 @@ bool Speed::isDone() const { return inner_->isDone(); }
 Speed* Speed::clone() const { return create(inner_->clone(), speed_); }
 
 Speed* Speed::reverse() const {
-    ActionInterval* reversed = inner_->reverse();
+    IntervalAction* reversed = inner_->reverse();
     return reversed ? create(reversed, speed_) : nullptr;
 }
 

@@ -11,7 +11,7 @@
 
 namespace stage {
 
-class Sequence : public ActionInterval {
+class Sequence : public IntervalAction {
 public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
@@ -30,7 +30,7 @@ private:
     bool currentStarted_ = false;
 };
 
-class Spawn : public ActionInterval {
+class Spawn : public IntervalAction {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
@@ -48,7 +48,7 @@ private:
 };
 
 // Runs `action` `times` times in a row (its duration is times x the inner one's).
-class Repeat : public ActionInterval {
+class Repeat : public IntervalAction {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     bool init(FiniteTimeAction* action, unsigned times);
@@ -74,19 +74,19 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float) override {}
-    ActionInterval* getInnerAction() const { return inner_.get(); }
+    IntervalAction* getInnerAction() const { return inner_.get(); }
 
 protected:
     // Keeps `action` (retained); false with a log line naming `who` when it is null.
-    bool initInner(ActionInterval* action, const char* who);
-    RefPtr<ActionInterval> inner_;
+    bool initInner(IntervalAction* action, const char* who);
+    RefPtr<IntervalAction> inner_;
 };
 
 // Restarts `action` each time it finishes, carrying the leftover time into the next round.
 class RepeatForever : public ActionWrapper {
 public:
-    static RepeatForever* create(ActionInterval* action);
-    bool init(ActionInterval* action) { return initInner(action, "RepeatForever"); }
+    static RepeatForever* create(IntervalAction* action);
+    bool init(IntervalAction* action) { return initInner(action, "RepeatForever"); }
     void step(float dt) override;
     bool isDone() const override { return false; }
     RepeatForever* clone() const override;
@@ -96,8 +96,8 @@ public:
 // Runs `action` at `speed` times its normal rate (the speed can change while it runs).
 class Speed : public ActionWrapper {
 public:
-    static Speed* create(ActionInterval* action, float speed);
-    bool init(ActionInterval* action, float speed);
+    static Speed* create(IntervalAction* action, float speed);
+    bool init(IntervalAction* action, float speed);
     void step(float dt) override;
     bool isDone() const override;
     Speed* clone() const override;

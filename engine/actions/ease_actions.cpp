@@ -64,11 +64,11 @@ EaseCurve reversedEase(EaseCurve curve) {
     }
 }
 
-ActionEase* ActionEase::create(ActionInterval* inner, EaseCurve curve, float parameter) {
+ActionEase* ActionEase::create(IntervalAction* inner, EaseCurve curve, float parameter) {
     return makeAutoreleased<ActionEase>(inner, curve, parameter);
 }
 
-bool ActionEase::init(ActionInterval* inner, EaseCurve curve, float parameter) {
+bool ActionEase::init(IntervalAction* inner, EaseCurve curve, float parameter) {
     if (!inner) {
         logLine("ActionEase: no action to ease");
         return false;
@@ -80,13 +80,13 @@ bool ActionEase::init(ActionInterval* inner, EaseCurve curve, float parameter) {
 }
 
 void ActionEase::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     inner_->startWithTarget(target);
 }
 
 void ActionEase::stop() {
     inner_->stop();
-    ActionInterval::stop();
+    IntervalAction::stop();
 }
 
 void ActionEase::update(float t) { inner_->update(applyEase(curve_, parameter_, t)); }
@@ -94,7 +94,7 @@ void ActionEase::update(float t) { inner_->update(applyEase(curve_, parameter_, 
 ActionEase* ActionEase::clone() const { return create(inner_->clone(), curve_, parameter_); }
 
 ActionEase* ActionEase::reverse() const {
-    ActionInterval* reversed = inner_->reverse();
+    IntervalAction* reversed = inner_->reverse();
     return reversed ? create(reversed, reversedEase(curve_), parameter_) : nullptr;
 }
 

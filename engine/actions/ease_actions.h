@@ -25,22 +25,22 @@ float applyEase(EaseCurve curve, float parameter, float t);
 // The curve that plays `curve` backwards in time (In <-> Out).
 EaseCurve reversedEase(EaseCurve curve);
 
-class ActionEase : public ActionInterval {
+class ActionEase : public IntervalAction {
 public:
     // Wraps `inner` (retained) with `curve`; `parameter` is the rate or period where the curve has one.
-    static ActionEase* create(ActionInterval* inner, EaseCurve curve, float parameter = 0);
-    bool init(ActionInterval* inner, EaseCurve curve, float parameter);
+    static ActionEase* create(IntervalAction* inner, EaseCurve curve, float parameter = 0);
+    bool init(IntervalAction* inner, EaseCurve curve, float parameter);
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
     ActionEase* clone() const override;
     ActionEase* reverse() const override;
 
-    ActionInterval* getInnerAction() const { return inner_.get(); }
+    IntervalAction* getInnerAction() const { return inner_.get(); }
     EaseCurve getCurve() const { return curve_; }
 
 private:
-    RefPtr<ActionInterval> inner_;
+    RefPtr<IntervalAction> inner_;
     EaseCurve curve_ = EaseCurve::In;
     float parameter_ = 0;
 };
@@ -49,15 +49,15 @@ namespace detail {
 // One named wrapper per curve: `Name::create(inner)` (or with the curve's parameter).
 template <EaseCurve Curve>
 struct EaseMaker {
-    static ActionEase* create(ActionInterval* inner) { return ActionEase::create(inner, Curve, 0); }
+    static ActionEase* create(IntervalAction* inner) { return ActionEase::create(inner, Curve, 0); }
 };
 template <EaseCurve Curve>
 struct RatedEaseMaker {
-    static ActionEase* create(ActionInterval* inner, float rate) { return ActionEase::create(inner, Curve, rate); }
+    static ActionEase* create(IntervalAction* inner, float rate) { return ActionEase::create(inner, Curve, rate); }
 };
 template <EaseCurve Curve>
 struct ElasticEaseMaker {
-    static ActionEase* create(ActionInterval* inner, float period = 0.3f) {
+    static ActionEase* create(IntervalAction* inner, float period = 0.3f) {
         return ActionEase::create(inner, Curve, period);
     }
 };

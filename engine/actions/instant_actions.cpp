@@ -41,12 +41,12 @@ CallBack* CallBack::reverse() const { return clone(); }
 void Show::update(float) { target_->setVisible(true); }
 Show* Show::create() { return makeAutoreleased<Show>(); }
 Show* Show::clone() const { return create(); }
-ActionInstant* Show::reverse() const { return Hide::create(); }
+InstantAction* Show::reverse() const { return Hide::create(); }
 
 void Hide::update(float) { target_->setVisible(false); }
 Hide* Hide::create() { return makeAutoreleased<Hide>(); }
 Hide* Hide::clone() const { return create(); }
-ActionInstant* Hide::reverse() const { return Show::create(); }
+InstantAction* Hide::reverse() const { return Show::create(); }
 
 void ToggleVisibility::update(float) { target_->setVisible(!target_->isVisible()); }
 ToggleVisibility* ToggleVisibility::create() { return makeAutoreleased<ToggleVisibility>(); }

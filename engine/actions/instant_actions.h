@@ -10,7 +10,7 @@
 namespace stage {
 
 // Calls a function (optionally with the target).
-class CallBack : public ActionInstant {
+class CallBack : public InstantAction {
 public:
     static CallBack* create(std::function<void()> fn);
     static CallBack* createWithNode(std::function<void(Node*)> fn);
@@ -24,25 +24,25 @@ private:
     std::function<void(Node*)> withNode_;
 };
 
-class Show : public ActionInstant {
+class Show : public InstantAction {
 public:
     static Show* create();
     bool init() { return true; }
     void update(float t) override;
     Show* clone() const override;
-    ActionInstant* reverse() const override;
+    InstantAction* reverse() const override;
 };
 
-class Hide : public ActionInstant {
+class Hide : public InstantAction {
 public:
     static Hide* create();
     bool init() { return true; }
     void update(float t) override;
     Hide* clone() const override;
-    ActionInstant* reverse() const override;
+    InstantAction* reverse() const override;
 };
 
-class ToggleVisibility : public ActionInstant {
+class ToggleVisibility : public InstantAction {
 public:
     static ToggleVisibility* create();
     bool init() { return true; }
@@ -52,7 +52,7 @@ public:
 };
 
 // Removes the target from its parent (stopping its actions and timers when `cleanup`).
-class RemoveSelf : public ActionInstant {
+class RemoveSelf : public InstantAction {
 public:
     static RemoveSelf* create(bool cleanup = true);
     bool init(bool cleanup) { cleanup_ = cleanup; return true; }
@@ -64,7 +64,7 @@ private:
     bool cleanup_ = true;
 };
 
-class Place : public ActionInstant {
+class Place : public InstantAction {
 public:
     static Place* create(Vec2 position);
     bool init(Vec2 position) { position_ = position; return true; }
@@ -76,7 +76,7 @@ private:
 };
 
 // Sets a sprite target's horizontal (FlipX) or vertical (FlipY) mirroring; other nodes are left alone.
-class FlipX : public ActionInstant {
+class FlipX : public InstantAction {
 public:
     static FlipX* create(bool flipped);
     bool init(bool flipped) { flipped_ = flipped; return true; }
@@ -88,7 +88,7 @@ private:
     bool flipped_ = false;
 };
 
-class FlipY : public ActionInstant {
+class FlipY : public InstantAction {
 public:
     static FlipY* create(bool flipped);
     bool init(bool flipped) { flipped_ = flipped; return true; }

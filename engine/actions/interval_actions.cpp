@@ -44,11 +44,11 @@ Vec2 cardinalSplineAt(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float tension, float t
 
 }  // namespace
 
-// ---- DelayTime
+// ---- Delay
 
-DelayTime* DelayTime::create(float seconds) { return makeAutoreleased<DelayTime>(seconds); }
-DelayTime* DelayTime::clone() const { return create(duration_); }
-DelayTime* DelayTime::reverse() const { return create(duration_); }
+Delay* Delay::create(float seconds) { return makeAutoreleased<Delay>(seconds); }
+Delay* Delay::clone() const { return create(duration_); }
+Delay* Delay::reverse() const { return create(duration_); }
 
 // ---- MoveBy / MoveTo
 
@@ -60,7 +60,7 @@ bool MoveBy::init(float seconds, Vec2 delta) {
 }
 
 void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     start_ = previous_ = target->getPosition();
 }
 
@@ -101,7 +101,7 @@ bool ScaleTo::init(float seconds, float scaleX, float scaleY) {
 }
 
 void ScaleTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     startX_ = target->getScaleX();
     startY_ = target->getScaleY();
     deltaX_ = endX_ - startX_;
@@ -141,7 +141,7 @@ bool RotateTo::init(float seconds, float degrees) {
 }
 
 void RotateTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     start_ = std::fmod(target->getRotation(), 360.0f);
     delta_ = end_ - start_;
     while (delta_ > 180) delta_ -= 360;
@@ -163,7 +163,7 @@ bool RotateBy::init(float seconds, float degrees) {
 }
 
 void RotateBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     start_ = target->getRotation();
 }
 
@@ -184,7 +184,7 @@ bool FadeTo::init(float seconds, uint8_t opacity) {
 }
 
 void FadeTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     start_ = target->getOpacity();
 }
 
@@ -216,7 +216,7 @@ bool TintTo::init(float seconds, Color3B colour) {
 }
 
 void TintTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     start_ = target->getColor();
 }
 
@@ -239,7 +239,7 @@ bool TintBy::init(float seconds, int16_t dr, int16_t dg, int16_t db) {
 }
 
 void TintBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     start_ = target->getColor();
 }
 
@@ -264,7 +264,7 @@ bool JumpBy::init(float seconds, Vec2 delta, float height, int jumps) {
 }
 
 void JumpBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     start_ = previous_ = target->getPosition();
 }
 
@@ -305,7 +305,7 @@ bool Blink::init(float seconds, int times) {
 }
 
 void Blink::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     originalVisible_ = target->isVisible();
 }
 
@@ -322,7 +322,7 @@ void Blink::update(float t) {
 
 void Blink::stop() {
     if (target_) target_->setVisible(originalVisible_);
-    ActionInterval::stop();
+    IntervalAction::stop();
 }
 
 Blink* Blink::clone() const { return create(duration_, times_); }
@@ -340,7 +340,7 @@ bool BezierBy::init(float seconds, const BezierConfig& config) {
 }
 
 void BezierBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     start_ = previous_ = target->getPosition();
 }
 
@@ -394,7 +394,7 @@ bool CardinalSplineTo::init(float seconds, std::vector<Vec2> points, float tensi
 }
 
 void CardinalSplineTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     previous_ = target->getPosition();
     accumulated_ = {0, 0};
 }

@@ -11,16 +11,16 @@
 namespace stage {
 
 // Does nothing for its duration.
-class DelayTime : public ActionInterval {
+class Delay : public IntervalAction {
 public:
-    static DelayTime* create(float seconds);
+    static Delay* create(float seconds);
     bool init(float seconds) { return initWithDuration(seconds); }
     void update(float) override {}
-    DelayTime* clone() const override;
-    DelayTime* reverse() const override;
+    Delay* clone() const override;
+    Delay* reverse() const override;
 };
 
-class MoveBy : public ActionInterval {
+class MoveBy : public IntervalAction {
 public:
     static MoveBy* create(float seconds, Vec2 delta);
     bool init(float seconds, Vec2 delta);
@@ -45,7 +45,7 @@ private:
     Vec2 end_;
 };
 
-class ScaleTo : public ActionInterval {
+class ScaleTo : public IntervalAction {
 public:
     static ScaleTo* create(float seconds, float scale);
     static ScaleTo* create(float seconds, float scaleX, float scaleY);
@@ -69,7 +69,7 @@ public:
 };
 
 // Turns to an angle by the shorter way round (degrees, clockwise positive).
-class RotateTo : public ActionInterval {
+class RotateTo : public IntervalAction {
 public:
     static RotateTo* create(float seconds, float degrees);
     bool init(float seconds, float degrees);
@@ -81,7 +81,7 @@ private:
     float end_ = 0, start_ = 0, delta_ = 0;
 };
 
-class RotateBy : public ActionInterval {
+class RotateBy : public IntervalAction {
 public:
     static RotateBy* create(float seconds, float degrees);
     bool init(float seconds, float degrees);
@@ -95,7 +95,7 @@ private:
 };
 
 // Changes opacity from the current value to `opacity` (0..255).
-class FadeTo : public ActionInterval {
+class FadeTo : public IntervalAction {
 public:
     static FadeTo* create(float seconds, uint8_t opacity);
     bool init(float seconds, uint8_t opacity);
@@ -121,7 +121,7 @@ public:
     FadeTo* reverse() const override;
 };
 
-class TintTo : public ActionInterval {
+class TintTo : public IntervalAction {
 public:
     static TintTo* create(float seconds, Color3B colour);
     bool init(float seconds, Color3B colour);
@@ -134,7 +134,7 @@ private:
 };
 
 // Adds signed amounts to the colour's channels (clamped to 0..255 as it goes).
-class TintBy : public ActionInterval {
+class TintBy : public IntervalAction {
 public:
     static TintBy* create(float seconds, int16_t dr, int16_t dg, int16_t db);
     bool init(float seconds, int16_t dr, int16_t dg, int16_t db);
@@ -149,7 +149,7 @@ private:
 };
 
 // Hops `jumps` times along `delta`, each arc `height` high (negative: downwards).
-class JumpBy : public ActionInterval {
+class JumpBy : public IntervalAction {
 public:
     static JumpBy* create(float seconds, Vec2 delta, float height, int jumps);
     bool init(float seconds, Vec2 delta, float height, int jumps);
@@ -177,7 +177,7 @@ private:
 };
 
 // Shows and hides the target `times` times; restores its visibility when stopped.
-class Blink : public ActionInterval {
+class Blink : public IntervalAction {
 public:
     static Blink* create(float seconds, int times);
     bool init(float seconds, int times);
@@ -198,7 +198,7 @@ struct BezierConfig {
 };
 
 // Points relative to the start position.
-class BezierBy : public ActionInterval {
+class BezierBy : public IntervalAction {
 public:
     static BezierBy* create(float seconds, const BezierConfig& config);
     bool init(float seconds, const BezierConfig& config);
@@ -227,7 +227,7 @@ private:
 
 // Cardinal spline through `points` (parent space); tension 0 is a Catmull-Rom-like curve through
 // every point, 1 straight lines. Fewer than two points: the action just waits.
-class CardinalSplineTo : public ActionInterval {
+class CardinalSplineTo : public IntervalAction {
 public:
     static CardinalSplineTo* create(float seconds, std::vector<Vec2> points, float tension);
     bool init(float seconds, std::vector<Vec2> points, float tension);

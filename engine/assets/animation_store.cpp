@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/assets/file_utils.h"
+#include "engine/assets/file_system.h"
 #include "engine/assets/plist_value.h"
 #include "engine/assets/sheet_store.h"
 #include "engine/base/log.h"
@@ -41,7 +41,7 @@ float Animation::getDuration() const {
     return units * delayPerUnit_;
 }
 
-AnimationStore::AnimationStore(FileUtils* files, SheetStore* sheets) : files_(files), sheets_(sheets) {}
+AnimationStore::AnimationStore(FileSystem* files, SheetStore* sheets) : files_(files), sheets_(sheets) {}
 
 void AnimationStore::addAnimation(Animation* animation, const std::string& name) {
     if (!animation || name.empty()) return;

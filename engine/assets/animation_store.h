@@ -13,7 +13,7 @@
 namespace stage {
 
 class SheetStore;
-class FileUtils;
+class FileSystem;
 
 class Animation : public Ref {
 public:
@@ -51,7 +51,7 @@ private:
 
 class AnimationStore {
 public:
-    AnimationStore(FileUtils* files, SheetStore* sheets);
+    AnimationStore(FileSystem* files, SheetStore* sheets);
 
     // Keeps `animation` under `name` (replacing an older one).
     void addAnimation(Animation* animation, const std::string& name);
@@ -65,7 +65,7 @@ public:
     int addAnimationsFile(const std::string& plistFile);
 
 private:
-    FileUtils* files_;
+    FileSystem* files_;
     SheetStore* sheets_;
     std::unordered_map<std::string, RefPtr<Animation>> animations_;
 };

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/assets/animation_store.h"
-#include "engine/assets/file_utils.h"
+#include "engine/assets/file_system.h"
 #include "engine/assets/font_store.h"
 #include "engine/assets/sheet_store.h"
 #include "engine/assets/texture_store.h"
@@ -24,7 +24,7 @@ public:
     static Assets* current();
     void makeCurrent();
 
-    FileUtils& files() { return files_; }
+    FileSystem& files() { return files_; }
     TextureStore& textures() { return textures_; }
     SheetStore& sheets() { return sheets_; }
     AnimationStore& animations() { return animations_; }
@@ -36,7 +36,7 @@ public:
 
 private:
     RenderBackend* backend_;
-    FileUtils files_;
+    FileSystem files_;
     TextureStore textures_;
     SheetStore sheets_;
     AnimationStore animations_;

@@ -1,12 +1,12 @@
 #include "engine/assets/font_store.h"
 
 #include "engine/assets/fallback_font_face.h"
-#include "engine/assets/file_utils.h"
+#include "engine/assets/file_system.h"
 #include "engine/base/log.h"
 
 namespace stage {
 
-FontStore::FontStore(FileUtils* files, FontRasterizer* rasterizer) : files_(files), rasterizer_(rasterizer) {}
+FontStore::FontStore(FileSystem* files, FontRasterizer* rasterizer) : files_(files), rasterizer_(rasterizer) {}
 
 void FontStore::setFallbackFonts(std::vector<std::string> files) {
     fallbacks_ = std::move(files);

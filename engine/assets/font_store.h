@@ -14,7 +14,7 @@
 
 namespace stage {
 
-class FileUtils;
+class FileSystem;
 
 class FontFace {
 public:
@@ -45,7 +45,7 @@ public:
 
 class FontStore {
 public:
-    FontStore(FileUtils* files, FontRasterizer* rasterizer);
+    FontStore(FileSystem* files, FontRasterizer* rasterizer);
 
     // The face of font file `filename` at `pixelSize` (and outline); null with a log line when the file
     // is missing or broken. With fallback fonts set, characters the font lacks are drawn from the
@@ -62,7 +62,7 @@ private:
     std::shared_ptr<FontFace> openFace(const std::string& filename, int pixelSize, int outlinePixels, bool quiet);
 
     std::vector<std::string> fallbacks_;
-    FileUtils* files_;
+    FileSystem* files_;
     FontRasterizer* rasterizer_;
     std::map<std::tuple<std::string, int, int>, std::shared_ptr<FontFace>> faces_;
 };

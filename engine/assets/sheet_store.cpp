@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/assets/file_utils.h"
+#include "engine/assets/file_system.h"
 #include "engine/assets/plist_value.h"
 #include "engine/assets/texture_store.h"
 #include "engine/base/log.h"
@@ -130,7 +130,7 @@ std::string withPngExtension(const std::string& path) {
 
 }  // namespace
 
-SheetStore::SheetStore(FileUtils* files, TextureStore* textures) : files_(files), textures_(textures) {}
+SheetStore::SheetStore(FileSystem* files, TextureStore* textures) : files_(files), textures_(textures) {}
 
 PlistValue SheetStore::readSheet(const std::string& plistFile) const {
     if (!files_->isFileExist(plistFile)) {

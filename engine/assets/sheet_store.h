@@ -17,12 +17,12 @@ namespace detail {
 class PlistValue;
 }
 
-class FileUtils;
+class FileSystem;
 class TextureStore;
 
 class SheetStore {
 public:
-    SheetStore(FileUtils* files, TextureStore* textures);
+    SheetStore(FileSystem* files, TextureStore* textures);
 
     // ---- loading
     // Adds the frames of `plistFile` over the picture `textureFile` (empty: the sheet's own texture
@@ -52,7 +52,7 @@ private:
     int addFrames(const detail::PlistValue& root, const std::string& plistFile, Texture* texture);
     detail::PlistValue readSheet(const std::string& plistFile) const;
 
-    FileUtils* files_;
+    FileSystem* files_;
     TextureStore* textures_;
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     std::unordered_map<std::string, std::vector<std::string>> namesBySheet_;

@@ -1,12 +1,12 @@
 #include "engine/assets/texture_store.h"
 
-#include "engine/assets/file_utils.h"
+#include "engine/assets/file_system.h"
 #include "engine/base/log.h"
 #include "engine/render/render_backend.h"
 
 namespace stage {
 
-TextureStore::TextureStore(FileUtils* files, ImageCodec* codec, RenderBackend* backend)
+TextureStore::TextureStore(FileSystem* files, ImageCodec* codec, RenderBackend* backend)
     : files_(files), codec_(codec), backend_(backend) {}
 
 TextureStore::~TextureStore() = default;

@@ -12,12 +12,12 @@
 
 namespace stage {
 
-class FileUtils;
+class FileSystem;
 class RenderBackend;
 
 class TextureStore {
 public:
-    TextureStore(FileUtils* files, ImageCodec* codec, RenderBackend* backend);
+    TextureStore(FileSystem* files, ImageCodec* codec, RenderBackend* backend);
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
@@ -47,12 +47,12 @@ public:
 
     RenderBackend* backend() const { return backend_; }
     ImageCodec* codec() const { return codec_; }
-    FileUtils* files() const { return files_; }
+    FileSystem* files() const { return files_; }
 
 private:
     std::string keyFor(const std::string& filenameOrKey) const;
 
-    FileUtils* files_;
+    FileSystem* files_;
     ImageCodec* codec_;
     RenderBackend* backend_;
     std::unordered_map<std::string, RefPtr<Texture>> textures_;

@@ -7,7 +7,7 @@
 #include "engine/net/http_client.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/renderer.h"
-#include "engine/runtime/transition_scene.h"
+#include "engine/runtime/transition.h"
 #include "engine/scene/scene.h"
 
 namespace stage {
@@ -40,10 +40,10 @@ void Stage::setAssets(Assets* assets) {
     if (assets_) assets_->makeCurrent();
 }
 
-FileUtils& Stage::files() const {
+FileSystem& Stage::files() const {
     if (assets_) return assets_->files();
     // No assets installed (a bare test): an empty file service rather than a crash.
-    static FileUtils fallback;
+    static FileSystem fallback;
     static bool warned = false;
     if (!warned) {
         warned = true;
@@ -104,11 +104,11 @@ void Stage::replaceScene(Scene* scene) {
 }
 
 Scene* Stage::getActiveScene() const {
-    if (auto* transition = dynamic_cast<TransitionScene*>(running_.get())) return transition->getInScene();
+    if (auto* transition = dynamic_cast<Transition*>(running_.get())) return transition->getInScene();
     return running_.get();
 }
 
-bool Stage::isInTransition() const { return dynamic_cast<TransitionScene*>(running_.get()) != nullptr; }
+bool Stage::isInTransition() const { return dynamic_cast<Transition*>(running_.get()) != nullptr; }
 
 void Stage::leaveRunningScene() {
     RefPtr<Scene> leaving = running_;
@@ -123,7 +123,7 @@ void Stage::applyNextScene() {
     hasNext_ = false;
     if (!incoming || incoming == running_) return;
 
-    auto* runningTransition = dynamic_cast<TransitionScene*>(running_.get());
+    auto* runningTransition = dynamic_cast<Transition*>(running_.get());
     if (runningTransition && incoming.get() != runningTransition->getInScene()) {
         // Another scene while a transition runs: the transition ends at once, then is replaced.
         RefPtr<Scene> in = runningTransition->getInScene();
@@ -131,7 +131,7 @@ void Stage::applyNextScene() {
         running_ = in;
         runningTransition = nullptr;
     }
-    auto* incomingTransition = dynamic_cast<TransitionScene*>(incoming.get());
+    auto* incomingTransition = dynamic_cast<Transition*>(incoming.get());
     if (incomingTransition && incomingTransition->getInScene() == running_.get()) {
         logLine("Stage: a transition into the scene already running is ignored");
         return;

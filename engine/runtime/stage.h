@@ -29,7 +29,7 @@ class HttpClient;
 class Renderer;
 class Scene;
 class SettingsStore;
-class FileUtils;
+class FileSystem;
 struct PixelBuffer;
 
 class Stage {
@@ -54,7 +54,7 @@ public:
     void setAssets(Assets* assets);
     Assets* assets() const { return assets_; }
     // Shorthand for assets()->files() (an empty file service, with a log line, before assets exist).
-    FileUtils& files() const;
+    FileSystem& files() const;
     void setPictureWriter(PictureWriter writer) { pictureWriter_ = std::move(writer); }
     // The engine's own parts.
     Scheduler& scheduler() { return scheduler_; }

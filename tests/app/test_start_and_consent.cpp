@@ -5,7 +5,7 @@
 #include "Classes/MainScene.h"
 #include "Classes/PrivacyPopupScene.h"
 #include "Classes/Util.h"
-#include "engine/assets/file_utils.h"
+#include "engine/assets/file_system.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/image_menu_item.h"

@@ -25,7 +25,7 @@ protected:
     // Makes `node` note `id` once a frame.
     void logEachFrame(Node* node, int id) {
         auto* note = CallBack::create([this, id] { ran_.push_back(id); });
-        node->runAction(RepeatForever::create(Sequence::create({note, DelayTime::create(1.0f / 60)})));
+        node->runAction(RepeatForever::create(Sequence::create({note, Delay::create(1.0f / 60)})));
     }
 
     // The ids noted during the next frame, in the order they ran.
@@ -86,7 +86,7 @@ TEST_F(ActionManagerTest, StoppingAnActionThatHoldsTheLastReferenceToAnotherNode
     held->runAction(MoveBy::create(1, {10, 0}));  // waits, as its node is not in a scene
     Node* holder = Node::create();
     scene_->addChild(holder);
-    holder->runAction(Sequence::create({DelayTime::create(5), CallBack::create([held] { held->setVisible(false); })}));
+    holder->runAction(Sequence::create({Delay::create(5), CallBack::create([held] { held->setVisible(false); })}));
     Node* bystander = Node::create();
     scene_->addChild(bystander);
     logEachFrame(bystander, 1);
@@ -105,7 +105,7 @@ TEST_F(ActionManagerTest, AnActionFinishingMidFrameMayFreeANodeWhoseActionsRunLa
     scene_->addChild(holder);
     RefPtr<Node> held = Watched::make(&freed);
     scene_->addChild(held.get());
-    holder->runAction(Sequence::create({DelayTime::create(0.05f), CallBack::create([held] { held->removeFromParent(); })}));
+    holder->runAction(Sequence::create({Delay::create(0.05f), CallBack::create([held] { held->removeFromParent(); })}));
     logEachFrame(held.get(), 2);
     Node* bystander = Node::create();
     scene_->addChild(bystander);
@@ -122,7 +122,7 @@ TEST_F(ActionManagerTest, AnActionFinishingMidFrameMayFreeANodeWhoseActionsRunLa
 }
 
 // An action far larger than the usual ones, with state of its own to check.
-class Heavy : public ActionInterval {
+class Heavy : public IntervalAction {
 public:
     static Heavy* create(int seed) { return makeAutoreleased<Heavy>(seed); }
     bool init(int seed) {
@@ -150,7 +150,7 @@ TEST_F(ActionManagerTest, ActionsOfEverySizeMadeAndFreedInTurnsKeepTheirOwnState
         for (int i = 0; i < 12; i += 4) {
             nodes[size_t(i)]->runAction(MoveBy::create(0.25f, {float(round), 1}));
             nodes[size_t(i) + 1]->runAction(Spawn::create({RotateBy::create(0.25f, 90), ScaleTo::create(0.25f, 2)}));
-            nodes[size_t(i) + 2]->runAction(Sequence::create({DelayTime::create(0.1f), MoveTo::create(0.15f, {5, 6})}));
+            nodes[size_t(i) + 2]->runAction(Sequence::create({Delay::create(0.1f), MoveTo::create(0.15f, {5, 6})}));
             nodes[size_t(i) + 3]->runAction(Heavy::create(round));
         }
         step(3);

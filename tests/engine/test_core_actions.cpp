@@ -61,7 +61,7 @@ TEST_F(ActionTest, MoveToArrivesExactlyAfterItsDuration) {
 }
 
 TEST_F(ActionTest, SequenceRunsItsPartsInOrderAtTheirTimes) {
-    node_->runAction(Sequence::create({mark("a"), DelayTime::create(0.5f), mark("b"), MoveBy::create(0.5f, {10, 0}),
+    node_->runAction(Sequence::create({mark("a"), Delay::create(0.5f), mark("b"), MoveBy::create(0.5f, {10, 0}),
                                        mark("c"), mark("d")}));
     step(70);
     EXPECT_EQ(marks_, (std::vector<std::string>{"a@1", "b@30", "c@60", "d@60"}));
@@ -70,7 +70,7 @@ TEST_F(ActionTest, SequenceRunsItsPartsInOrderAtTheirTimes) {
 
 TEST_F(ActionTest, SpawnLastsAsLongAsItsLongestPart) {
     node_->runAction(Sequence::create({Spawn::create({MoveBy::create(1, {30, 0}),
-                                                      Sequence::create({DelayTime::create(0.25f), mark("short")})}),
+                                                      Sequence::create({Delay::create(0.25f), mark("short")})}),
                                        mark("after")}));
     step(60);
     EXPECT_EQ(marks_, (std::vector<std::string>{"short@15", "after@60"}));
@@ -78,7 +78,7 @@ TEST_F(ActionTest, SpawnLastsAsLongAsItsLongestPart) {
 }
 
 TEST_F(ActionTest, RepeatRunsTheInnerActionTheGivenTimes) {
-    node_->runAction(Sequence::create({Repeat::create(Sequence::create({DelayTime::create(0.25f), mark("r")}), 4),
+    node_->runAction(Sequence::create({Repeat::create(Sequence::create({Delay::create(0.25f), mark("r")}), 4),
                                        mark("done")}));
     step(120);
     EXPECT_EQ(marks_, (std::vector<std::string>{"r@15", "r@30", "r@45", "r@60", "done@60"}));
@@ -102,7 +102,7 @@ TEST_F(ActionTest, RepeatForeverCarriesLeftoverTimeIntoTheNextRound) {
 }
 
 TEST_F(ActionTest, NestedSequencesAndRepeatsKeepOrder) {
-    auto* inner = Sequence::create({mark("x"), DelayTime::create(0.5f), mark("y")});
+    auto* inner = Sequence::create({mark("x"), Delay::create(0.5f), mark("y")});
     node_->runAction(Sequence::create({Repeat::create(inner, 2), Spawn::create({mark("s1"), mark("s2")}), mark("z")}));
     step(61);
     EXPECT_EQ(marks_, (std::vector<std::string>{"x@1", "y@30", "x@30", "y@60", "s1@60", "s2@60", "z@60"}));
@@ -203,7 +203,7 @@ TEST_F(ActionTest, RemoveSelfFreesANodeNobodyElseHolds) {
     watched->flag = &freed;
     watched->autorelease();
     scene_->addChild(watched);
-    watched->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(), mark("after")}));
+    watched->runAction(Sequence::create({Delay::create(0.1f), RemoveSelf::create(), mark("after")}));
     step(5);
     EXPECT_FALSE(freed);
     step(2);
@@ -212,7 +212,7 @@ TEST_F(ActionTest, RemoveSelfFreesANodeNobodyElseHolds) {
 }
 
 TEST_F(ActionTest, VisibilityAndPlacementActions) {
-    node_->runAction(Sequence::create({Hide::create(), DelayTime::create(0.5f), Show::create(), Place::create({3, 4})}));
+    node_->runAction(Sequence::create({Hide::create(), Delay::create(0.5f), Show::create(), Place::create({3, 4})}));
     step();
     EXPECT_FALSE(node_->isVisible());
     step(30);

@@ -9,7 +9,7 @@
 #include "core_fixture.h"
 #include "engine/runtime/keyboard_listener.h"
 #include "engine/runtime/touch_listener.h"
-#include "engine/runtime/transition_fade.h"
+#include "engine/runtime/fade_transition.h"
 #include "engine/scene/node.h"
 
 namespace stage {
@@ -162,7 +162,7 @@ TEST_F(TouchTest, InputIsOffDuringATransitionAndBackAfter) {
     fresh->onTouchBegan = [this](Touch*, Event*) { log_.push_back("new.began"); return true; };
     Stage::get().eventDispatcher().addListener(fresh, node);
     driver_.press({0, 0});
-    Stage::get().replaceScene(TransitionFade::create(0.5f, next.get()));
+    Stage::get().replaceScene(FadeTransition::create(0.5f, next.get()));
     step();
     EXPECT_EQ(log_, (std::vector<std::string>{"old.began", "old.cancelled"}));  // held touch cancelled
     driver_.tap({0, 0});

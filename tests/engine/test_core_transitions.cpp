@@ -10,8 +10,8 @@
 
 #include "core_fixture.h"
 #include "engine/assets/image.h"
-#include "engine/runtime/transition_fade.h"
-#include "engine/runtime/transition_page_turn.h"
+#include "engine/runtime/fade_transition.h"
+#include "engine/runtime/page_turn_transition.h"
 #include "engine/scene/color_layer.h"
 #include "engine/sdl/graphics.h"
 
@@ -91,7 +91,7 @@ TEST_F(TransitionTest, ReplaceNowSwitchesAtTheEndOfTheFrameAndFreesTheOldScene) 
 TEST_F(TransitionTest, FadeThroughAColourFinishesInTheNewScene) {
     Stage::get().runWithScene(coloured("a", kRed));
     Scene* b = coloured("b", kBlue);
-    Stage::get().replaceScene(TransitionFade::create(1, b, {255, 255, 255}));
+    Stage::get().replaceScene(FadeTransition::create(1, b, {255, 255, 255}));
     step();  // the switch to the transition happens at the end of this frame; it runs from the next
     EXPECT_TRUE(Stage::get().isInTransition());
     EXPECT_EQ(Stage::get().getActiveScene(), b);
@@ -113,7 +113,7 @@ TEST_F(TransitionTest, FadeThroughAColourFinishesInTheNewScene) {
 
 TEST_F(TransitionTest, CrossFadeBlendsBothScenes) {
     Stage::get().runWithScene(coloured("a", kRed));
-    Stage::get().replaceScene(TransitionCrossFade::create(1, coloured("b", kBlue)));
+    Stage::get().replaceScene(CrossFadeTransition::create(1, coloured("b", kBlue)));
     step(31);
     expectColour(at(kCentre), {128, 0, 128, 255}, 8, "half");
     step(30);
@@ -122,7 +122,7 @@ TEST_F(TransitionTest, CrossFadeBlendsBothScenes) {
 
 TEST_F(TransitionTest, PageTurnRollsTheOldPageAwayFromTheRight) {
     Stage::get().runWithScene(coloured("a", kRed));
-    Stage::get().replaceScene(TransitionPageTurn::create(1, coloured("b", kBlue), false));
+    Stage::get().replaceScene(PageTurnTransition::create(1, coloured("b", kBlue), false));
     step(31);
     expectColour(at({60, 307}), {255, 0, 0, 255}, 2, "left: the page still lies flat");
     expectColour(at({900, 307}), {0, 0, 255, 255}, 2, "right: the next page shows");
@@ -135,7 +135,7 @@ TEST_F(TransitionTest, PageTurnRollsTheOldPageAwayFromTheRight) {
 
 TEST_F(TransitionTest, PageTurnBackwardsRollsTheNewPageBackOver) {
     Stage::get().runWithScene(coloured("a", kRed));
-    Stage::get().replaceScene(TransitionPageTurn::create(1, coloured("b", kBlue), true));
+    Stage::get().replaceScene(PageTurnTransition::create(1, coloured("b", kBlue), true));
     step(6);
     expectColour(at({60, 307}), {255, 0, 0, 255}, 2, "early: little of the new page is back");
     step(25);
@@ -148,7 +148,7 @@ TEST_F(TransitionTest, PageTurnBackwardsRollsTheNewPageBackOver) {
 
 TEST_F(TransitionTest, ANewSceneDuringATransitionEndsItCleanly) {
     Stage::get().runWithScene(coloured("a", kRed));
-    Stage::get().replaceScene(TransitionFade::create(1, coloured("b", kBlue)));
+    Stage::get().replaceScene(FadeTransition::create(1, coloured("b", kBlue)));
     step(20);
     Scene* c = coloured("c", {0, 255, 0});
     Stage::get().replaceScene(c);
@@ -164,7 +164,7 @@ TEST_F(TransitionTest, ANewSceneDuringATransitionEndsItCleanly) {
 TEST_F(TransitionTest, ATransitionIntoTheRunningSceneIsRefused) {
     Scene* a = coloured("a", kRed);
     Stage::get().runWithScene(a);
-    Stage::get().replaceScene(TransitionFade::create(1, a));
+    Stage::get().replaceScene(FadeTransition::create(1, a));
     step(70);
     EXPECT_EQ(Stage::get().getRunningScene(), a);
     EXPECT_TRUE(a->isRunning());

@@ -16,7 +16,7 @@ TEST_F(FilesTest, SearchPathsAreTriedInOrderThenTheWritableDirectory) {
     writeText("second/a.txt", "second a");
     writeText("second/b.txt", "second b");
     writeText("writable/c.txt", "writable c");
-    FileUtils& files = assets().files();
+    FileSystem& files = assets().files();
     files.setSearchPaths({path("first"), path("second/")});
     files.setWritablePath(path("writable"));
     EXPECT_EQ(files.getStringFromFile("a.txt"), "first a");
@@ -33,7 +33,7 @@ TEST_F(FilesTest, SearchPathsAreTriedInOrderThenTheWritableDirectory) {
 }
 
 TEST_F(FilesTest, WritesReplaceFilesWholeAndRenameAndRemoveWork) {
-    FileUtils& files = assets().files();
+    FileSystem& files = assets().files();
     files.setWritablePath(path("w"));
     ASSERT_TRUE(files.writeStringToFile("one", "deep/note.txt"));
     ASSERT_TRUE(files.writeStringToFile("two", "deep/note.txt"));

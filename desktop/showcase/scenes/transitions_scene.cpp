@@ -5,8 +5,8 @@
 #include "desktop/showcase/scenes/widget_scene_kit.h"
 #include "desktop/showcase/showcase_registry.h"
 #include "engine/runtime/stage.h"
-#include "engine/runtime/transition_fade.h"
-#include "engine/runtime/transition_page_turn.h"
+#include "engine/runtime/fade_transition.h"
+#include "engine/runtime/page_turn_transition.h"
 #include "engine/scene/scene.h"
 
 namespace showcase {
@@ -37,13 +37,13 @@ Scene* buildWith(std::function<Scene*(Scene* incoming)> transition) {
 const float kCapture = kStartAfter + kSeconds / 2;
 
 const bool fade = addScene({"transition-fade", "cross fade, half-way",
-                            [] { return buildWith([](Scene* in) { return TransitionCrossFade::create(kSeconds, in); }); },
+                            [] { return buildWith([](Scene* in) { return CrossFadeTransition::create(kSeconds, in); }); },
                             kCapture});
 const bool colour = addScene({"transition-fade-colour", "fade through white, just past half-way",
-                              [] { return buildWith([](Scene* in) { return TransitionFade::create(kSeconds, in, Color3B::white()); }); },
+                              [] { return buildWith([](Scene* in) { return FadeTransition::create(kSeconds, in, Color3B::white()); }); },
                               kCapture + 0.1f});
 const bool pageTurn = addScene({"transition-page-turn", "page turn, half-way",
-                                [] { return buildWith([](Scene* in) { return TransitionPageTurn::create(kSeconds, in, false); }); },
+                                [] { return buildWith([](Scene* in) { return PageTurnTransition::create(kSeconds, in, false); }); },
                                 kCapture});
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/file_utils.h"
+#include "engine/assets/file_system.h"
 #include "engine/assets/image.h"
 #include "engine/assets/sheet_store.h"
 #include "engine/assets/texture_store.h"
@@ -49,7 +49,7 @@ public:
 private:
     std::string lastLog();
 
-    stage::FileUtils files_;
+    stage::FileSystem files_;
     stage::SdlImageCodec codec_;
     stage::CountingBackend backend_;
     stage::VirtualAudio audio_;

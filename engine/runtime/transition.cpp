@@ -1,5 +1,5 @@
-// TransitionScene: timing, the lifecycle of the two scenes and input switched off meanwhile.
-#include "engine/runtime/transition_scene.h"
+// Transition: timing, the lifecycle of the two scenes and input switched off meanwhile.
+#include "engine/runtime/transition.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 
 namespace stage {
 
-bool TransitionScene::initWithDuration(float seconds, Scene* incoming) {
+bool Transition::initWithDuration(float seconds, Scene* incoming) {
     if (!Scene::init()) return false;
     if (!incoming) {
         logLine("Transition: no incoming scene");
@@ -21,12 +21,12 @@ bool TransitionScene::initWithDuration(float seconds, Scene* incoming) {
     return true;
 }
 
-float TransitionScene::getProgress() const {
+float Transition::getProgress() const {
     if (duration_ <= 0) return 1;
     return std::clamp(float(elapsed_ / duration_), 0.0f, 1.0f);
 }
 
-void TransitionScene::onEnter() {
+void Transition::onEnter() {
     Scene::onEnter();
     EventDispatcher& events = Stage::get().eventDispatcher();
     events.cancelAllTouches();
@@ -36,36 +36,36 @@ void TransitionScene::onEnter() {
     scheduleUpdate();
 }
 
-void TransitionScene::update(float dt) {
+void Transition::update(float dt) {
     if (finished_) return;
     elapsed_ += dt;
-    if (elapsed_ + ActionInterval::kTimeTolerance >= duration_) finish();
+    if (elapsed_ + IntervalAction::kTimeTolerance >= duration_) finish();
 }
 
-void TransitionScene::finish() {
+void Transition::finish() {
     if (finished_) return;
     finished_ = true;
     elapsed_ = std::max(elapsed_, double(duration_));
     Stage::get().replaceScene(in_.get());
 }
 
-void TransitionScene::onExit() {
+void Transition::onExit() {
     Scene::onExit();
     Stage::get().eventDispatcher().setEnabled(true);
     if (out_) out_->onExit();
     in_->onEnterTransitionDidFinish();
 }
 
-void TransitionScene::cleanup() {
+void Transition::cleanup() {
     Scene::cleanup();
     if (out_) out_->cleanup();
 }
 
-void TransitionScene::visit(Renderer& renderer, const AffineTransform&, bool) {
+void Transition::visit(Renderer& renderer, const AffineTransform&, bool) {
     drawTransition(renderer, getProgress());
 }
 
-void TransitionScene::drawScene(Renderer& renderer, Scene* scene) {
+void Transition::drawScene(Renderer& renderer, Scene* scene) {
     if (scene) scene->visit(renderer, AffineTransform::identity(), false);
 }
 

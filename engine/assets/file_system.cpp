@@ -1,4 +1,4 @@
-#include "engine/assets/file_utils.h"
+#include "engine/assets/file_system.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -55,23 +55,23 @@ bool writeAtomically(const std::string& path, const Bytes& bytes) {
 
 }  // namespace
 
-void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+void FileSystem::setSearchPaths(std::vector<std::string> paths) {
     searchPaths_.clear();
     for (auto& p : paths) searchPaths_.push_back(withSlash(std::move(p)));
 }
 
-void FileUtils::addSearchPath(const std::string& path, bool front) {
+void FileSystem::addSearchPath(const std::string& path, bool front) {
     std::string p = withSlash(path);
     if (front) searchPaths_.insert(searchPaths_.begin(), p);
     else searchPaths_.push_back(p);
 }
 
-void FileUtils::setWritablePath(const std::string& path) {
+void FileSystem::setWritablePath(const std::string& path) {
     writablePath_ = withSlash(path);
     if (!writablePath_.empty()) createDirectory(writablePath_);
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+std::string FileSystem::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return "";
     if (filename.front() == '/') return isRegularFile(filename) ? filename : "";
     for (const auto& dir : searchPaths_) {
@@ -84,9 +84,9 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return "";
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+bool FileSystem::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
 
-bool FileUtils::isDirectoryExist(const std::string& path) const {
+bool FileSystem::isDirectoryExist(const std::string& path) const {
     std::error_code ec;
     if (!path.empty() && path.front() == '/') return fs::is_directory(path, ec);
     for (const auto& dir : searchPaths_) {
@@ -95,7 +95,7 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
     return fs::is_directory(path, ec);
 }
 
-std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
+std::vector<uint8_t> FileSystem::getDataFromFile(const std::string& filename) const {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) {
         logLine("file: %s not found", filename.c_str());
@@ -109,25 +109,25 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& filename) con
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string FileUtils::getStringFromFile(const std::string& filename) const {
+std::string FileSystem::getStringFromFile(const std::string& filename) const {
     auto data = getDataFromFile(filename);
     return std::string(data.begin(), data.end());
 }
 
-std::string FileUtils::writableFullPath(const std::string& path) const {
+std::string FileSystem::writableFullPath(const std::string& path) const {
     if (path.empty() || path.front() == '/' || writablePath_.empty()) return path;
     return writablePath_ + path;
 }
 
-bool FileUtils::writeStringToFile(const std::string& contents, const std::string& path) const {
+bool FileSystem::writeStringToFile(const std::string& contents, const std::string& path) const {
     return writeAtomically(writableFullPath(path), contents);
 }
 
-bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const {
+bool FileSystem::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) const {
     return writeAtomically(writableFullPath(path), data);
 }
 
-bool FileUtils::createDirectory(const std::string& path) const {
+bool FileSystem::createDirectory(const std::string& path) const {
     std::error_code ec;
     std::string full = writableFullPath(path);
     fs::create_directories(full, ec);
@@ -136,12 +136,12 @@ bool FileUtils::createDirectory(const std::string& path) const {
     return ok;
 }
 
-bool FileUtils::removeFile(const std::string& path) const {
+bool FileSystem::removeFile(const std::string& path) const {
     std::error_code ec;
     return fs::remove(writableFullPath(path), ec) && !ec;
 }
 
-bool FileUtils::renameFile(const std::string& directory, const std::string& from, const std::string& to) const {
+bool FileSystem::renameFile(const std::string& directory, const std::string& from, const std::string& to) const {
     std::string dir = directory.empty() ? "" : withSlash(directory);
     std::error_code ec;
     fs::rename(writableFullPath(dir + from), writableFullPath(dir + to), ec);
@@ -149,7 +149,7 @@ bool FileUtils::renameFile(const std::string& directory, const std::string& from
     return !ec;
 }
 
-int64_t FileUtils::getFileSize(const std::string& filename) const {
+int64_t FileSystem::getFileSize(const std::string& filename) const {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) return -1;
     std::error_code ec;

@@ -8,15 +8,15 @@
 
 #include "engine/base/ref.h"
 #include "engine/render/renderer.h"
-#include "engine/runtime/transition_scene.h"
+#include "engine/runtime/transition.h"
 
 namespace stage {
 
 class RenderTarget;
 
-class TransitionPageTurn : public TransitionScene {
+class PageTurnTransition : public Transition {
 public:
-    static TransitionPageTurn* create(float seconds, Scene* incoming, bool backwards);
+    static PageTurnTransition* create(float seconds, Scene* incoming, bool backwards);
     bool init(float seconds, Scene* incoming, bool backwards);
     bool isBackwards() const { return backwards_; }
 

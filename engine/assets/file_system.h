@@ -9,7 +9,7 @@
 
 namespace stage {
 
-class FileUtils {
+class FileSystem {
 public:
     // ---- search paths
     // Replaces the asset search paths (folders; a trailing slash is optional). Earlier paths win.

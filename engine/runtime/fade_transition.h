@@ -1,18 +1,18 @@
-// Fade transitions. TransitionFade: the outgoing scene fades out to a colour (black by default) in
+// Fade transitions. FadeTransition: the outgoing scene fades out to a colour (black by default) in
 // the first half, the incoming scene fades in from it in the second ("fade through a colour").
-// TransitionCrossFade: the incoming scene shows through the outgoing one over the whole time.
+// CrossFadeTransition: the incoming scene shows through the outgoing one over the whole time.
 #pragma once
 
 #include "engine/base/ref.h"
-#include "engine/runtime/transition_scene.h"
+#include "engine/runtime/transition.h"
 
 namespace stage {
 
 class RenderTarget;
 
-class TransitionFade : public TransitionScene {
+class FadeTransition : public Transition {
 public:
-    static TransitionFade* create(float seconds, Scene* incoming, Color3B colour = Color3B::black());
+    static FadeTransition* create(float seconds, Scene* incoming, Color3B colour = Color3B::black());
     bool init(float seconds, Scene* incoming, Color3B colour);
     Color3B getColour() const { return colour_; }
 
@@ -23,9 +23,9 @@ private:
     Color3B colour_ = Color3B::black();
 };
 
-class TransitionCrossFade : public TransitionScene {
+class CrossFadeTransition : public Transition {
 public:
-    static TransitionCrossFade* create(float seconds, Scene* incoming);
+    static CrossFadeTransition* create(float seconds, Scene* incoming);
     bool init(float seconds, Scene* incoming) { return initWithDuration(seconds, incoming); }
 
 protected:

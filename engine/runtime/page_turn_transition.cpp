@@ -1,7 +1,7 @@
 // Page turn: the page (a captured scene) is a grid whose right part is wrapped round a cylinder
 // rolling to the left. Columns are emitted left to right, so the parts rolled furthest (which lie
 // over the rest) are drawn last.
-#include "engine/runtime/transition_page_turn.h"
+#include "engine/runtime/page_turn_transition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,16 +16,16 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 }  // namespace
 
-TransitionPageTurn* TransitionPageTurn::create(float seconds, Scene* incoming, bool backwards) {
-    return makeAutoreleased<TransitionPageTurn>(seconds, incoming, backwards);
+PageTurnTransition* PageTurnTransition::create(float seconds, Scene* incoming, bool backwards) {
+    return makeAutoreleased<PageTurnTransition>(seconds, incoming, backwards);
 }
 
-bool TransitionPageTurn::init(float seconds, Scene* incoming, bool backwards) {
+bool PageTurnTransition::init(float seconds, Scene* incoming, bool backwards) {
     backwards_ = backwards;
     return initWithDuration(seconds, incoming);
 }
 
-void TransitionPageTurn::buildMesh(float curl, Size page) {
+void PageTurnTransition::buildMesh(float curl, Size page) {
     const float w = page.width, h = page.height;
     const float radius = w / 10;
     const float tilt = h * 0.35f;  // the fold leans, so the bottom corner leads
@@ -89,7 +89,7 @@ void TransitionPageTurn::buildMesh(float curl, Size page) {
     }
 }
 
-void TransitionPageTurn::drawTransition(Renderer& renderer, float t) {
+void PageTurnTransition::drawTransition(Renderer& renderer, float t) {
     // Forwards the old scene is the page rolling off; backwards the new one rolls back on.
     Scene* pageScene = backwards_ ? getInScene() : getOutScene();
     Scene* underScene = backwards_ ? getOutScene() : getInScene();

@@ -1,5 +1,5 @@
 // Fades: through a colour (an overlay quad) and cross (both scenes captured, blended by alpha).
-#include "engine/runtime/transition_fade.h"
+#include "engine/runtime/fade_transition.h"
 
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
@@ -10,16 +10,16 @@ using detail::alphaOf;
 using detail::ensureScreenTarget;
 using detail::fullScreenQuad;
 
-TransitionFade* TransitionFade::create(float seconds, Scene* incoming, Color3B colour) {
-    return makeAutoreleased<TransitionFade>(seconds, incoming, colour);
+FadeTransition* FadeTransition::create(float seconds, Scene* incoming, Color3B colour) {
+    return makeAutoreleased<FadeTransition>(seconds, incoming, colour);
 }
 
-bool TransitionFade::init(float seconds, Scene* incoming, Color3B colour) {
+bool FadeTransition::init(float seconds, Scene* incoming, Color3B colour) {
     colour_ = colour;
     return initWithDuration(seconds, incoming);
 }
 
-void TransitionFade::drawTransition(Renderer& renderer, float t) {
+void FadeTransition::drawTransition(Renderer& renderer, float t) {
     // First half: the old scene under a thickening colour; second half: the new one as it clears.
     bool firstHalf = t < 0.5f;
     drawScene(renderer, firstHalf ? getOutScene() : getInScene());
@@ -29,11 +29,11 @@ void TransitionFade::drawTransition(Renderer& renderer, float t) {
     if (corners[0].color.a > 0) renderer.drawQuad(nullptr, BlendMode::Alpha, corners);
 }
 
-TransitionCrossFade* TransitionCrossFade::create(float seconds, Scene* incoming) {
-    return makeAutoreleased<TransitionCrossFade>(seconds, incoming);
+CrossFadeTransition* CrossFadeTransition::create(float seconds, Scene* incoming) {
+    return makeAutoreleased<CrossFadeTransition>(seconds, incoming);
 }
 
-void TransitionCrossFade::drawTransition(Renderer& renderer, float t) {
+void CrossFadeTransition::drawTransition(Renderer& renderer, float t) {
     if (!ensureScreenTarget(renderer, outTarget_) || !ensureScreenTarget(renderer, inTarget_)) {
         drawScene(renderer, t < 0.5f ? getOutScene() : getInScene());  // no targets: cut at half time
         return;

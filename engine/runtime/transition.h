@@ -1,6 +1,6 @@
 // Base of the scene transitions: a scene that, for its duration, draws the outgoing scene (the one
 // running when it starts) and the incoming one, then hands the stage over to the incoming scene.
-// Input is off while a transition runs. Run one with Stage::replaceScene(TransitionFade::create(...)).
+// Input is off while a transition runs. Run one with Stage::replaceScene(FadeTransition::create(...)).
 // Lifecycle: the incoming scene gets onEnter at the start and onEnterTransitionDidFinish at the end;
 // the outgoing one gets onExitTransitionDidStart at the start and onExit (and cleanup) at the end.
 #pragma once
@@ -10,7 +10,7 @@
 
 namespace stage {
 
-class TransitionScene : public Scene {
+class Transition : public Scene {
 public:
     bool initWithDuration(float seconds, Scene* incoming);
 
