@@ -134,37 +134,37 @@ private:
 
     bool readBoneTimeline(int bone, std::string_view type, const JsonValue& list) {
         using Kind = BoneTimeline::Kind;
-        struct Spec { const char* name; Kind kind; float fallback; bool scaled; };
-        static const Spec kSpecs[] = {
+        struct TimelineType { const char* name; Kind kind; float fallback; bool scaled; };
+        static const TimelineType kTimelineTypes[] = {
             {"rotate", Kind::Rotate, 0, false},         {"translate", Kind::Translate, 0, true},
             {"translatex", Kind::TranslateX, 0, true},  {"translatey", Kind::TranslateY, 0, true},
             {"scale", Kind::Scale, 1, false},           {"scalex", Kind::ScaleX, 1, false},
             {"scaley", Kind::ScaleY, 1, false},         {"shear", Kind::Shear, 0, false},
             {"shearx", Kind::ShearX, 0, false},         {"sheary", Kind::ShearY, 0, false},
         };
-        const Spec* spec = nullptr;
-        for (const Spec& s : kSpecs) if (type == s.name) spec = &s;
-        if (!spec) {
+        const TimelineType* known = nullptr;
+        for (const TimelineType& s : kTimelineTypes) if (type == s.name) known = &s;
+        if (!known) {
             data_.noteUnplayed("bone '" + std::string(type) + "' timelines");
             return true;
         }
-        const float scale = spec->scaled ? c_.options.scale : 1;
-        const int channels = BoneTimeline::channelsOf(spec->kind);
+        const float scale = known->scaled ? c_.options.scale : 1;
+        const int channels = BoneTimeline::channelsOf(known->kind);
         ValueReader values = [&](const JsonValue& key, float* out) {
-            if (spec->kind == Kind::Rotate) {
+            if (known->kind == Kind::Rotate) {
                 out[0] = r_.has(key, "value") ? r_.number(key, "value", 0) : r_.number(key, "angle", 0);
             } else if (channels == 2) {
-                out[0] = r_.number(key, "x", spec->fallback) * scale;
-                out[1] = r_.number(key, "y", spec->fallback) * scale;
+                out[0] = r_.number(key, "x", known->fallback) * scale;
+                out[1] = r_.number(key, "y", known->fallback) * scale;
             } else {
-                out[0] = r_.number(key, "value", spec->fallback) * scale;
+                out[0] = r_.number(key, "value", known->fallback) * scale;
             }
             return true;
         };
         // 3.x rotations turn the short way between keys; unwrapping the angles once here lets
         // every version interpolate the same plain way.
         auto unwrap = [&](KeyFrames& keys) {
-            if (spec->kind != Kind::Rotate || c_.isVersion4()) return;
+            if (known->kind != Kind::Rotate || c_.isVersion4()) return;
             for (size_t i = 1; i < keys.size(); ++i) {
                 float previous = keys.values(i - 1)[0];
                 float delta = keys.values(i)[0] - previous;
@@ -174,7 +174,7 @@ private:
         };
         KeyFrames keys(channels);
         if (!readKeys(list, values, scale, CurveValues::Absolute, keys, unwrap)) return false;
-        if (!keys.empty()) timelines_.push_back(std::make_unique<BoneTimeline>(spec->kind, bone, std::move(keys)));
+        if (!keys.empty()) timelines_.push_back(std::make_unique<BoneTimeline>(known->kind, bone, std::move(keys)));
         return true;
     }
 

@@ -91,12 +91,12 @@ TEST_F(StoresTest, BatchGroupSpritesShareItsTextureAndOneDrawCall) {
 }
 
 TEST_F(StoresTest, LabelsFromAFontDescriptionKeepItsOutline) {
-    FontSpec spec{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 25, 5};
-    Label* plain = Label::create(FontSpec{spec.file, 25, 0}, "12", TextHAlignment::Center);
-    Label* stroked = Label::create(spec, "12", TextHAlignment::Center);
+    FontSpec outlined{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 25, 5};
+    Label* plain = Label::create(FontSpec{outlined.file, 25, 0}, "12", TextHAlignment::Center);
+    Label* stroked = Label::create(outlined, "12", TextHAlignment::Center);
     EXPECT_EQ(stroked->getOutlineSize(), 5);
     EXPECT_FLOAT_EQ(stroked->getContentSize().width, plain->getContentSize().width + 10);
-    Label* wrapped = Label::create(FontSpec{spec.file, 25, 0}, "one two three four five", TextHAlignment::Left, 80);
+    Label* wrapped = Label::create(FontSpec{outlined.file, 25, 0}, "one two three four five", TextHAlignment::Left, 80);
     EXPECT_GT(wrapped->getStringNumLines(), 2);
     EXPECT_LE(wrapped->getContentSize().width, 80);
 }

@@ -100,12 +100,12 @@ TEST(Painter, KnownSymbolsDrawTheirOwnPicture) {
 TEST(Manifests, UseOnlyLooksAndSymbolsThePainterKnows) {
     content::Catalogue catalogue;
     ASSERT_TRUE(catalogue.loadDirectory(CONTENT_MANIFEST_DIR));
-    auto checkLook = [](const std::string& where, const content::Json& spec) {
-        if (spec.HasMember("look") && spec["look"].IsString()) {
-            EXPECT_TRUE(content::isKnownLook(spec["look"].GetString())) << where << ": look " << spec["look"].GetString();
+    auto checkLook = [](const std::string& where, const content::Json& fields) {
+        if (fields.HasMember("look") && fields["look"].IsString()) {
+            EXPECT_TRUE(content::isKnownLook(fields["look"].GetString())) << where << ": look " << fields["look"].GetString();
         }
-        if (!spec.HasMember("symbol") || !spec["symbol"].IsString()) return;
-        std::string look = spec.HasMember("look") ? spec["look"].GetString() : "object", symbol = spec["symbol"].GetString();
+        if (!fields.HasMember("symbol") || !fields["symbol"].IsString()) return;
+        std::string look = fields.HasMember("look") ? fields["look"].GetString() : "object", symbol = fields["symbol"].GetString();
         // Bars and characters read the symbol as a variant: frame or fill, and the kind of figure.
         if (look == "bar") {
             EXPECT_TRUE(symbol == "frame" || symbol == "fill") << where << ": bar " << symbol;
@@ -118,7 +118,7 @@ TEST(Manifests, UseOnlyLooksAndSymbolsThePainterKnows) {
     };
     for (const auto& e : catalogue.entries()) {
         if (e.kind != "picture" && e.kind != "sheet") continue;
-        checkLook(e.path, *e.spec);
+        checkLook(e.path, *e.fields);
         if (const content::Json* frames = e.member("frames"); frames && frames->IsArray())
             for (const auto& f : frames->GetArray()) checkLook(e.path + " " + f["name"].GetString(), f);
     }

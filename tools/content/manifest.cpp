@@ -132,10 +132,10 @@ bool evaluate(const std::string& body, int i, int j, std::string& out) {
     int width = 0;
     if (pos < body.size()) {
         if (body[pos] != ':' || pos + 1 >= body.size()) return false;
-        std::string spec = body.substr(pos + 1);
-        if (!std::all_of(spec.begin(), spec.end(), [](char c) { return isdigit(static_cast<unsigned char>(c)); }))
+        std::string fields = body.substr(pos + 1);
+        if (!std::all_of(fields.begin(), fields.end(), [](char c) { return isdigit(static_cast<unsigned char>(c)); }))
             return false;
-        width = std::stoi(spec);
+        width = std::stoi(fields);
     }
     std::string digits = std::to_string(value < 0 ? -value : value);
     while (int(digits.size()) < width) digits = "0" + digits;
@@ -198,9 +198,9 @@ bool Entry::pair(const char* key, int& a, int& b) const {
 }
 
 const Json* Entry::member(const char* key) const {
-    if (!spec || !spec->IsObject()) return nullptr;
-    auto it = spec->FindMember(key);
-    return it == spec->MemberEnd() ? nullptr : &it->value;
+    if (!fields || !fields->IsObject()) return nullptr;
+    auto it = fields->FindMember(key);
+    return it == fields->MemberEnd() ? nullptr : &it->value;
 }
 
 Catalogue::Catalogue() = default;
@@ -295,12 +295,12 @@ Json& Catalogue::makeValue() {
     return values_.back();
 }
 
-void Catalogue::addEntry(const std::string& manifest, Json& spec) {
-    std::string path = spec["path"].GetString();
+void Catalogue::addEntry(const std::string& manifest, Json& fields) {
+    std::string path = fields["path"].GetString();
     auto found = byPath_.find(path);
     if (found != byPath_.end()) {
         const Entry& first = entries_[found->second];
-        Json a(*first.spec, pool_), b(spec, pool_);
+        Json a(*first.fields, pool_), b(fields, pool_);
         if (a.HasMember("theme")) a.RemoveMember("theme");
         if (b.HasMember("theme")) b.RemoveMember("theme");
         if (a != b)
@@ -308,7 +308,7 @@ void Catalogue::addEntry(const std::string& manifest, Json& spec) {
         return;
     }
     byPath_[path] = entries_.size();
-    entries_.push_back({manifest, path, spec["kind"].GetString(), &spec});
+    entries_.push_back({manifest, path, fields["kind"].GetString(), &fields});
 }
 
 const Entry* Catalogue::find(const std::string& path) const {

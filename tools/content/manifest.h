@@ -25,7 +25,7 @@ struct Entry {
     std::string manifest;  // manifest file stem, e.g. "game_car"
     std::string path;      // relative to the assets root
     std::string kind;      // picture, face, sheet, skeleton, effect, music, speech, font, strings, json
-    const Json* spec = nullptr;
+    const Json* fields = nullptr;
 
     std::string text(const char* key, const std::string& fallback = "") const;
     double number(const char* key, double fallback = 0) const;
@@ -65,7 +65,7 @@ public:
     Json& makeValue();
     rapidjson::MemoryPoolAllocator<>& allocator() { return pool_; }
     // Adds an entry made in code (e.g. from the server scenarios); duplicates are skipped.
-    void addEntry(const std::string& manifest, Json& spec);
+    void addEntry(const std::string& manifest, Json& fields);
 
 private:
     void addExpanded(const std::string& manifest, const std::string& folder, const std::string& theme,

@@ -107,10 +107,10 @@ void Generator::removeStale() {
     for (const auto& p : stale) fs::remove(p, ec);
 }
 
-content::Look lookOf(const content::Json& spec, const std::string& theme, const std::string& defaultLabel) {
+content::Look lookOf(const content::Json& fields, const std::string& theme, const std::string& defaultLabel) {
     auto text = [&](const char* key, const std::string& fallback) {
-        auto it = spec.FindMember(key);
-        return it != spec.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString()) : fallback;
+        auto it = fields.FindMember(key);
+        return it != fields.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString()) : fallback;
     };
     content::Look look;
     look.look = text("look", "object");
@@ -121,18 +121,18 @@ content::Look lookOf(const content::Json& spec, const std::string& theme, const 
     look.colour = text("colour", "");
     look.expression = text("expression", "rest");
     look.pose = text("pose", "");
-    if (spec.HasMember("horizon") && spec["horizon"].IsNumber()) look.horizon = spec["horizon"].GetFloat();
-    if (spec.HasMember("margin") && spec["margin"].IsInt()) look.margin = spec["margin"].GetInt();
-    if (spec.HasMember("margin") && spec["margin"].IsString()) look.margin = std::atoi(spec["margin"].GetString());
-    if (spec.HasMember("facePlace") && spec["facePlace"].IsArray() && spec["facePlace"].Size() == 3) {
-        look.faceX = spec["facePlace"][0].GetFloat();
-        look.faceY = spec["facePlace"][1].GetFloat();
-        look.faceSize = spec["facePlace"][2].GetFloat();
+    if (fields.HasMember("horizon") && fields["horizon"].IsNumber()) look.horizon = fields["horizon"].GetFloat();
+    if (fields.HasMember("margin") && fields["margin"].IsInt()) look.margin = fields["margin"].GetInt();
+    if (fields.HasMember("margin") && fields["margin"].IsString()) look.margin = std::atoi(fields["margin"].GetString());
+    if (fields.HasMember("facePlace") && fields["facePlace"].IsArray() && fields["facePlace"].Size() == 3) {
+        look.faceX = fields["facePlace"][0].GetFloat();
+        look.faceY = fields["facePlace"][1].GetFloat();
+        look.faceSize = fields["facePlace"][2].GetFloat();
     }
-    if (spec.HasMember("facePlace2") && spec["facePlace2"].IsArray() && spec["facePlace2"].Size() == 3) {
-        look.face2X = spec["facePlace2"][0].GetFloat();
-        look.face2Y = spec["facePlace2"][1].GetFloat();
-        look.face2Size = spec["facePlace2"][2].GetFloat();
+    if (fields.HasMember("facePlace2") && fields["facePlace2"].IsArray() && fields["facePlace2"].Size() == 3) {
+        look.face2X = fields["facePlace2"][0].GetFloat();
+        look.face2Y = fields["facePlace2"][1].GetFloat();
+        look.face2Size = fields["facePlace2"][2].GetFloat();
     }
     return look;
 }

@@ -52,7 +52,7 @@ private:
 };
 
 // The look an entry or a sheet frame asks for (missing keys fall back to sensible defaults).
-content::Look lookOf(const content::Json& spec, const std::string& theme, const std::string& defaultLabel);
+content::Look lookOf(const content::Json& fields, const std::string& theme, const std::string& defaultLabel);
 
 void makePicture(Generator& gen, const content::Entry& entry);
 void makeFace(Generator& gen, const content::Entry& entry);

@@ -17,10 +17,10 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-void sizeOf(const content::Json& spec, int& w, int& h, int fallback) {
+void sizeOf(const content::Json& fields, int& w, int& h, int fallback) {
     w = h = fallback;
-    auto it = spec.FindMember("size");
-    if (it != spec.MemberEnd() && it->value.IsArray() && it->value.Size() == 2) {
+    auto it = fields.FindMember("size");
+    if (it != fields.MemberEnd() && it->value.IsArray() && it->value.Size() == 2) {
         w = std::max(1, it->value[0].GetInt());
         h = std::max(1, it->value[1].GetInt());
     }
@@ -34,14 +34,14 @@ bool save(const Canvas& c, const std::string& path) {
 
 void makePicture(Generator& gen, const content::Entry& e) {
     int w, h;
-    sizeOf(*e.spec, w, h, 128);
-    Canvas c = content::paint(lookOf(*e.spec, e.text("theme"), fileName(e.path)), w, h);
+    sizeOf(*e.fields, w, h, 128);
+    Canvas c = content::paint(lookOf(*e.fields, e.text("theme"), fileName(e.path)), w, h);
     if (!save(c, gen.outputPath(e.path))) gen.fail(e.path + ": cannot be written");
 }
 
 void makeFace(Generator& gen, const content::Entry& e) {
     int w, h;
-    sizeOf(*e.spec, w, h, 256);
+    sizeOf(*e.fields, w, h, 256);
     Canvas c = content::paintFace(std::min(w, h), e.text("expression", "rest"), {255, 222, 190, 255});
     std::string out = gen.outputPath(e.path);
     bool ok = c.savePng(out);
