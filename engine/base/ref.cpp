@@ -20,8 +20,10 @@ Ref* Ref::autorelease() {
 int64_t Ref::liveCount() { return liveRefs.load(); }
 
 ReleasePool& ReleasePool::shared() {
-    static ReleasePool pool;
-    return pool;
+    // Never destroyed: objects still queued when the process ends stay reachable instead of being
+    // orphaned by the pool's own destructor (which could not safely release them that late).
+    static ReleasePool* pool = new ReleasePool;
+    return *pool;
 }
 
 void ReleasePool::drain() {
