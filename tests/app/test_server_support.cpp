@@ -73,7 +73,8 @@ void ServerFixture::serveReply(const std::string& replyJson, const std::vector<s
     fs::create_directories(data_.file("scenarios"));
     std::string pictureList;
     for (const std::string& file : pictures) {
-        pictureList += (pictureList.empty() ? "" : ",") + std::string("{\"file\": \"") + file + "\"}";
+        if (!pictureList.empty()) pictureList += ',';
+        pictureList.append("{\"file\": \"").append(file).append("\"}");
     }
     // Sent as text, so the test's bytes reach the app unchanged (broken ones too).
     std::string escaped;

@@ -41,6 +41,9 @@ std::vector<Vec2> quadCentres(const widgets_test::RecordingBackend& backend) {
 
 }  // namespace
 
+// These replace the global allocator for the whole test program, on top of malloc and free; the
+// compiler cannot tell that the pairs match and warns for each, so that warning is off here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     if (counting) ++allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
