@@ -57,9 +57,20 @@ void scene(Canvas& c, const Palette& p, float horizon, uint64_t seed, bool wide)
         cloud(c, (k + 0.5f) * w / clouds + rng.range(-40, 40), rng.range(0.12f, 0.35f) * gy, std::min(h * 0.22f, 120.f),
               kWhite);
     float hill = std::max(40.f, h * 0.18f);
-    for (float x = -hill; x < w + hill * 2; x += hill * 2.2f)
-        c.fillOutlined(ellipse(x + rng.range(0, hill), gy + hill * 0.2f, hill * 1.6f, hill * 0.7f),
-                       shade(p.ground, 0.12f), kInk, outlineFor(hill));
+    if (wide) {
+        // Wide scenes scroll endlessly side by side: each hill is drawn again one width to either
+        // side, so the right edge runs on into the left one without a seam.
+        for (float x = 0; x < w; x += hill * 2.2f) {
+            float cx = x + rng.range(0, hill);
+            for (float shift : {-float(w), 0.f, float(w)})
+                c.fillOutlined(ellipse(cx + shift, gy + hill * 0.2f, hill * 1.6f, hill * 0.7f), shade(p.ground, 0.12f), kInk,
+                               outlineFor(hill));
+        }
+    } else {
+        for (float x = -hill; x < w + hill * 2; x += hill * 2.2f)
+            c.fillOutlined(ellipse(x + rng.range(0, hill), gy + hill * 0.2f, hill * 1.6f, hill * 0.7f),
+                           shade(p.ground, 0.12f), kInk, outlineFor(hill));
+    }
     c.fill(roundRect(-10, gy, w + 20, h - gy + 10, 0), p.ground);
     c.verticalGradient(0, int(gy), w, h - int(gy), p.ground, p.groundDark);
     if (wide)
@@ -68,8 +79,10 @@ void scene(Canvas& c, const Palette& p, float horizon, uint64_t seed, bool wide)
             house(c, x + 260 + rng.range(-40, 40), gy + 4, std::min(h * 0.28f, 110.f), kCream, p.main);
         }
     int flowers = w / 70;
+    // Flowers stay clear of the edges of a wide scene, where its copies meet.
+    float edge = wide ? 12.f : 0.f;
     for (int k = 0; k < flowers; ++k)
-        flower(c, rng.range(0, float(w)), rng.range(gy + 12, float(h) - 8), rng.range(4, 8),
+        flower(c, rng.range(edge, float(w) - edge), rng.range(gy + 12, float(h) - 8), rng.range(4, 8),
                kBright[rng.next() % kBright.size()]);
 }
 
