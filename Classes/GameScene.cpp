@@ -89,14 +89,9 @@ void centreAt(Node* node, float x, float y) {
     node->setPosition(x, y);
 }
 
-// A black layer at the given opacity covering the visible area. Its colour and opacity are its own:
-// the pictures on it keep theirs.
-ColorLayer* makeBlackLayer(uint8_t opacity) {
-    ColorLayer* layer = ColorLayer::create({0, 0, 0, opacity});
-    layer->setCascadeColorEnabled(false);
-    layer->setCascadeOpacityEnabled(false);
-    return layer;
-}
+// A black layer at the given opacity covering the visible area. Its colour and opacity are its own
+// (colour layers do not cascade them): the pictures on it keep theirs.
+ColorLayer* makeBlackLayer(uint8_t opacity) { return ColorLayer::create({0, 0, 0, opacity}); }
 
 }  // namespace
 

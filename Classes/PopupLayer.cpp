@@ -28,9 +28,7 @@ PopupLayer::PopupLayer() { Layer::init(); }
 void PopupLayer::makeBlockMenu() {
     ModalDimLayer* dim = ModalDimLayer::create(kDimAlpha);
     dim->setTag(kTagDimLayer);
-    // The panel sits on the dim layer but must not take on its darkness.
-    dim->setCascadeOpacityEnabled(false);
-    dim->setCascadeColorEnabled(false);
+    // The panel sits on the dim layer; a colour layer keeps its darkness to itself.
     addChild(dim);
     dimLayer = dim;
 }
