@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace stage::detail {
 
@@ -12,5 +13,22 @@ namespace stage::detail {
 void* allocateAction(std::size_t size);
 // Returns memory from allocateAction(size) (the same `size`).
 void freeAction(void* memory, std::size_t size) noexcept;
+
+// Allocator that keeps a container's storage in the pool, beside the action that owns it, so
+// stepping a composite action does not reach into the general heap.
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateAction(n * sizeof(T))); }
+    void deallocate(T* memory, std::size_t n) noexcept { freeAction(memory, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const PoolAllocator<U>&) const { return true; }
+};
+
+template <class T>
+using PoolVector = std::vector<T, PoolAllocator<T>>;
 
 }  // namespace stage::detail

@@ -11,15 +11,18 @@
 namespace stage {
 namespace {
 
-std::vector<RefPtr<FiniteTimeAction>> keepNonNull(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<RefPtr<FiniteTimeAction>> kept;
+using ActionList = detail::PoolVector<RefPtr<FiniteTimeAction>>;
+
+ActionList keepNonNull(const std::vector<FiniteTimeAction*>& actions) {
+    ActionList kept;
+    kept.reserve(actions.size());
     for (FiniteTimeAction* action : actions)
         if (action) kept.emplace_back(action);
     return kept;
 }
 
 // Clones of every action, or empty if `reversed` and one of them has no reverse.
-std::vector<FiniteTimeAction*> copies(const std::vector<RefPtr<FiniteTimeAction>>& actions, bool reversed) {
+std::vector<FiniteTimeAction*> copies(const ActionList& actions, bool reversed) {
     std::vector<FiniteTimeAction*> out;
     for (const auto& action : actions) {
         FiniteTimeAction* copy = reversed ? action->reverse() : action->clone();
@@ -46,6 +49,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     actions_ = keepNonNull(actions);
     ends_.clear();
+    ends_.reserve(actions_.size());
     double total = 0;
     for (const auto& action : actions_) {
         total += action->getDuration();
@@ -94,7 +98,7 @@ void Sequence::stop() {
 Sequence* Sequence::clone() const { return create(copies(actions_, false)); }
 
 Sequence* Sequence::reverse() const {
-    std::vector<RefPtr<FiniteTimeAction>> backwards(actions_.rbegin(), actions_.rend());
+    ActionList backwards(actions_.rbegin(), actions_.rend());
     std::vector<FiniteTimeAction*> reversed = copies(backwards, true);
     if (reversed.size() != actions_.size()) return nullptr;
     return create(reversed);

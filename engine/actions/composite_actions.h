@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/actions/action.h"
+#include "engine/actions/action_pool.h"
 #include "engine/base/ref.h"
 
 namespace stage {
@@ -24,8 +25,8 @@ public:
     Sequence* reverse() const override;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<double> ends_;  // cumulative end time of each action
+    detail::PoolVector<RefPtr<FiniteTimeAction>> actions_;
+    detail::PoolVector<double> ends_;  // cumulative end time of each action
     size_t current_ = 0;
     bool currentStarted_ = false;
 };
@@ -43,8 +44,8 @@ public:
     Spawn* reverse() const override;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<bool> finished_;
+    detail::PoolVector<RefPtr<FiniteTimeAction>> actions_;
+    detail::PoolVector<bool> finished_;
 };
 
 // Runs `action` `times` times in a row (its duration is times x the inner one's).
