@@ -29,12 +29,13 @@ protected:
         return path;
     }
 
-    // Runs playroom headless with `arguments` (already shell-safe: temporary paths and literals).
-    ProgramRun playroom(const std::string& arguments, bool withAssets = true) {
+    // Runs playroom headless with `arguments` (already shell-safe: temporary paths and literals);
+    // without `withWritable` it picks its own writable folder.
+    ProgramRun playroom(const std::string& arguments, bool withAssets = true, bool withWritable = true) {
         std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + PLAYROOM_BINARY +
-                              "' --headless --writable '" + dir.file("writable") + "' --screenshots '" + dir.file("shots") +
-                              "' " + (withAssets ? std::string("--assets '") + PLAYROOM_TEST_ASSETS + "' " : "") +
-                              arguments;
+                              "' --headless " + (withWritable ? "--writable '" + dir.file("writable") + "' " : "") +
+                              "--screenshots '" + dir.file("shots") + "' " +
+                              (withAssets ? std::string("--assets '") + PLAYROOM_TEST_ASSETS + "' " : "") + arguments;
         return testing_support::runCommand(command);
     }
 
@@ -127,18 +128,13 @@ TEST_F(PlayroomTest, ACorruptSettingsFileIsSetAsideAndWhatTheAppStoresReachesThe
 
 // The tour is what a newcomer's `make run` shows without a display: it must play to its last step,
 // from the logo through consent, the menu and the Car game to its ending and back.
-TEST(PlayroomTour, PlaysEveryStepAndSummarisesIt) {
-    if (std::string(PLAYROOM_BINARY).empty()) GTEST_SKIP() << "this build has no playroom program";
-    if (!std::filesystem::is_directory(PLAYROOM_TEST_ASSETS)) GTEST_SKIP() << "the assets were not generated";
-    testing_support::TempDir dir;
-    std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + PLAYROOM_BINARY +
-                          "' --headless --screenshots '" + dir.file("tour") + "' --assets '" + PLAYROOM_TEST_ASSETS + "'";
-    ProgramRun run = testing_support::runCommand(command);
+TEST_F(PlayroomTest, TheTourPlaysEveryStepAndSummarisesIt) {
+    ProgramRun run = playroom("", true, false);
     ASSERT_EQ(run.status, 0) << run.output;
-    std::ifstream summary(dir.file("tour/summary.md"));
+    std::ifstream summary(dir.file("shots/summary.md"));
     std::string text((std::istreambuf_iterator<char>(summary)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Exit status: 0"), std::string::npos) << text;
     for (const char* shot : {"logo.png", "consent.png", "menu.png", "car-drive.png", "car-ending.png", "continuous-play-menu.png"}) {
-        EXPECT_TRUE(std::filesystem::exists(dir.file(std::string("tour/") + shot))) << shot;
+        EXPECT_TRUE(std::filesystem::exists(dir.file(std::string("shots/") + shot))) << shot;
     }
 }
