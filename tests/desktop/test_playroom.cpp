@@ -18,11 +18,6 @@ using testing_support::ProgramRun;
 
 class PlayroomTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (std::string(PLAYROOM_BINARY).empty()) GTEST_SKIP() << "this build has no playroom program";
-        if (!std::filesystem::is_directory(PLAYROOM_TEST_ASSETS)) GTEST_SKIP() << "the assets were not generated";
-    }
-
     std::string script(const std::string& text) {
         std::string path = dir.file("test.script");
         std::ofstream(path) << text;
