@@ -71,7 +71,9 @@ stage::Menu* makeEmptyMenu() {
 stage::Scene* MainScene::createScene() { return createSceneWithLayer<MainScene>(); }
 
 MainScene::~MainScene() {
-    if (mainScene == this) mainScene = nullptr;
+    if (mainScene != this) return;
+    mainScene = nullptr;
+    HostBridge::setResumeHandler({});
 }
 
 bool MainScene::init() {
@@ -80,6 +82,7 @@ bool MainScene::init() {
     util->childName = Util::getChildName();
     firstBuild = true;
     mainScene = this;
+    HostBridge::setResumeHandler([this] { onResume(); });
 
     stage::EventDispatcher& events = stage::Stage::get().eventDispatcher();
     stage::TouchListener* touches = stage::TouchListener::create();
@@ -94,7 +97,7 @@ bool MainScene::init() {
     strings = StringTable::load(StringTable::gameTableName(util->languageSuffix));
     loadSheets();
 
-    AppSound::applyVolumes();
+    Util::applySoundVolumes();
     if (stage::Audio* audio = AppSound::audio()) audio->playMusic("back.mp3", true);
 
     contentLayer = stage::Layer::create();

@@ -138,6 +138,6 @@ private:
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
 };
 
-// The live menu layer, for the host's resume callback. Set by MainScene::init; cleared when that
-// menu is destroyed, so a late callback never reaches a dead menu.
+// The live menu layer. Set by MainScene::init, which also hands the host bridge its resume handler;
+// both are cleared when that menu is destroyed, so a late callback never reaches a dead menu.
 extern MainScene* mainScene;
