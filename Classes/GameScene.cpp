@@ -370,10 +370,9 @@ void GameScene::menuConfirmExitCallback(Ref*) {
     if (isExitAsked) return;
     isExitAsked = true;
     AppSound::playEffect("sound/ui_base_2.mp3");
-    auto* box = new ToastBox(gameStrings.get("ask_exit"), gameStrings.get("no"), gameStrings.get("yes"), true);
+    auto* box = ToastBox::create(gameStrings.get("ask_exit"), gameStrings.get("no"), gameStrings.get("yes"), true);
     box->delegate = this;
     addChild(box, kPopupZ);
-    box->release();
 }
 
 void GameScene::clickedButtonAtIndex(ToastBox*, int index) {

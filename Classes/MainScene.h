@@ -128,7 +128,7 @@ private:
 
     // ---- server-driven flow
     void onStartupResult(bool success);
-    // Adds a popup made with `new` at (0, 0) and hands the layer the one reference.
+    // Adds a popup at (0, 0) with `tag` at z `z`.
     void addPopup(stage::Node* popup, int z, int tag);
     void showMaintenance();
     void showUpdateNotice();
