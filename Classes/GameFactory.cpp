@@ -1,5 +1,6 @@
 #include "Classes/GameFactory.h"
 
+#include "Classes/GameAirplane.h"
 #include "Classes/GameCar.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
@@ -17,7 +18,7 @@ constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     nullptr,                // 4 cooking
     nullptr,                // 5 puzzle
     nullptr,                // 6 fruit
-    nullptr,                // 7 airplane
+    &GameAirplane::createScene,  // 7 airplane
     nullptr,                // 8 jump
     nullptr,                // 9 magic
 };
