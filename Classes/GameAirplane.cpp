@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameSound.h"
-#include "Classes/LayerScene.h"
+#include "Classes/AppSound.h"
+#include "Classes/GameKit.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
@@ -20,6 +20,9 @@ using namespace stage;
 
 namespace {
 
+// Resting face height: base minus this factor times the face file's trailing byte.
+constexpr float kFaceBaseY = 93;
+constexpr float kFaceOffsetFactor = 0.4f;
 constexpr Vec2 kPlaneParkedAt{135, -500};
 constexpr Vec2 kEntryStart{100, -100};
 constexpr Vec2 kEntryLevel{300, 307};
@@ -41,8 +44,6 @@ constexpr unsigned kForever = UINT_MAX;
 
 Assets* assets() { return Stage::get().assets(); }
 
-std::string faceFrameName(int n) { return "face" + std::to_string(n); }
-
 // "%02d.png" of `number` (the items and their cards share the two-digit name).
 std::string numberFrame(int number, const char* suffix = "") {
     char name[16];
@@ -50,16 +51,16 @@ std::string numberFrame(int number, const char* suffix = "") {
     return name;
 }
 
-// The picture `file`, or an empty sprite (logged) so the scene still builds without it.
-Sprite* spriteOrEmpty(const std::string& file) {
-    if (Sprite* sprite = Sprite::create(file)) return sprite;
-    logLine("GameAirplane: picture %s is missing; left out", file.c_str());
-    return Sprite::create();
-}
+using GameKit::faceFrameName;
+using GameKit::frameSpriteOrEmpty;
+using GameKit::spriteOrEmpty;
 
-Sprite* frameSpriteOrEmpty(const std::string& frame) {
-    if (Sprite* sprite = Sprite::createWithFrameName(frame)) return sprite;
-    return Sprite::create();
+GameSetup airplaneSetup() {
+    GameSetup setup;
+    setup.sheets = {"data_item", "data_other", "data_cloud"};
+    setup.sharedEffects = {"sound/game_base_2.mp3"};
+    for (int i = 1; i <= 5; ++i) setup.gameEffects.push_back("game_fly_" + std::to_string(i) + ".mp3");
+    return setup;
 }
 
 // Plays the cached animation `name` on `target` from its first frame, shown at once (nothing when
@@ -83,58 +84,25 @@ IntervalAction* blink() {
                              FadeTo::create(0, 255)});
 }
 
-template <class Array>
-void shuffle(Array& values) {
-    for (int i = int(values.size()) - 1; i > 0; --i) std::swap(values[i], values[randomInt() % (i + 1)]);
-}
-
 }  // namespace
 
-GameAirplane::GameAirplane() : flight([] { return randomInt(); }) {}
-
-Scene* GameAirplane::createScene() { return createSceneWithLayer<GameAirplane>(); }
-
-GameAirplane* GameAirplane::create() { return makeAutoreleased<GameAirplane>(); }
+GameAirplane::GameAirplane() : GameScene(airplaneSetup()), flight([] { return randomInt(); }) {}
 
 // ---------------------------------------------------------------- construction
 
-bool GameAirplane::init() {
-    cardStyle = 1;
-    cardSlotCount = 10;
-    if (!GameScene::init()) return false;
-    registerTouchListener();
-
+bool GameAirplane::buildPlayField() {
     loadContent();
-    for (int n : {0, 1}) {
-        std::string path = Util::getFacePath(n);
-        faceY[n] = 93 - 0.4f * float(Util::getFaceOffset(path));
-        Texture* texture = assets() ? assets()->textures().addImage(path) : nullptr;
-        if (!texture) {
-            logLine("GameAirplane: face picture %s is missing", path.c_str());
-            continue;
-        }
-        assets()->sheets().addFrame(SpriteFrame::createWithTexture(texture, {0, 0, 256, 256}), faceFrameName(n));
-    }
+    GameKit::registerFaceFrames({0, 1}, kFaceBaseY, kFaceOffsetFactor, faceY);
     buildSky();
     buildPlane();
-
     for (int s = 0; s < AirplaneFlight::kSlotCount; ++s) itemOrder[size_t(s)] = s + 1;
-    shuffle(itemOrder);
-
-    GameSound::preloadEffect("sound/game_base_2.mp3");
-    for (int i = 1; i <= 5; ++i) GameSound::preloadEffect(gamePath + "game_fly_" + std::to_string(i) + ".mp3");
-
-    initOpeningScene(nullptr);
-    schedule([this](float dt) { gameSchedule(dt); }, 0, "gameSchedule");
+    GameKit::shuffle(itemOrder);
     return true;
 }
 
 void GameAirplane::loadContent() {
     Assets* a = assets();
     if (!a) return;
-    for (const char* sheet : {"data_item", "data_other", "data_cloud"}) {
-        a->sheets().addSheet(gamePath + sheet + ".plist", gamePath + sheet + ".png");
-    }
     a->textures().addImage(gamePath + "cloud.png");
     a->textures().addImage(gamePath + "smog.png");
     struct Registered {
@@ -242,11 +210,11 @@ void GameAirplane::showFace(int n) {
 
 void GameAirplane::initGame() {
     // The engine drone loops through the run; the frame stops every sound at the ending.
-    Audio* audio = GameSound::audio();
+    Audio* audio = AppSound::audio();
     if (audio && Util::getInstance()->isBackSound) audio->playEffect(gamePath + "game_fly_1.mp3", true, 1.0f);
-    GameSound::playEffect(gamePath + "game_fly_4.mp3");
-    GameSound::playEffect(gamePath + "voice.mp3");
-    shuffle(itemOrder);
+    AppSound::playEffect(gamePath + "game_fly_4.mp3");
+    AppSound::playEffect(gamePath + "voice.mp3");
+    GameKit::shuffle(itemOrder);
     flight.startRun(itemOrder);
     cloudLayer->removeAllChildren();
     itemLayer->removeAllChildren();
@@ -330,13 +298,7 @@ void GameAirplane::nextCloudAnimation(Node* cloud) {
 
 void GameAirplane::makeBackCloud() { addBackClouds(flight.distance + 1324); }
 
-void GameAirplane::gameSchedule(float dt) {
-    if (isPaused || isNotPlaying) return;
-    if (!isStarted) {
-        isStarted = true;
-        initGame();
-        return;
-    }
+void GameAirplane::gameStep(float dt) {
     if (flight.advance(dt)) rainbow->setPositionY(float(250 + randomInt() % 200));
     scrollWorld();
     dropPassedClouds();
@@ -411,7 +373,7 @@ void GameAirplane::hitNumber(Sprite* item) {
         showGetItemPopup(card, number - 1);
         if (pickup == FiveInARow::Pickup::RunWon) endRun();
     } else {
-        GameSound::playEffect("sound/game_base_2.mp3");
+        AppSound::playEffect("sound/game_base_2.mp3");
     }
     item->setPosition(kUsedUpAt);
 }
@@ -420,7 +382,7 @@ void GameAirplane::hitBooster(Sprite* item) {
     if (!flight.takeBooster()) return;
     item->setTag(kUsedUpTag);
     showFace(1);
-    GameSound::playEffect(gamePath + "game_fly_3.mp3");
+    AppSound::playEffect(gamePath + "game_fly_3.mp3");
     planeBox->runAction(ScaleTo::create(0.5f, 1.5f));
     planeBox->runAction(Sequence::create({Delay::create(kFeverSeconds), ScaleTo::create(kFeverShrinkSeconds, 1),
                                           CallBack::create([this] { endFever(); })}));
@@ -442,7 +404,7 @@ void GameAirplane::hitStormCloud(Sprite* item) {
     runAnimation(item, "light_anim");
     item->runAction(Sequence::create({Delay::create(0.5f), FadeOut::create(1)}));
     if (effect == AirplaneFlight::StormEffect::Zapped) {
-        GameSound::playEffect(gamePath + "game_fly_5.mp3");
+        AppSound::playEffect(gamePath + "game_fly_5.mp3");
         return;
     }
     plane->stopAllActions();
@@ -451,8 +413,8 @@ void GameAirplane::hitStormCloud(Sprite* item) {
     faceSprite->stopAllActions();
     faceSprite->setColor(kSooty);
     faceSprite->setRotation(-10);
-    GameSound::playEffect(gamePath + "game_fly_2.mp3");
-    GameSound::setMusicVolumeIfSoundOn(GameSound::kMusicVolumeUnderPopup);
+    AppSound::playEffect(gamePath + "game_fly_2.mp3");
+    AppSound::setMusicVolumeIfSoundOn(AppSound::kMusicVolumeUnderPopup);
     std::vector<FiniteTimeAction*> jolts;
     for (int k = 0; k < 4; ++k) {
         jolts.push_back(MoveBy::create(0.05f, {float(10 * (randomInt() % 8) - 40), float(10 * (randomInt() % 8) - 40)}));
@@ -465,7 +427,7 @@ void GameAirplane::hitStormCloud(Sprite* item) {
 
 void GameAirplane::endStuck() {
     flight.endStuck();
-    GameSound::setMusicVolumeIfSoundOn(GameSound::kMusicVolume);
+    AppSound::setMusicVolumeIfSoundOn(AppSound::kMusicVolume);
     plane->stopAllActions();
     runAnimation(plane, "human_anim1");
     Size size = planeBox->getContentSize();
@@ -492,18 +454,14 @@ void GameAirplane::endReady() { flight.endReady(); }
 
 // ---------------------------------------------------------------- steering
 
-bool GameAirplane::onTouchBegan(Touch* touch, Event*) {
-    if (isPaused || isNotPlaying || !flight.canTakeHold()) return false;
-    if (touch->getId() != 0) return false;
-    if (!touchStart()) return false;
-    Vec2 at = convertToNodeSpace(touch->getLocation());
-    showEffect(at);
+bool GameAirplane::acceptsTouch(const Touch&) const { return flight.canTakeHold(); }
+
+void GameAirplane::onPlayTouchBegan(Touch* touch) {
     dragOrigin = planeBox->getPosition();
-    dragTouch = at;
-    return true;
+    dragTouch = convertToNodeSpace(touch->getLocation());
 }
 
-void GameAirplane::onTouchMoved(Touch* touch, Event*) {
+void GameAirplane::onPlayTouchMoved(Touch* touch) {
     if (flight.isStuck) return;
     planeBox->setPosition(AirplaneFlight::steer(dragOrigin, dragTouch, convertToNodeSpace(touch->getLocation())));
 }

@@ -11,7 +11,6 @@
 #include "Classes/GameScene.h"
 
 namespace stage {
-class Scene;
 class Sprite;
 }  // namespace stage
 
@@ -25,14 +24,20 @@ public:
     static constexpr const char* kItemLayerName = "items";
     static constexpr const char* kPlaneBoxName = "planeBox";
 
-    static stage::Scene* createScene();
-    static GameAirplane* create();
-    bool init() override;
+    // Use create: the frame builds the game through initWithIndex.
+    GameAirplane();
+    static GameAirplane* create(int gameIndex) { return createGame<GameAirplane>(gameIndex); }
+
+    // ---- the frame's hooks
+    bool buildPlayField() override;
+    void gameBegin() override { initGame(); }
+    void gameStep(float dt) override;
+    // A finger takes hold of the plane only once it has levelled out, while not stunned, before the end.
+    bool acceptsTouch(const stage::Touch& touch) const override;
+    void onPlayTouchBegan(stage::Touch* touch) override;
+    void onPlayTouchMoved(stage::Touch* touch) override;
 
     // ---- play
-    bool onTouchBegan(stage::Touch* touch, stage::Event* event) override;
-    void onTouchMoved(stage::Touch* touch, stage::Event* event) override;
-    void gameSchedule(float dt);
     // Resets the run (its first running frame).
     void initGame();
     // Puts `count` items on the route ahead.
@@ -63,8 +68,6 @@ public:
     AirplaneFlight flight;
     std::array<int, AirplaneFlight::kSlotCount> itemOrder{};
     stage::Vec2 dragOrigin, dragTouch;
-
-    GameAirplane();
 
 private:
     void loadContent();

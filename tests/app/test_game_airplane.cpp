@@ -162,8 +162,8 @@ TEST_F(AirplaneGame, AScriptedPilotWinsAllTenCardsAndTheEndingForThreeSeeds) {
         }
         child.letGo();
         ASSERT_TRUE(a->isEnding) << "seed " << seed << ": no ending after " << kMaxSeconds << " s; cards won: " << a->flight.cardsWon();
-        EXPECT_EQ(a->cardCount, 10) << "seed " << seed;
-        stage::Menu* row = dynamic_cast<stage::Menu*>(a->coverLayer->getChildByTag(GameScene::kCardMenuTag));
+        EXPECT_EQ(a->cards().count(), 10) << "seed " << seed;
+        stage::Menu* row = dynamic_cast<stage::Menu*>(a->coverLayer->getChildByTag(RewardCards::kCardMenuTag));
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->getChildrenCount(), 10u) << "seed " << seed;
         std::printf("seed %d: the scripted pilot won in %.1f s of play\n", seed, frames / 60.0);
@@ -201,7 +201,7 @@ TEST_F(AirplaneGame, ANumberOfAnotherSlotRestartsTheCountWithItself) {
     EXPECT_EQ(a->flight.numbers.collectSlot, 1);
     EXPECT_EQ(a->flight.numbers.itemsLeft(), 4);
     EXPECT_EQ(heardCount("sound/game_base_2.mp3"), 4);
-    EXPECT_EQ(a->cardCount, 0);
+    EXPECT_EQ(a->cards().count(), 0);
 }
 
 TEST_F(AirplaneGame, FiveOfOneNumberInARowWinItsCard) {
@@ -213,11 +213,11 @@ TEST_F(AirplaneGame, FiveOfOneNumberInARowWinItsCard) {
     stepSeconds(3.5f);
     EXPECT_EQ(heardCount("sound/game_base_2.mp3"), 4);
     EXPECT_EQ(heardCount("game0_7_en/card_" + std::to_string(number - 1) + ".mp3"), 1);
-    ASSERT_TRUE(stepUntil([a] { return a->cardCount == 1; }, 3));
-    EXPECT_EQ(a->cardValues[0], number - 1);
+    ASSERT_TRUE(stepUntil([a] { return a->cards().count() == 1; }, 3));
+    EXPECT_EQ(a->cards().won()[0].value, number - 1);
     char card[16];
     std::snprintf(card, sizeof card, "%02d_1.png", number);
-    EXPECT_TRUE(shows(a->cardLayer->getChildByTag(GameScene::kWonCardTagBase), {card}));
+    EXPECT_EQ(a->cards().won()[0].frame.get(), frameNamed(card)) << "the card shows its number";
 }
 
 TEST_F(AirplaneGame, AStormCloudStunsThePlaneThenTheShieldLetsTheNextOnePass) {

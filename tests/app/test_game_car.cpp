@@ -9,6 +9,7 @@
 
 #include "Classes/GameFactory.h"
 #include "Classes/Util.h"
+#include "engine/assets/assets.h"
 #include "engine/base/ref.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/color_layer.h"
@@ -149,8 +150,8 @@ TEST_F(CarGame, AScriptedChildWinsAllTenCardsAndReachesTheEnding) {
     }
     ASSERT_TRUE(c->isEnding) << "no ending after " << kMaxSeconds << " s; cards won: " << c->cardsWon();
     EXPECT_EQ(c->cardsWon(), 10);
-    EXPECT_EQ(c->cardCount, 10);
-    stage::Menu* row = dynamic_cast<stage::Menu*>(c->coverLayer->getChildByTag(GameScene::kCardMenuTag));
+    EXPECT_EQ(c->cards().count(), 10);
+    stage::Menu* row = dynamic_cast<stage::Menu*>(c->coverLayer->getChildByTag(RewardCards::kCardMenuTag));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->getChildrenCount(), 10u);
     std::printf("scripted child won in %.1f s of play\n", frames / 60.0);
@@ -164,7 +165,7 @@ TEST_F(CarGame, ALetterOfAnotherSlotRestartsTheCountWithItself) {
     EXPECT_EQ(car()->letters.collectSlot, 1);
     EXPECT_EQ(car()->letters.collectLeft, 4);
     EXPECT_EQ(heardCount("sound/game_base_2.mp3"), 4);
-    EXPECT_EQ(car()->cardCount, 0);
+    EXPECT_EQ(car()->cards().count(), 0);
 }
 
 TEST_F(CarGame, FiveLettersOfOneSlotWinItsCardWithTheHappyFace) {
@@ -174,8 +175,8 @@ TEST_F(CarGame, FiveLettersOfOneSlotWinItsCardWithTheHappyFace) {
     EXPECT_TRUE(car()->letters.isDone(0));
     EXPECT_EQ(heardCount("game0_0_en/card_" + std::to_string(car()->letterOfSlot(0)) + ".mp3"), 1);
     stepSeconds(2.2f);
-    EXPECT_EQ(car()->cardCount, 1);
-    EXPECT_EQ(car()->cardValues[0], car()->letterOfSlot(0));
+    EXPECT_EQ(car()->cards().count(), 1);
+    EXPECT_EQ(car()->cards().won()[0].value, car()->letterOfSlot(0));
 }
 
 TEST_F(CarGame, AfterFiftyLettersOnlySlotsNotWonAreLaidOut) {
@@ -292,16 +293,19 @@ TEST_F(CarGame, TwoTapsTooCloseTogetherShowOneBurst) {
 TEST_F(CarGame, TheTenthCardEndsTheRunWhileTheNinthPopupIsStillShown) {
     GameCar* c = car();
     clearRoad();
+    // Eight cards already in their slots.
+    for (int k = 0; k < 8; ++k) c->showGetItemPopup(stage::Stage::get().assets()->sheets().frame("a.png"), k);
+    stepSeconds(2.1f);
+    clearRoad();
     c->letters.collectedTotal = 40;
     for (int s = 0; s < 8; ++s) c->letters.letterDone[s] = true;
     c->letters.collectSlot = 8;
-    c->cardCount = 8;
     c->letters.collectLeft = 1;
     place(0, GameCar::kObstacleLetter, 250, 150, 8);
     for (int k = 0; k < 5; ++k) place(1 + k, GameCar::kObstacleLetter, 330 + 100 * k, 150, 9);
     ASSERT_TRUE(stepUntil([c] { return c->isGameOver; }, 2));
     int popups = 0;
-    for (Node* child : c->getChildren()) popups += child->getName() == GameScene::kCardPopupName ? 1 : 0;
+    for (Node* child : c->getChildren()) popups += child->getName() == RewardCards::kCardPopupName ? 1 : 0;
     EXPECT_EQ(popups, 2) << "the ninth card's popup is still up when the tenth ends the run";
     for (Sprite* obstacle : c->obstacles) EXPECT_EQ(obstacle->getOpacity(), 0);
 
@@ -314,7 +318,7 @@ TEST_F(CarGame, TheTenthCardEndsTheRunWhileTheNinthPopupIsStillShown) {
     ASSERT_TRUE(stepUntil([c] { return c->isEnding; }, 2.5f));
     stepFrames(1);
     EXPECT_NEAR(c->car->getPositionX(), GameCar::kCarX, 1);
-    EXPECT_EQ(c->cardCount, 10);
+    EXPECT_EQ(c->cards().count(), 10);
 }
 
 TEST_F(CarGame, MissingContentFolderStillPlaysWithEmptyCaptionsAndNoFace) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "Classes/AppSound.h"
 #include "Classes/PolicyPages.h"
 #include "Classes/ServerConfig.h"
 #include "Classes/Util.h"
@@ -100,14 +101,14 @@ TEST_F(UtilWithStore, SoundSwitchMutesByVolumeStoresAndFlushes) {
     EXPECT_FALSE(settings().hasUnsavedChanges());
     EXPECT_FALSE(savedSettings()->getBool("isBackSound", true));
     // Effects are not played at all while sound is off.
-    EXPECT_EQ(Util::playEffect("sound/ui_base_2.mp3"), stage::kNoEffect);
+    EXPECT_EQ(AppSound::playEffect("sound/ui_base_2.mp3"), stage::kNoEffect);
     EXPECT_EQ(heardCount("sound/ui_base_2.mp3"), 0);
 
     util->setIsBackground(true);
     EXPECT_FLOAT_EQ(audio().getMusicVolume(), 0.7f);
     EXPECT_FLOAT_EQ(audio().getEffectsVolume(), 0.8f);
     EXPECT_TRUE(savedSettings()->getBool("isBackSound", false));
-    Util::playEffect("sound/ui_base_2.mp3");
+    AppSound::playEffect("sound/ui_base_2.mp3");
     ASSERT_NE(lastHeard("sound/ui_base_2.mp3"), nullptr);
     EXPECT_FLOAT_EQ(lastHeard("sound/ui_base_2.mp3")->volume, 0.8f);
 }
