@@ -170,6 +170,12 @@ bool GameScene::onTouchBegan(Touch* touch, Event*) {
 
 void GameScene::directPlay() {}
 
+GameScene* GameScene::shown() {
+    Scene* scene = Stage::get().getActiveScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    return dynamic_cast<GameScene*>(scene->getChildren().front());
+}
+
 void GameScene::endRunForTesting() {
     if (isEnding) return;
     isNotPlaying = true;

@@ -194,9 +194,11 @@ public:
     // Music back to its volume after a card popup.
     void resumeBackgroundMusic();
 
-    // ---- test hook
-    // Ends the run now as the game's own end would, and shows the ending (tests, scripted tours).
+    // ---- test hooks (tests, scripted tours)
+    // Ends the run now as the game's own end would, and shows the ending.
     void endRunForTesting();
+    // The game layer of the scene shown now (the incoming one during a fade), or null.
+    static GameScene* shown();
 
     // ---- state the games share (names as every game speaks of them)
     int gameIndex() const { return gameIndex_; }

@@ -19,6 +19,7 @@ namespace {
 
 // Server time is counted in milliseconds; the popup period comes in hours.
 constexpr float kPopupPeriodUnit = 3600000.0f;
+constexpr const char* kDefaultChildName = "Zova";
 
 }  // namespace
 
@@ -145,6 +146,14 @@ void Util::sendAnalastic(const std::string&, const std::string&, const std::stri
 void Util::updateApp() {
     HostBridge::forceUpdateAppJNI();
     HostBridge::exitApp(0);
+}
+
+// ---- the child's name
+
+std::string Util::getChildName() {
+    stage::SettingsStore* store = settings();
+    std::string stored = store ? store->getString(kChildNameKey) : std::string();
+    return stored.empty() ? kDefaultChildName : stored;
 }
 
 // ---- face pictures

@@ -12,6 +12,7 @@
 #include "engine/assets/assets.h"
 #include "engine/base/ref.h"
 #include "engine/runtime/stage.h"
+#include "engine/runtime/test_driver.h"
 #include "engine/scene/color_layer.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
@@ -319,6 +320,38 @@ TEST_F(CarGame, TheTenthCardEndsTheRunWhileTheNinthPopupIsStillShown) {
     stepFrames(1);
     EXPECT_NEAR(c->car->getPositionX(), GameCar::kCarX, 1);
     EXPECT_EQ(c->cards().count(), 10);
+}
+
+TEST_F(CarGame, HousesScrollPastOneAfterAnotherEachWithItsTwoPictures) {
+    clearRoad();
+    // The house on screen now (its centre inside the screen) and the picture it shows; -1 if none.
+    auto houseOnScreen = [this](bool* second = nullptr) {
+        for (int h : GameCar::kHouseNumbers) {
+            for (bool two : {false, true}) {
+                std::string frame = "1_" + std::to_string(h) + (two ? "_2" : "") + ".png";
+                for (Node* node : findAllShowing(frame)) {
+                    float x = stage::TestDriver::worldCentre(node).x;
+                    if (stage::TestDriver::isVisibleOnScreen(node) && x > 0 && x < 1024) {
+                        if (second) *second = two;
+                        return h;
+                    }
+                }
+            }
+        }
+        return -1;
+    };
+    ASSERT_TRUE(stepUntil([&] { return houseOnScreen() >= 0; }, 8)) << "the first house never comes";
+    int first = houseOnScreen();
+    std::set<bool> pictures;
+    for (int frame = 0; frame < 90; ++frame) {
+        bool second = false;
+        if (houseOnScreen(&second) == first) pictures.insert(second);
+        stepFrames(1);
+    }
+    EXPECT_EQ(pictures.size(), 2u) << "the house's two pictures take turns";
+    ASSERT_TRUE(stepUntil([&] { int now = houseOnScreen(); return now >= 0 && now != first; }, 12))
+        << "the next house is another one";
+    EXPECT_FALSE(logged("house_0"));
 }
 
 TEST_F(CarGame, MissingContentFolderStillPlaysWithEmptyCaptionsAndNoFace) {
