@@ -214,7 +214,7 @@ int SheetStore::addFrames(const PlistValue& root, const std::string& plistFile, 
             continue;
         }
         if (!hasPlausibleTrim(*data)) {
-            logLine("sheet: %s: frame %s is offset beyond its untrimmed size, skipped", plistFile.c_str(), name.c_str());
+            logLine("sheet: %s: frame %s is offset beyond its untrimmed size or sized beyond any picture, skipped", plistFile.c_str(), name.c_str());
             continue;
         }
         SpriteFrame* frame = SpriteFrame::create(texture, data->rect, data->rotated, data->offset, data->sourceSize);

@@ -268,7 +268,7 @@ bool readSheetPlist(const std::string& text, SheetFile& out, std::string& error)
     for (const auto& [name, value] : frames->dict) {
         SheetFrame f;
         if (value->type != "dict" || !readFrame(name, *value, out.format, f)) {
-            error = "frame \"" + name + "\" has no usable rectangle";
+            error = "frame \"" + name + "\" has no usable rectangle or numbers out of range";
             return false;
         }
         out.frames.push_back(f);
