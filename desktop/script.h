@@ -1,6 +1,6 @@
 // Scripts of timed steps that drive a program on the virtual clock, one step a line:
 //   wait S | tap X Y | tap-tag N | tap-text TEXT | tap-picture NAME | drag X1 Y1 X2 Y2 S
-//   press X Y | move X Y | release [X Y] | back | background | foreground | seed N
+//   press X Y | move X Y | release [X Y] | back | background | foreground | end-game | seed N
 //   shot NAME | expect-scene NAME | expect-text TEXT | expect-tag N | expect-sound FILE
 // Coordinates are design units (1024 x 614, origin bottom left), times seconds; `#` starts a comment.
 // `press` puts a finger down and keeps it there over the steps that follow (waits included), `move`
@@ -20,7 +20,8 @@ namespace desktop {
 
 struct ScriptStep {
     enum class Kind {
-        Wait, Tap, TapTag, TapText, TapPicture, Drag, Press, Move, Release, Back, Background, Foreground, Seed, Shot,
+        Wait, Tap, TapTag, TapText, TapPicture, Drag, Press, Move, Release, Back, Background, Foreground, EndGame, Seed,
+        Shot,
         ExpectScene, ExpectText, ExpectTag, ExpectSound,
     };
 
