@@ -46,8 +46,9 @@ StoryNarrationEntry StoryNarrationTable::at(int index) const {
 }
 
 bool StoryNarrationTable::continues(float kind) {
-    int k = int(kind);
-    return k == 0 || k == 1 || k == 2;
+    // Kinds that truncate to 0, 1 or 2; compared as floats, since a name form read from the file may
+    // lie far outside the int range.
+    return kind > -1 && kind < 3;
 }
 
 StoryNarrationTable StoryNarrationTable::build(const StoryPageFile& page, const std::function<bool(int)>& fileExists,

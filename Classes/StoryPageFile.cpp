@@ -9,10 +9,19 @@ namespace {
 
 using namespace StoryJsonReader;
 
-// The keys a shipped page always carries; a missing one reads as empty and is logged.
+// Required keys missing from the page being read (one reader runs at a time, on the main thread or
+// in a tool).
+thread_local std::vector<std::string>* currentMissingKeys = nullptr;
+
+// The keys a shipped page always carries; a missing one reads as empty (or 0), is logged and kept.
+void noteMissing(const char* where, const char* key) {
+    stage::logLine("story page: %s without \"%s\"; read as empty", where, key);
+    if (currentMissingKeys) currentMissingKeys->push_back(std::string(where) + " without \"" + key + "\"");
+}
+
 std::string requiredText(const Value& object, const char* key, const char* where) {
     auto value = optionalText(object, key);
-    if (!value) stage::logLine("story page: %s without \"%s\"; read as empty", where, key);
+    if (!value) noteMissing(where, key);
     return value.value_or("");
 }
 
@@ -200,13 +209,14 @@ StoryPageFile StoryPageFile::parse(const std::string& json, float visibleHeight)
     rapidjson::Document doc;
     if (!parseObject(doc, json, "story page file")) return page;
     page.loaded = true;
+    currentMissingKeys = &page.missingKeys;
 
     page.total = StoryJsonReader::integer(doc, "total");
     page.music = StoryJsonReader::integer(doc, "music");
     page.effect = StoryJsonReader::text(doc, "effect");
     page.effectOnce = StoryJsonReader::text(doc, "effectOnce");
     if (auto t = StoryJsonReader::optionalNumber(doc, "narrTime")) page.narrTime = *t;
-    else stage::logLine("story page: no \"narrTime\"; narration starts at once");
+    else noteMissing("the page", "narrTime");
     readNarrationTexts(doc, page);
 
     page.back = requiredText(doc, "back", "the page");
@@ -223,5 +233,6 @@ StoryPageFile StoryPageFile::parse(const std::string& json, float visibleHeight)
     for (const Value* c : keyedRecords(doc, "char")) page.characters.push_back(characterRecord(*c, visibleHeight));
     for (const Value* s : keyedRecords(doc, "sprite")) page.sprites.push_back(spriteRecord(*s, visibleHeight));
     for (const Value* t : keyedRecords(doc, "touch")) page.touchAreas.push_back(touchArea(*t, visibleHeight));
+    currentMissingKeys = nullptr;
     return page;
 }

@@ -128,6 +128,8 @@ struct StoryPageFile {
     static constexpr float kDesignHeight = 614;
 
     bool loaded = false;
+    // Required keys the file lacks, as "a character without \"first\"" (read as empty values).
+    std::vector<std::string> missingKeys;
 
     int total = 0;
     int music = 0;

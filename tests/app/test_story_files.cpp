@@ -341,6 +341,8 @@ TEST(StoryNarrationTable, SegmentsAlternateNarrationAndNamesAndTheCaptionPutsThe
           "textVar":1,"textVar3":0,"textVar4":1})", {0, 1, 2, 3}, {2, 1, 2, 0, 2, 1, 2, 3}, "aMikabZovacMikad"},
         {"another form adds no name but keeps its segment", R"({"text1":"a","text2":"b","textVar":4})", {0, 1},
          {2, 4, 2, 3}, "ab"},
+        {"a form far outside the int range", R"({"text1":"a","text2":"b","textVar":2147483647})", {0, 1},
+         {2, 2147483648.0f, 2, 3}, "ab"},
         {"a missing file ends the narration, its text still shown", R"({"text1":"a","text2":"b","text3":"c"})", {0},
          {2, 0, 3}, "aZovab"},
         {"no narration at all", R"({"text1":"a"})", {}, {0, 3}, "Zova"},
