@@ -1,5 +1,8 @@
 #include "Classes/StoryNarrationTable.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "Classes/StoryPageFile.h"
 #include "engine/base/log.h"
 
@@ -49,6 +52,11 @@ bool StoryNarrationTable::continues(float kind) {
     // Kinds that truncate to 0, 1 or 2; compared as floats, since a name form read from the file may
     // lie far outside the int range.
     return kind > -1 && kind < 3;
+}
+
+int StoryNarrationTable::kindAsInt(float kind) {
+    constexpr double lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+    return int(std::clamp(double(kind), lowest, highest));
 }
 
 StoryNarrationTable StoryNarrationTable::build(const StoryPageFile& page, const std::function<bool(int)>& fileExists,

@@ -31,6 +31,8 @@ struct StoryNarrationTable {
     static int fileOf(int index) { return index / 2; }
     // True for the kinds that continue the narration (a name form 0 or 1, or a narration file).
     static bool continues(float kind);
+    // A kind as the int it truncates to, clamped to the int range.
+    static int kindAsInt(float kind);
 
     // Builds the table. `fileExists(k)` says whether narration file k is there; `names` are the two
     // name forms (childName, childName2).

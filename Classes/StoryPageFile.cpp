@@ -1,5 +1,7 @@
 #include "Classes/StoryPageFile.h"
 
+#include <limits>
+
 #include <rapidjson/document.h>
 
 #include "Classes/StoryJsonReader.h"
@@ -24,6 +26,9 @@ std::string requiredText(const Value& object, const char* key, const char* where
     if (!value) noteMissing(where, key);
     return value.value_or("");
 }
+
+// A position the file counts from 1, counted from 0 (the lowest int stays as it is: no valid index).
+int countedFromZero(int fromOne) { return fromOne == std::numeric_limits<int>::min() ? fromOne : fromOne - 1; }
 
 stage::Vec2 pointFromTop(const Value& object, float height) {
     return stage::Vec2{number(object, "x"), height - number(object, "y") - 1};
@@ -56,7 +61,7 @@ std::vector<StoryRunTarget> runTargets(const Value& object) {
     if (plain && plain->IsArray()) {
         readGroups(*plain, 4, [&](const Value& a, rapidjson::SizeType at) {
             StoryRunTarget t;
-            t.target = asInteger(a[at]) - 1;
+            t.target = countedFromZero(asInteger(a[at]));
             t.after = asText(a[at + 1]);
             t.afterVar = asInteger(a[at + 2]);
             targets.push_back(t);
@@ -64,7 +69,7 @@ std::vector<StoryRunTarget> runTargets(const Value& object) {
     } else if (moving && moving->IsArray()) {
         readGroups(*moving, 12, [&](const Value& a, rapidjson::SizeType at) {
             StoryRunTarget t;
-            t.target = asInteger(a[at]) - 1;
+            t.target = countedFromZero(asInteger(a[at]));
             t.after = asText(a[at + 1]);
             t.afterVar = asInteger(a[at + 2]);
             t.hasSprite = true;
@@ -125,7 +130,7 @@ std::optional<StoryDragRecord> dragRecord(const Value& object, bool ofCharacter)
     drag.effect = optionalText(*d, "effect");
     drag.targetRect = dropRectangle(*d);
     drag.target = drag.targetRect ? (ofCharacter ? 0 : -1) : integer(*d, "target");
-    for (int c : integers(*d, "charData")) drag.charData.push_back(c - 1);
+    for (int c : integers(*d, "charData")) drag.charData.push_back(countedFromZero(c));
     drag.removeData = integers(*d, "removeData");
     drag.special = integer(*d, "special");
     if (drag.special == 0) {
