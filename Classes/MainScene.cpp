@@ -76,7 +76,7 @@ MainScene::~MainScene() {
 bool MainScene::init() {
     if (!Layer::init()) return false;
     Util* util = Util::getInstance();
-    util->childName = "Zova";
+    util->childName = Util::getChildName();
     firstBuild = true;
     mainScene = this;
 

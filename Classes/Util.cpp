@@ -20,6 +20,7 @@ namespace {
 constexpr float kPopupPeriodUnit = 3600000.0f;
 constexpr float kMusicVolumeOn = 0.7f;
 constexpr float kEffectsVolumeOn = 0.8f;
+constexpr const char* kDefaultChildName = "Zova";
 
 }  // namespace
 
@@ -162,6 +163,14 @@ void Util::sendAnalastic(const std::string&, const std::string&, const std::stri
 void Util::updateApp() {
     HostBridge::forceUpdateAppJNI();
     HostBridge::exitApp(0);
+}
+
+// ---- the child's name
+
+std::string Util::getChildName() {
+    stage::SettingsStore* store = settings();
+    std::string stored = store ? store->getString(kChildNameKey) : std::string();
+    return stored.empty() ? kDefaultChildName : stored;
 }
 
 // ---- face pictures

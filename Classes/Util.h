@@ -102,6 +102,13 @@ public:
     // The trailing byte of a face picture file as a signed vertical offset; 0 when unreadable.
     static int getFaceOffset(const std::string& path);
 
+    // ---- the child's name
+    // Settings key of the name a parent gave with playroom-face.
+    static constexpr const char* kChildNameKey = "childName";
+    // The name the captions show: the stored "childName" when a parent set one, else "Zova".
+    // The menu and the story opener both take `childName` from here.
+    static std::string getChildName();
+
     // ---- per-build menu configuration
     GAME_INFO gameInfo;
 

@@ -18,11 +18,6 @@ using testing_support::ProgramRun;
 
 class PlayroomTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (std::string(PLAYROOM_BINARY).empty()) GTEST_SKIP() << "this build has no playroom program";
-        if (!std::filesystem::is_directory(PLAYROOM_TEST_ASSETS)) GTEST_SKIP() << "the assets were not generated";
-    }
-
     std::string script(const std::string& text) {
         std::string path = dir.file("test.script");
         std::ofstream(path) << text;
@@ -31,10 +26,11 @@ protected:
 
     // Runs playroom headless with `arguments` (already shell-safe: temporary paths and literals);
     // without `withWritable` it picks its own writable folder.
-    ProgramRun playroom(const std::string& arguments, bool withAssets = true, bool withWritable = true) {
+    ProgramRun playroom(const std::string& arguments, bool withAssets = true, bool withWritable = true,
+                        const std::string& shots = "shots") {
         std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + PLAYROOM_BINARY +
                               "' --headless " + (withWritable ? "--writable '" + dir.file("writable") + "' " : "") +
-                              "--screenshots '" + dir.file("shots") + "' " +
+                              "--screenshots '" + dir.file(shots) + "' " +
                               (withAssets ? std::string("--assets '") + PLAYROOM_TEST_ASSETS + "' " : "") + arguments;
         return testing_support::runCommand(command);
     }
@@ -52,6 +48,12 @@ TEST_F(PlayroomTest, BadOptionsGiveAOneLineErrorAndStatus2) {
         "--server ftp://127.0.0.1",
         "--window --headless",
         "--script /no/such/file.script",
+        "--script /dev/zero",
+        "--scene game:99999999999999",
+        "--scene story:1:99999999999",
+        "--speed nan",
+        "--speed inf",
+        "--speed -1",
     };
     for (const auto& arguments : cases) {
         ProgramRun run = playroom(arguments);
@@ -76,6 +78,33 @@ TEST_F(PlayroomTest, AScriptThatDoesNotParseNamesItsLineAndGivesStatus2) {
     ProgramRun run = playroom("--offline --script '" + script("wait 0.1\njump 3\n") + "'");
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("test.script:2:"), std::string::npos) << run.output;
+}
+
+// Scripts a run could not honour fail before anything starts, naming their line.
+TEST_F(PlayroomTest, ScriptsWithNumbersNoRunCanHonourGiveStatus2) {
+    for (const char* text : {"wait 1e9\n", "wait 3e7\n", "wait 0.1\ntap-tag 1e10\n", "press 1 2\nwait 1\n"}) {
+        ProgramRun run = playroom("--offline --script '" + script(text) + "'");
+        EXPECT_EQ(run.status, 2) << text << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << text << run.output;
+        EXPECT_NE(run.output.find("test.script:"), std::string::npos) << text << run.output;
+    }
+}
+
+// A relative --writable names one folder, wherever the app joins it with the names it keeps.
+TEST_F(PlayroomTest, ARelativeWritableFolderKeepsDownloadsInIt) {
+    std::filesystem::create_directories(dir.file("here"));
+    std::string command = "cd '" + dir.file("here") + "' && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '" +
+                          PLAYROOM_BINARY + "' --headless --assets '" + PLAYROOM_TEST_ASSETS +
+                          "' --writable w --scene menu --script '" + script("wait 4\nexpect-scene MainScene\n") + "'";
+    ProgramRun run = testing_support::runCommand(command);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("here/w/settings.json")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("here/w/w"))) << "downloads went into a folder inside the folder";
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.file("here/w"))) {
+        pictures += entry.path().extension() == ".png";
+    }
+    EXPECT_GT(pictures, 0) << "the menu's header pictures were downloaded into the writable folder";
 }
 
 TEST_F(PlayroomTest, AFailingExpectationNamesItsLineAndGivesStatus3) {
@@ -137,4 +166,28 @@ TEST_F(PlayroomTest, TheTourPlaysEveryStepAndSummarisesIt) {
     for (const char* shot : {"logo.png", "consent.png", "menu.png", "car-drive.png", "car-ending.png", "continuous-play-menu.png"}) {
         EXPECT_TRUE(std::filesystem::exists(dir.file(std::string("shots/") + shot))) << shot;
     }
+}
+
+// Runs repeat: the same seed plays the same tour, picture for picture and sound for sound, so a
+// screenshot or a heard sound that changes between runs is a fault, not noise.
+TEST_F(PlayroomTest, TheTourPlayedTwiceWithOneSeedShowsAndSoundsTheSame) {
+    for (const char* shots : {"first", "second"}) ASSERT_EQ(playroom("--seed 11", true, false, shots).status, 0) << shots;
+    auto read = [&](const std::string& file) {
+        std::ifstream in(dir.file(file), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("first"))) {
+        std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".png") continue;
+        ++pictures;
+        std::string first = read("first/" + name), second = read("second/" + name);
+        EXPECT_FALSE(first.empty()) << name;
+        EXPECT_TRUE(first == second) << name << " differs between the two runs";
+    }
+    EXPECT_GE(pictures, 6);
+    // The summary lists, step by step, the scene reached and every sound heard.
+    std::string summary = read("first/summary.md");
+    EXPECT_NE(summary.find(".mp3"), std::string::npos) << "the tour hears sounds\n" << summary;
+    EXPECT_EQ(summary, read("second/summary.md"));
 }

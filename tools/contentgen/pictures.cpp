@@ -35,7 +35,9 @@ bool save(const Canvas& c, const std::string& path) {
 void makePicture(Generator& gen, const content::Entry& e) {
     int w, h;
     sizeOf(*e.fields, w, h, 128);
-    Canvas c = content::paint(lookOf(*e.fields, e.text("theme"), fileName(e.path)), w, h);
+    content::Look look = lookOf(*e.fields, e.text("theme"), fileName(e.path));
+    look.stamp = gen.stampNames();
+    Canvas c = content::paint(look, w, h);
     if (!save(c, gen.outputPath(e.path))) gen.fail(e.path + ": cannot be written");
 }
 
@@ -72,7 +74,9 @@ void makeSheet(Generator& gen, const content::Entry& e) {
         if (name.empty()) continue;
         int w, h;
         sizeOf(f, w, h, 96);
-        Canvas full = content::paint(lookOf(f, e.text("theme"), name), w, h);
+        content::Look look = lookOf(f, e.text("theme"), name);
+        look.stamp = gen.stampNames();
+        Canvas full = content::paint(look, w, h);
         content::SheetFrame frame;
         frame.name = name;
         frame.sourceW = w;
