@@ -1,10 +1,11 @@
 #include "Classes/StoryNarration.h"
 
+#include "Classes/AppSound.h"
+#include "Classes/GameKit.h"
 #include "Classes/HostBridge.h"
 #include "Classes/StoryScene.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
-#include "engine/assets/assets.h"
 #include "engine/base/log.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/label.h"
@@ -98,16 +99,9 @@ void prepare(StoryScene& page) {
     addCaption(page);
 }
 
-std::string nameVoicePath() {
-    Assets* assets = Stage::get().assets();
-    if (!assets) return kNameVoice;
-    std::string recorded = assets->files().getWritablePath() + kNameVoice;
-    return assets->files().isFileExist(recorded) ? recorded : std::string(kNameVoice);
-}
-
 void play(StoryScene& page, int index) {
     logLine("start narr === %d", index);
-    Audio* audio = Util::audio();
+    Audio* audio = AppSound::audio();
     const StoryNarrationTable& table = page.narration;
     int c = table.at(index).kind == StoryNarrationTable::kStart ? index + 1 : index;
     if (table.at(c).kind == StoryNarrationTable::kNarration) {
@@ -121,7 +115,7 @@ void play(StoryScene& page, int index) {
         });
         return;
     }
-    if (audio) audio->playEffect(nameVoicePath(), false, 1.0f);
+    if (audio) audio->playEffect(GameKit::nameVoicePath(0, 0), false, 1.0f);
     logLine("nextSw === %d", StoryNarrationTable::kindAsInt(table.at(c + 1).kind));
     if (!StoryNarrationTable::continues(table.at(c + 1).kind)) return;
     page.runAction(Sequence::create({Delay::create(table.at(c).time + kNameGapSeconds),

@@ -18,7 +18,6 @@ constexpr float kCaptionY = 80;
 constexpr float kCaptionWidth = 1010;
 constexpr float kCaptionRowHeight = 42;
 constexpr float kNameGapSeconds = 0.2f;
-constexpr const char* kNameVoice = "name0_0.wav";
 // Caption pieces laid out one by one at most; the last keeps the rest of the text.
 constexpr int kMostCaptionPieces = 10;
 
@@ -41,7 +40,5 @@ CaptionLayout checkNarrationText(const std::string& text);
 void prepare(StoryScene& page);
 // Plays segment `index` (StoryScene::startNarration).
 void play(StoryScene& page, int index);
-// The path of the recorded name voice: the writable folder's when a recording is there.
-std::string nameVoicePath();
 
 }  // namespace StoryNarration

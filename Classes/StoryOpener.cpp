@@ -1,5 +1,6 @@
 #include "Classes/StoryOpener.h"
 
+#include "Classes/GameKit.h"
 #include "Classes/StoryScene.h"
 #include "Classes/Util.h"
 #include "engine/assets/assets.h"
@@ -23,6 +24,7 @@ stage::Scene* createScene(int story, int page) {
     page = std::max(1, page);
     stage::logLine("story %d: opening page %d", story, page);
     loadThumbnails();
+    GameKit::loadSharedInterface();
 
     StoryScene* first = StoryScene::create(page);
     if (page < first->pageCount) first->nextPage = StoryScene::create(page + 1);

@@ -5,7 +5,7 @@
 #include "Classes/StoryScene.h"
 #include "Classes/StoryWeather.h"
 #include "Classes/Util.h"
-#include "Classes/GameSound.h"
+#include "Classes/AppSound.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/file_system.h"
 #include "engine/audio/audio.h"
@@ -19,7 +19,6 @@ namespace {
 
 constexpr const char* kDarkOverlayPicture = "dark_back.png";
 constexpr float kZoomHopHeight = 10;
-constexpr float kEffectsVolume = 0.8f;
 
 // An action that repeats `steps` forever.
 RepeatForever* forever(std::initializer_list<FiniteTimeAction*> steps) {
@@ -209,9 +208,9 @@ bool build(StoryScene& page) {
     Util* util = Util::getInstance();
     // Stories are heard with the sound switch off too (music and narration; effects stay silent):
     // the volumes go up, the stored switch stays off.
-    if (Audio* audio = Util::audio(); audio && !util->isBackSound) {
-        audio->setMusicVolume(GameSound::kMusicVolume);
-        audio->setEffectsVolume(kEffectsVolume);
+    if (Audio* audio = AppSound::audio(); audio && !util->isBackSound) {
+        audio->setMusicVolume(AppSound::kMusicVolume);
+        audio->setEffectsVolume(AppSound::kEffectsVolume);
     }
     page.visibleSize = Stage::get().getVisibleSize();
     page.storyDir = StoryScene::storyDirectory();

@@ -1,6 +1,6 @@
 #include "Classes/StoryScene.h"
 
-#include "Classes/GameSound.h"
+#include "Classes/AppSound.h"
 #include "Classes/HostBridge.h"
 #include "Classes/StoryActors.h"
 #include "Classes/StoryNarration.h"
@@ -28,7 +28,7 @@ bool tutorialShown() {
 
 // Plays a page sound from the story folder while sound is on; kNoEffect when it was not played.
 EffectId playPageSound(const std::string& file, bool loop) {
-    Audio* audio = Util::audio();
+    Audio* audio = AppSound::audio();
     if (!audio || !Util::getInstance()->isBackSound) return kNoEffect;
     return audio->playEffect(file, loop, 1.0f);
 }
@@ -61,7 +61,7 @@ void StoryScene::startScene() {
     Util* util = Util::getInstance();
     started_ = true;
     if (musicTrack != util->currentMusic) {
-        GameSound::playMusic("music/" + std::to_string(musicTrack) + ".mp3", true);
+        AppSound::playMusic("music/" + std::to_string(musicTrack) + ".mp3", true);
         util->currentMusic = musicTrack;
     }
     if (!ambienceName.empty()) soundIds.push_back(playPageSound(storyFile(ambienceName + ".mp3"), true));
@@ -78,7 +78,7 @@ void StoryScene::startScene() {
 void StoryScene::gameSchedule(float dt) { StoryWeather::updateRain(*this, dt); }
 
 void StoryScene::destroy() {
-    Audio* audio = Util::audio();
+    Audio* audio = AppSound::audio();
     if (audio && narrationId != kNoEffect) audio->stopEffect(narrationId);
     stopAllActions();
     for (Node* child : getChildren()) child->stopAllActions();
@@ -115,7 +115,7 @@ void StoryScene::endAnimation(skel::SkeletonNode* character, const std::string& 
 void StoryScene::nextMoveAnimation(skel::SkeletonNode* character) { StoryActors::wanderStep(*this, character); }
 
 void StoryScene::playRunSound(const std::string& file) {
-    if (Util::getInstance()->isBackSound) GameSound::playEffect(storyFile(file));
+    if (Util::getInstance()->isBackSound) AppSound::playEffect(storyFile(file));
 }
 
 void StoryScene::removeSprite(Node* node) {
