@@ -54,24 +54,24 @@ void readGroups(const Value& array, rapidjson::SizeType size, Read read) {
     for (rapidjson::SizeType at = 0; at + size - 1 <= count; at += size) read(array, at);
 }
 
+// The values every target group starts with: target (from 1), "after", "afterVar".
+StoryRunTarget targetHead(const Value& group, rapidjson::SizeType at) {
+    StoryRunTarget t;
+    t.target = countedFromZero(asInteger(group[at]));
+    t.after = asText(group[at + 1]);
+    t.afterVar = asInteger(group[at + 2]);
+    return t;
+}
+
 std::vector<StoryRunTarget> runTargets(const Value& object) {
     std::vector<StoryRunTarget> targets;
     const Value* plain = member(object, "a_target");
     const Value* moving = plain ? nullptr : member(object, "a_targetMove");
     if (plain && plain->IsArray()) {
-        readGroups(*plain, 4, [&](const Value& a, rapidjson::SizeType at) {
-            StoryRunTarget t;
-            t.target = countedFromZero(asInteger(a[at]));
-            t.after = asText(a[at + 1]);
-            t.afterVar = asInteger(a[at + 2]);
-            targets.push_back(t);
-        });
+        readGroups(*plain, 4, [&](const Value& a, rapidjson::SizeType at) { targets.push_back(targetHead(a, at)); });
     } else if (moving && moving->IsArray()) {
         readGroups(*moving, 12, [&](const Value& a, rapidjson::SizeType at) {
-            StoryRunTarget t;
-            t.target = countedFromZero(asInteger(a[at]));
-            t.after = asText(a[at + 1]);
-            t.afterVar = asInteger(a[at + 2]);
+            StoryRunTarget t = targetHead(a, at);
             t.hasSprite = true;
             t.sprite = asText(a[at + 3]);
             t.spritePosition = {asNumber(a[at + 4]), asNumber(a[at + 5])};
