@@ -1,6 +1,8 @@
 #include "Classes/GameFactory.h"
 
+#include "Classes/GameAirplane.h"
 #include "Classes/GameCar.h"
+#include "Classes/GameRabbit.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 
@@ -13,11 +15,11 @@ constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     &GameScene::createGameScene<GameCar>,  // 0 car
     nullptr,                               // 1 band
     nullptr,                               // 2 fish
-    nullptr,                               // 3 rabbit
+    &GameScene::createGameScene<GameRabbit>,  // 3 rabbit
     nullptr,                               // 4 cooking
     nullptr,                               // 5 puzzle
     nullptr,                               // 6 fruit
-    nullptr,                               // 7 airplane
+    &GameScene::createGameScene<GameAirplane>,  // 7 airplane
     nullptr,                               // 8 jump
     nullptr,                               // 9 magic
 };
