@@ -1,6 +1,7 @@
 #include "Classes/GameFactory.h"
 
 #include "Classes/GameCar.h"
+#include "Classes/GameFish.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 
@@ -12,7 +13,7 @@ using SceneMaker = stage::Scene* (*)();
 constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     &GameCar::createScene,  // 0 car
     nullptr,                // 1 band
-    nullptr,                // 2 fish
+    &GameFish::createScene, // 2 fish
     nullptr,                // 3 rabbit
     nullptr,                // 4 cooking
     nullptr,                // 5 puzzle

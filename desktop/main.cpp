@@ -9,6 +9,7 @@
 #include "Classes/GameFactory.h"
 #include "Classes/MainScene.h"
 #include "Classes/ServerConfig.h"
+#include "Classes/Util.h"
 #include "desktop/program.h"
 #include "desktop/services.h"
 #include "engine/runtime/stage.h"
@@ -25,6 +26,8 @@ public:
         if (!AppDelegate::launch()) return false;
         if (scene_.empty()) return true;
         int game = gameIndexOf(scene_);
+        // A game reads its content folder from the selected index, as when the menu opens it.
+        if (game >= 0) Util::getInstance()->gameIndex = game;
         stage::Scene* start = game >= 0 ? GameFactory::createScene(game) : MainScene::createScene();
         if (!start) return false;
         stage::Stage::get().replaceScene(start);

@@ -35,7 +35,8 @@ bool save(const Canvas& c, const std::string& path) {
 void makePicture(Generator& gen, const content::Entry& e) {
     int w, h;
     sizeOf(*e.fields, w, h, 128);
-    Canvas c = content::paint(lookOf(*e.fields, e.text("theme"), fileName(e.path)), w, h);
+    Canvas c;
+    if (!paintForGame(*e.fields, fileName(e.path), w, h, c)) c = content::paint(lookOf(*e.fields, e.text("theme"), fileName(e.path)), w, h);
     if (!save(c, gen.outputPath(e.path))) gen.fail(e.path + ": cannot be written");
 }
 
@@ -72,7 +73,8 @@ void makeSheet(Generator& gen, const content::Entry& e) {
         if (name.empty()) continue;
         int w, h;
         sizeOf(f, w, h, 96);
-        Canvas full = content::paint(lookOf(f, e.text("theme"), name), w, h);
+        Canvas full;
+        if (!paintForGame(f, name, w, h, full)) full = content::paint(lookOf(f, e.text("theme"), name), w, h);
         content::SheetFrame frame;
         frame.name = name;
         frame.sourceW = w;
