@@ -1,5 +1,8 @@
 #include "Classes/LayerLine.h"
 
+#include <algorithm>
+
+#include "engine/runtime/stage.h"
 #include "engine/scene/line.h"
 
 LayerLine* LayerLine::create() { return stage::makeAutoreleased<LayerLine>(); }
@@ -12,9 +15,19 @@ bool LayerLine::init() {
     line_ = stage::Line::create(start, end, lineWidth);
     shownStart_ = start;
     shownEnd_ = end;
-    shownWidth_ = lineWidth;
+    shownWidth_ = -1;  // the first frame converts the width for the window
     addChild(line_);
     return true;
+}
+
+float LayerLine::designWidthFor(float pixels) {
+    stage::Size frame = stage::Stage::get().getFrameSize();
+    stage::Size design = stage::Stage::get().getDesignResolution();
+    if (frame.width <= 0 || frame.height <= 0 || design.width <= 0 || design.height <= 0) return pixels;
+    // Exact fit stretches x and y apart, so no one width is right across the line in every direction:
+    // the smaller scale keeps the line at least `pixels` wide whichever way it runs.
+    float scale = std::min(frame.width / design.width, frame.height / design.height);
+    return pixels / scale;
 }
 
 void LayerLine::draw(stage::Renderer& renderer, const stage::AffineTransform& nodeToWorld) {
@@ -24,8 +37,9 @@ void LayerLine::draw(stage::Renderer& renderer, const stage::AffineTransform& no
         shownStart_ = start;
         shownEnd_ = end;
     }
-    if (lineWidth != shownWidth_) {
-        line_->setWidth(lineWidth);
+    if (lineWidth != shownWidth_ || frameSize_ != stage::Stage::get().getFrameSize()) {
+        frameSize_ = stage::Stage::get().getFrameSize();
+        line_->setWidth(designWidthFor(lineWidth));
         shownWidth_ = lineWidth;
     }
     Layer::draw(renderer, nodeToWorld);

@@ -71,6 +71,7 @@ std::optional<int> parseOptions(int argc, char** argv, const std::string& descri
     cli.add_option("--speed", options.speed, "Time factor")->check(CLI::Range(0.05f, 20.0f));
     auto* seedOption = cli.add_option("--seed", seed, "Random seed, so runs repeat");
     cli.add_option("--size", size, "Window size in pixels, WxH");
+    cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen (F11 switches in the window)");
     cli.get_formatter()->column_width(34);
 
     try {

@@ -30,6 +30,9 @@ struct Options {
     float speed = 1;
     std::optional<uint64_t> seed;
     int width = 1024, height = 614;
+    bool fullscreen = false;   // a window at the screen's full size (F11 toggles)
+    // What opens links with a window (tests give their own).
+    std::string linkOpener = "xdg-open";
 
     // True when the run has a window (Auto: when a display is there).
     bool wantsWindow(bool displayAvailable) const;

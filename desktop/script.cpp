@@ -28,7 +28,11 @@ const std::map<std::string, Command>& commands() {
         {"tap", {Kind::Tap, Arguments::Numbers, 2}},
         {"tap-tag", {Kind::TapTag, Arguments::Numbers, 1}},
         {"tap-text", {Kind::TapText, Arguments::Text, 0}},
+        {"tap-picture", {Kind::TapPicture, Arguments::Text, 0}},
         {"drag", {Kind::Drag, Arguments::Numbers, 5}},
+        {"press", {Kind::Press, Arguments::Numbers, 2}},
+        {"move", {Kind::Move, Arguments::Numbers, 2}},
+        {"release", {Kind::Release, Arguments::None, 0}},
         {"back", {Kind::Back, Arguments::None, 0}},
         {"background", {Kind::Background, Arguments::None, 0}},
         {"foreground", {Kind::Foreground, Arguments::None, 0}},
@@ -82,6 +86,21 @@ bool readNumbers(const std::string& rest, size_t count, std::vector<float>& numb
     return numbers.size() == count;
 }
 
+// Why `step` cannot run, or empty: times within kMaxStepSeconds, tags whole numbers an int holds.
+std::string badNumbers(const ScriptStep& step) {
+    const auto& n = step.numbers;
+    bool timed = step.kind == Kind::Wait || step.kind == Kind::Drag;
+    float seconds = step.kind == Kind::Wait ? n[0] : step.kind == Kind::Drag ? n[4] : 0;
+    if (timed && seconds < 0) return "times cannot be negative";
+    if (timed && seconds > kMaxStepSeconds) return "one step lasts at most " + std::to_string(int(kMaxStepSeconds)) + " s";
+    bool tagged = step.kind == Kind::TapTag || step.kind == Kind::ExpectTag;
+    // Floats hold every int only up to 2^24; a tag beyond that could not be told from its neighbours.
+    if (tagged && (n[0] != std::floor(n[0]) || std::fabs(n[0]) > float(1 << 24))) {
+        return "a tag is a whole number from -16777216 to 16777216";
+    }
+    return {};
+}
+
 }  // namespace
 
 bool isShotName(const std::string& name) {
@@ -97,6 +116,7 @@ std::optional<Script> parseScript(const std::string& text, const std::string& na
     script.name = name;
     std::istringstream in(text);
     std::string raw;
+    int pressedOn = 0;  // the line whose `press` holds a finger down now, or 0
     for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {
         std::string line = trimmed(withoutComment(raw));
         if (line.empty()) continue;
@@ -128,13 +148,24 @@ std::optional<Script> parseScript(const std::string& text, const std::string& na
             if (step.text.empty()) return fail(word + " wants a text");
             break;
         }
-        bool negativeTime = (step.kind == Kind::Wait && step.numbers[0] < 0) ||
-                            (step.kind == Kind::Drag && step.numbers[4] < 0);
-        if (negativeTime) return fail("times cannot be negative");
+        if (std::string why = badNumbers(step); !why.empty()) return fail(why);
+        bool needsFinger = step.kind == Kind::Move || step.kind == Kind::Release;
+        bool takesFinger = step.kind == Kind::Press || step.kind == Kind::Drag || step.kind == Kind::Tap ||
+                           step.kind == Kind::TapTag || step.kind == Kind::TapText || step.kind == Kind::TapPicture;
+        if (needsFinger && !pressedOn) return fail(word + " needs a finger down (a press before it)");
+        if (takesFinger && pressedOn) {
+            return fail("the finger pressed on line " + std::to_string(pressedOn) + " is still down (release it first)");
+        }
+        if (step.kind == Kind::Press) pressedOn = lineNumber;
+        if (step.kind == Kind::Release) pressedOn = 0;
         if (step.kind == Kind::Shot && !isShotName(step.text)) {
             return fail("a screenshot name is letters, digits, '-', '_' and '.'");
         }
         script.steps.push_back(std::move(step));
+    }
+    if (pressedOn) {
+        error = name + ":" + std::to_string(pressedOn) + ": the finger pressed here is never released";
+        return std::nullopt;
     }
     return script;
 }
@@ -145,9 +176,19 @@ std::optional<Script> loadScript(const std::string& path, std::string& error) {
         error = "cannot read the script " + path;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScript(text.str(), path, error);
+    // Read at most one byte past the limit, so an endless file (a device, a pipe) is refused, not read.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        error = "the script " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+        return std::nullopt;
+    }
+    if (in.bad()) {
+        error = "cannot read the script " + path;
+        return std::nullopt;
+    }
+    return parseScript(text, path, error);
 }
 
 }  // namespace desktop

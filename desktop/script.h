@@ -1,7 +1,10 @@
 // Scripts of timed steps that drive a program on the virtual clock, one step a line:
-//   wait S | tap X Y | tap-tag N | tap-text TEXT | drag X1 Y1 X2 Y2 S | back | background | foreground
+//   wait S | tap X Y | tap-tag N | tap-text TEXT | tap-picture NAME | drag X1 Y1 X2 Y2 S
+//   press X Y | move X Y | release | back | background | foreground
 //   shot NAME | expect-scene NAME | expect-text TEXT | expect-tag N | expect-sound FILE
 // Coordinates are design units (1024 x 614, origin bottom left), times seconds; `#` starts a comment.
+// `press` puts a finger down and keeps it there over the steps that follow (waits included), `move`
+// slides it, `release` lifts it where it is; a script leaves no finger down at its end.
 // expect-sound FILE holds when FILE (or a path ending in /FILE) was heard, audibly, after the sound
 // the previous expect-sound matched; so two lines can check two sounds heard during one wait.
 // A whole script is parsed before it runs, so a typo is reported before anything happens.
@@ -15,21 +18,25 @@ namespace desktop {
 
 struct ScriptStep {
     enum class Kind {
-        Wait, Tap, TapTag, TapText, Drag, Back, Background, Foreground, Shot,
+        Wait, Tap, TapTag, TapText, TapPicture, Drag, Press, Move, Release, Back, Background, Foreground, Shot,
         ExpectScene, ExpectText, ExpectTag, ExpectSound,
     };
 
     Kind kind = Kind::Wait;
     int line = 0;                 // 1-based line in the file
     std::string source;           // the line as written, without its comment
-    std::vector<float> numbers;   // wait, tap, tap-tag, drag, expect-tag
-    std::string text;             // tap-text, shot, expect-scene, expect-text, expect-sound
+    std::vector<float> numbers;   // wait, tap, tap-tag, drag, press, move, expect-tag
+    std::string text;             // tap-text, tap-picture, shot, expect-scene, expect-text, expect-sound
 };
 
 struct Script {
     std::string name;  // the file, for messages
     std::vector<ScriptStep> steps;
 };
+
+// Limits that keep a damaged or endless script from hanging a run: its size, and one step's time.
+inline constexpr size_t kMaxScriptBytes = 16u << 20;
+inline constexpr float kMaxStepSeconds = 3600;
 
 // Parses `text`; on failure returns nullopt and sets `error` to "NAME:LINE: what is wrong".
 std::optional<Script> parseScript(const std::string& text, const std::string& name, std::string& error);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "desktop/script.h"
+#include "engine/base/geometry.h"
 
 namespace stage {
 class Node;
@@ -63,6 +64,7 @@ private:
     std::string failure_;
     std::optional<int> endStatus_;
     size_t soundMark_ = 0;  // heard-log entries before this one were consumed by expect-sound lines
+    stage::Vec2 finger_;    // where the finger of the last press or move is
 };
 
 // True when `name` names the class `className` ("GameCar" matches "GameCar" and "games::GameCar").

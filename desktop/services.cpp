@@ -13,6 +13,7 @@
 #include "engine/mixer/virtual_audio.h"
 #include "engine/runtime/stage.h"
 #include "engine/sdl/graphics.h"
+#include "engine/sdl/window_backend.h"
 #include "engine/store/settings_store.h"
 #include "host/desktop_host.h"
 
@@ -38,6 +39,7 @@ bool Services::start(const Options& options, bool window, const std::string& win
         error = window ? "cannot open a window here (try --headless)" : "cannot make the off-screen drawing target";
         return false;
     }
+    if (options.fullscreen && graphics_->window()) graphics_->window()->setFullscreen(true);
     stage::FileSystem& files = graphics_->assets().files();
     files.setSearchPaths({options.assets});
     std::error_code ignored;
@@ -62,6 +64,7 @@ bool Services::start(const Options& options, bool window, const std::string& win
     hostOptions.wifiConnected = !options.offline;
     hostOptions.windowShown = window;
     hostOptions.assetsRoot = options.assets;
+    hostOptions.opener = options.linkOpener;
     host::DesktopHostHooks hooks;
     hooks.enterBackground = [this] { enterBackground(); };
     hooks.enterForeground = [this] { enterForeground(); };

@@ -13,14 +13,28 @@
 
 namespace desktop {
 
-WindowLoop::WindowLoop(stage::WindowBackend& window, Services& services) : window_(window), services_(services) {}
+WindowLoop::WindowLoop(stage::WindowBackend& window, Services& services) : window_(window), services_(services) {
+    // The window may not have the size asked for (a smaller screen, full screen, a high-density display).
+    onResized(window_.targetWidth(), window_.targetHeight());
+}
 
 void WindowLoop::noticeReturn() {
     if (services_.host().isAwayForLink()) services_.host().windowReturned();
 }
 
+bool WindowLoop::isReturningPress() {
+    bool focusClick = focusGainedAt_ && std::chrono::steady_clock::now() - *focusGainedAt_ < kFocusClick;
+    focusGainedAt_.reset();
+    if (services_.host().isAwayForLink()) {
+        services_.host().windowReturned();
+        return true;
+    }
+    return focusClick;
+}
+
 void WindowLoop::onTouchBegan(stage::Vec2 designPoint) {
-    noticeReturn();
+    // Its move and release are dropped with it (touching_ stays false).
+    if (isReturningPress()) return;
     touching_ = true;
     stage::Stage::get().queueTouch(stage::TouchPhase::Began, 0, designPoint);
 }
@@ -43,12 +57,24 @@ void WindowLoop::onBackKey() {
     stage::Stage::get().queueKey(stage::KeyCode::Back, false);
 }
 
+void WindowLoop::onFullscreenKey() {
+    window_.setFullscreen(!window_.isFullscreen());
+}
+
+void WindowLoop::onResized(int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return;
+    stage::Stage& stage = stage::Stage::get();
+    stage.setFrameSize({float(pixelWidth), float(pixelHeight)});
+    stage.setNeedsDraw();
+}
+
 void WindowLoop::onFocusLost() {
     // Leaving for a link already sent the app to the background.
     if (!services_.host().isAwayForLink()) services_.enterBackground();
 }
 
 void WindowLoop::onFocusGained() {
+    focusGainedAt_ = std::chrono::steady_clock::now();
     if (services_.host().isAwayForLink()) services_.host().windowReturned();
     else services_.enterForeground();
 }

@@ -30,7 +30,7 @@ DesktopHost::DesktopHost(DesktopHostOptions options, DesktopHostHooks hooks)
     : options_(std::move(options)), hooks_(std::move(hooks)) {}
 
 DesktopHost::~DesktopHost() {
-    for (pid_t pid : openers_) ::waitpid(pid, nullptr, WNOHANG);
+    for (const Opener& opener : openers_) ::waitpid(opener.pid, nullptr, WNOHANG);
 }
 
 std::optional<Value> DesktopHost::call(const std::string& name, const std::string& signature,
@@ -112,7 +112,7 @@ void DesktopHost::openLink(const std::string& kind, const std::string& url) {
         stage::logLine("host: cannot start %s", opener.c_str());
         return;
     }
-    openers_.push_back(pid);
+    openers_.push_back({pid, url});
     leaveForLink();
 }
 
@@ -130,8 +130,19 @@ void DesktopHost::windowReturned() {
 }
 
 void DesktopHost::update() {
-    std::erase_if(openers_, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
-    if (!options_.windowShown) windowReturned();
+    bool failed = false;
+    std::erase_if(openers_, [&failed](const Opener& opener) {
+        int status = 0;
+        pid_t done = ::waitpid(opener.pid, &status, WNOHANG);
+        if (done == 0) return false;  // still running
+        if (done < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            stage::logLine("host: the desktop could not open %s", opener.url.c_str());
+            failed = true;
+        }
+        return true;
+    });
+    // Nothing opened, so nothing will hand the focus back: the app returns now, not at the next click.
+    if (!options_.windowShown || failed) windowReturned();
 }
 
 void DesktopHost::requestExit(int status) {

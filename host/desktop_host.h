@@ -2,8 +2,8 @@
 // are settings of the build, network state comes from the options, web pages, store and video links
 // open with the desktop's opener when a window is shown (logged when headless), ads and the music
 // player are logged. Leaving for a link sends the app to the background; coming back (the window
-// regains focus or input; headless: on the next frame) brings it to the foreground and delivers the
-// resume callback.
+// regains focus or input; headless: on the next frame; at once when the opener cannot open the link,
+// e.g. no browser) brings it to the foreground and delivers the resume callback.
 #pragma once
 
 #include <functional>
@@ -47,7 +47,8 @@ public:
     void requestExit(int status) override;
 
     // ---- the desktop loop
-    // Once a frame, before the frame runs: comes back from a link when headless; reaps openers.
+    // Once a frame, before the frame runs: comes back from a link when headless or when its opener
+    // failed; reaps openers.
     void update();
     // The window regained focus or got input: comes back if the app is away for a link.
     void windowReturned();
@@ -70,7 +71,11 @@ private:
     DesktopHostHooks hooks_;
     bool awayForLink_ = false;
     std::vector<std::string> openedLinks_;
-    std::vector<pid_t> openers_;
+    struct Opener {
+        pid_t pid;
+        std::string url;
+    };
+    std::vector<Opener> openers_;
 };
 
 }  // namespace host

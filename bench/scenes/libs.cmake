@@ -2,6 +2,4 @@
 # the virtual audio backend and the assets tree built by contentgen.
 target_link_libraries(${bench_target} PRIVATE app stage_mixer)
 target_compile_definitions(${bench_target} PRIVATE PLAYROOM_BUILT_ASSETS_DIR="${CMAKE_BINARY_DIR}/assets")
-if(TARGET assets)
-  add_dependencies(${bench_target} assets)
-endif()
+add_dependencies(${bench_target} assets)

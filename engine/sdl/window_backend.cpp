@@ -117,16 +117,34 @@ bool WindowBackend::pumpEvents(WindowEvents& sink) {
                 if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
                     event.key.keysym.sym == SDLK_AC_BACK)
                     sink.onBackKey();
+                else if (event.key.keysym.sym == SDLK_F11) sink.onFullscreenKey();
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) sink.onFocusLost();
                 else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) sink.onFocusGained();
+                else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    int w = 0, h = 0;
+                    impl_->outputSize(w, h);
+                    sink.onResized(w, h);
+                }
                 break;
             default: break;
         }
     }
     return open;
 }
+
+void WindowBackend::setFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logLine("window: cannot %s full screen: %s", fullscreen ? "go" : "leave", SDL_GetError());
+    }
+}
+
+bool WindowBackend::isFullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+uint32_t WindowBackend::windowId() const { return SDL_GetWindowID(impl_->window); }
 
 int WindowBackend::targetWidth() const {
     int w = 0, h = 0;

@@ -2,6 +2,7 @@
 // software target (filtering may differ slightly). Also pumps the window's events into a WindowEvents.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,12 @@ public:
 
     // Delivers every pending window event to `sink`; returns false once the window was closed.
     bool pumpEvents(WindowEvents& sink);
+
+    // Full screen at the desktop's resolution, or back to the window it was.
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+    // SDL's id of the window (tests post events to it).
+    uint32_t windowId() const;
 
     int targetWidth() const override;
     int targetHeight() const override;

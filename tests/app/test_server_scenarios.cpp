@@ -202,9 +202,10 @@ struct ScriptCase {
     bool offline;
 };
 
-// The scripts live beside playroom's sources; this file sits in tests/app/ of the same tree.
+// The scripts live beside playroom's sources (the build names the folder: __FILE__ may be relative
+// under a shared compiler cache).
 std::string scriptsDir() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "desktop/scripts/").string();
+    return PLAYROOM_SCENARIO_SCRIPTS_DIR "/";
 }
 
 class ScenarioScripts : public ServerFixture, public ::testing::WithParamInterface<ScriptCase> {};

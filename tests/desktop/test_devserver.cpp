@@ -10,9 +10,6 @@ namespace {
 
 class DevserverTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (std::string(DEVSERVER_BINARY).empty()) GTEST_SKIP() << "this build has no devserver";
-    }
     testing_support::ProgramRun devserver(const std::string& arguments) {
         return testing_support::runCommand(std::string("'") + DEVSERVER_BINARY + "' " + arguments);
     }

@@ -18,11 +18,6 @@ using testing_support::ProgramRun;
 
 class PlayroomTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (std::string(PLAYROOM_BINARY).empty()) GTEST_SKIP() << "this build has no playroom program";
-        if (!std::filesystem::is_directory(PLAYROOM_TEST_ASSETS)) GTEST_SKIP() << "the assets were not generated";
-    }
-
     std::string script(const std::string& text) {
         std::string path = dir.file("test.script");
         std::ofstream(path) << text;
@@ -31,10 +26,11 @@ protected:
 
     // Runs playroom headless with `arguments` (already shell-safe: temporary paths and literals);
     // without `withWritable` it picks its own writable folder.
-    ProgramRun playroom(const std::string& arguments, bool withAssets = true, bool withWritable = true) {
+    ProgramRun playroom(const std::string& arguments, bool withAssets = true, bool withWritable = true,
+                        const std::string& shots = "shots") {
         std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '") + PLAYROOM_BINARY +
                               "' --headless " + (withWritable ? "--writable '" + dir.file("writable") + "' " : "") +
-                              "--screenshots '" + dir.file("shots") + "' " +
+                              "--screenshots '" + dir.file(shots) + "' " +
                               (withAssets ? std::string("--assets '") + PLAYROOM_TEST_ASSETS + "' " : "") + arguments;
         return testing_support::runCommand(command);
     }
@@ -137,4 +133,28 @@ TEST_F(PlayroomTest, TheTourPlaysEveryStepAndSummarisesIt) {
     for (const char* shot : {"logo.png", "consent.png", "menu.png", "car-drive.png", "car-ending.png", "continuous-play-menu.png"}) {
         EXPECT_TRUE(std::filesystem::exists(dir.file(std::string("shots/") + shot))) << shot;
     }
+}
+
+// Runs repeat: the same seed plays the same tour, picture for picture and sound for sound, so a
+// screenshot or a heard sound that changes between runs is a fault, not noise.
+TEST_F(PlayroomTest, TheTourPlayedTwiceWithOneSeedShowsAndSoundsTheSame) {
+    for (const char* shots : {"first", "second"}) ASSERT_EQ(playroom("--seed 11", true, false, shots).status, 0) << shots;
+    auto read = [&](const std::string& file) {
+        std::ifstream in(dir.file(file), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("first"))) {
+        std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".png") continue;
+        ++pictures;
+        std::string first = read("first/" + name), second = read("second/" + name);
+        EXPECT_FALSE(first.empty()) << name;
+        EXPECT_TRUE(first == second) << name << " differs between the two runs";
+    }
+    EXPECT_GE(pictures, 6);
+    // The summary lists, step by step, the scene reached and every sound heard.
+    std::string summary = read("first/summary.md");
+    EXPECT_NE(summary.find(".mp3"), std::string::npos) << "the tour hears sounds\n" << summary;
+    EXPECT_EQ(summary, read("second/summary.md"));
 }

@@ -24,6 +24,11 @@ expect-text "  spaced  "
 expect-tag 107
 expect-sound sound/ui_base_2.mp3
 tap-text Colour #5
+press 10 20
+move 30.5 40
+wait 2
+release
+tap-picture game0_0/button_start.png
 )";
     std::string error;
     auto script = desktop::parseScript(text, "tour.script", error);
@@ -44,6 +49,11 @@ tap-text Colour #5
         {Kind::ExpectTag, 13, {107}, ""},
         {Kind::ExpectSound, 14, {}, "sound/ui_base_2.mp3"},
         {Kind::TapText, 15, {}, "Colour"},
+        {Kind::Press, 16, {10, 20}, ""},
+        {Kind::Move, 17, {30.5f, 40}, ""},
+        {Kind::Wait, 18, {2}, ""},
+        {Kind::Release, 19, {}, ""},
+        {Kind::TapPicture, 20, {}, "game0_0/button_start.png"},
     };
     ASSERT_EQ(script->steps.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -69,12 +79,37 @@ TEST(Script, ErrorsNameTheFileAndLine) {
         {"shot\n", "s:1:"},
         {"expect-text\n", "s:1:"},
         {"drag 1 2 3 4\n", "s:1:"},
+        {"tap-picture\n", "s:1:"},
+        {"release now\n", "s:1:"},
+        // A finger is pressed before it moves or lifts, lifted before anything else touches, and by the end.
+        {"move 1 2\n", "s:1:"},
+        {"wait 1\nrelease\n", "s:2:"},
+        {"press 1 2\npress 3 4\nrelease\n", "s:2:"},
+        {"press 1 2\nwait 1\ntap 3 4\nrelease\n", "s:3:"},
+        {"press 1 2\nrelease\nrelease\n", "s:3:"},
+        {"wait 1\npress 1 2\nwait 1\n", "s:2:"},
+        // Numbers a run could not honour: a wait that would never end or overflow the frame count, a
+        // tag no int holds.
+        {"wait 1e9\n", "s:1:"},
+        {"wait 3e7\n", "s:1:"},
+        {"drag 1 2 3 4 1e6\n", "s:1:"},
+        {"tap-tag 1e10\n", "s:1:"},
+        {"tap-tag 2.5\n", "s:1:"},
+        {"expect-tag -1e10\n", "s:1:"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(desktop::parseScript(c.text, "s", error)) << c.text;
         EXPECT_EQ(error.rfind(c.where, 0), 0u) << "error was: " << error;
     }
+}
+
+TEST(Script, AnEndlessFileIsRefusedInsteadOfRead) {
+    std::string error;
+    EXPECT_FALSE(desktop::loadScript("/dev/zero", error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+    EXPECT_FALSE(desktop::loadScript("/no/such.script", error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 
 TEST(Script, ShotNamesStayInsideTheScreenshotFolder) {

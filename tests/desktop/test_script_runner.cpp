@@ -1,5 +1,6 @@
-// Running scripts against a small scene on the virtual clock: taps by tag and text, expectations that
-// hold and fail (naming the line), sounds heard since the previous expect-sound, and the app ending itself.
+// Running scripts against a small scene on the virtual clock: taps by tag, text and picture, a finger
+// held over waits, expectations that hold and fail (naming the line), sounds heard since the previous
+// expect-sound, and the app ending itself.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include "desktop/options.h"
 #include "desktop/script_runner.h"
 #include "engine/mixer/virtual_audio.h"
+#include "engine/sdl/graphics.h"
+#include "engine/scene/sprite.h"
 #include "engine/runtime/event_dispatcher.h"
 #include "engine/runtime/stage.h"
 #include "engine/runtime/test_driver.h"
@@ -14,50 +17,13 @@
 #include "engine/runtime/touch_listener.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"
+#include "tests/desktop/probe_layer.h"
 #include "tests/platform/temp_dir.h"
 #include "tests/platform/tone.h"
 
 namespace {
 
-// A node that shows a text, as a label would.
-class TextNode : public stage::Node {
-public:
-    TextNode() = default;
-    std::string text;
-    std::string getDisplayedText() const override { return text; }
-};
-
-// The probe screen: a button-like node with tag 7 in the middle, a hidden one with tag 8, a text, and a
-// touch listener that records where it was touched.
-class ProbeLayer : public stage::Layer {
-public:
-    std::vector<stage::Vec2> touches;
-
-    bool init() override {
-        if (!stage::Layer::init()) return false;
-        auto* button = stage::Node::create();
-        button->setTag(7);
-        button->setContentSize({100, 50});
-        button->setPosition({400, 300});
-        addChild(button);
-        auto* hidden = stage::Node::create();
-        hidden->setTag(8);
-        hidden->setVisible(false);
-        addChild(hidden);
-        auto* label = stage::makeAutoreleased<TextNode>();
-        label->text = "Start";
-        label->setContentSize({80, 20});
-        label->setPosition({100, 100});
-        addChild(label);
-        auto* listener = stage::TouchListener::create();
-        listener->onTouchBegan = [this](stage::Touch* touch, stage::Event*) {
-            touches.push_back(touch->getLocation());
-            return true;
-        };
-        stage::Stage::get().eventDispatcher().addListener(listener, this);
-        return true;
-    }
-};
+using testing_support::ProbeLayer;
 
 class ScriptRunnerTest : public ::testing::Test {
 protected:
@@ -128,6 +94,67 @@ TEST_F(ScriptRunnerTest, TapsLandOnTheNodeFoundByTagOrText) {
     EXPECT_FLOAT_EQ(layer->touches[1].y, 110);
     EXPECT_FLOAT_EQ(layer->touches[2].x, 10);
     EXPECT_FLOAT_EQ(layer->touches[2].y, 20);
+}
+
+TEST_F(ScriptRunnerTest, APressedFingerStaysDownOverWaitsMovesAndLiftsWhereItIs) {
+    EXPECT_EQ(run("press 100 100\nwait 1\nmove 200 150\nwait 0.5\nmove 300 160\nrelease\n"), desktop::kExitOk)
+        << runner->failure();
+    EXPECT_EQ(layer->phases, "bmme") << "one touch: down, two moves, up; the waits send nothing";
+    ASSERT_EQ(layer->phaseFrames.size(), 4u);
+    EXPECT_GE(layer->phaseFrames[1] - layer->phaseFrames[0], 60u) << "the finger stayed down through the wait";
+    EXPECT_FLOAT_EQ(layer->touches[0].x, 100);
+    EXPECT_FLOAT_EQ(layer->lastMoved.x, 300);
+    EXPECT_FLOAT_EQ(layer->endedAt.x, 300) << "lifted where the last move left it";
+    EXPECT_FLOAT_EQ(layer->endedAt.y, 160);
+}
+
+// Scripts tap what a child sees: a sprite found by the picture file or the sheet frame it shows.
+class ScriptPictureTest : public ScriptRunnerTest {
+protected:
+    void SetUp() override {
+        graphics = stage::Graphics::create({});
+        ASSERT_TRUE(graphics);
+        stage::Assets& assets = graphics->assets();
+        assets.files().setSearchPaths({dir.path()});
+        stage::PixelBuffer red{8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)};
+        ASSERT_TRUE(graphics->savePixels(red, dir.file("red.png")));
+        stage::Stage::get().setAssets(&assets);
+        ScriptRunnerTest::SetUp();
+
+        auto* hidden = stage::Sprite::create("red.png");
+        hidden->setVisible(false);
+        hidden->setPosition({50, 50});
+        layer->addChild(hidden);
+        auto* shown = stage::Sprite::create("red.png");
+        shown->setPosition({700, 500});
+        shown->setScale(4);
+        layer->addChild(shown);
+        stage::Texture* sheet = assets.textures().addImage("red.png");
+        assets.sheets().addFrame(stage::SpriteFrame::createWithTexture(sheet, {0, 0, 4, 4}), "corner.png");
+        auto* framed = stage::Sprite::createWithFrameName("corner.png");
+        framed->setPosition({300, 200});
+        layer->addChild(framed);
+    }
+    void TearDown() override {
+        ScriptRunnerTest::TearDown();
+        stage::Stage::get().setAssets(nullptr);
+        graphics.reset();
+    }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<stage::Graphics> graphics;
+};
+
+TEST_F(ScriptPictureTest, TapPictureTapsTheCentreOfTheFirstVisibleSpriteShowingIt) {
+    EXPECT_EQ(run("tap-picture red.png\ntap-picture corner.png\n"), desktop::kExitOk) << runner->failure();
+    ASSERT_EQ(layer->touches.size(), 2u);
+    EXPECT_FLOAT_EQ(layer->touches[0].x, 700) << "the hidden sprite showing the same picture is skipped";
+    EXPECT_FLOAT_EQ(layer->touches[0].y, 500);
+    EXPECT_FLOAT_EQ(layer->touches[1].x, 300) << "the sheet frame, though its picture is red.png too";
+    EXPECT_FLOAT_EQ(layer->touches[1].y, 200);
+
+    EXPECT_EQ(run("tap-picture blue.png\n"), desktop::kExitFailedExpectation);
+    EXPECT_NE(runner->failure().find("blue.png"), std::string::npos) << runner->failure();
 }
 
 TEST_F(ScriptRunnerTest, WaitsStepTheVirtualClockFrameByFrame) {

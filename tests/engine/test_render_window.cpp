@@ -1,10 +1,11 @@
-// The window backend draws the same picture as the software target. Needs a display (run under
-// xvfb-run to include it); skipped without one.
+// The window backend draws the same picture as the software target, in a window of SDL's offscreen
+// video driver (no display needed).
 #include "engine/assets/assets.h"
 #include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
 #include "engine/sdl/window_backend.h"
 #include "tests/engine/render_fixture.h"
+#include "tests/support/offscreen_video.h"
 
 namespace stage::testing {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 class WindowTest : public RenderFixture {};
 
 TEST_F(WindowTest, WindowAndSoftwareTargetShowTheSameScene) {
-    if (!WindowBackend::isDisplayAvailable()) GTEST_SKIP() << "no display";
+    testing_support::OffscreenVideo offscreen;
     writePicture("tile.png", patternPicture(16, 8, 3));
     auto draw = [&](Graphics& g) {
         g.assets().files().setSearchPaths({dir_.string()});

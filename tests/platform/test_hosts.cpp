@@ -161,6 +161,33 @@ TEST(DesktopHost, TheOpenerGetsTheAddressAsOneArgument) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("pwned")));
 }
 
+// A desktop with no browser: the opener fails, and the app must not stay paused until the next click.
+TEST(DesktopHost, AFailedOpenerBringsTheAppBackAtOnce) {
+    host::DesktopHostOptions options;
+    options.windowShown = true;
+    options.opener = "false";
+    DesktopHostEvents events;
+    DesktopHost desktop = makeHeadlessHost(events, options);
+    desktop.setResumeCallback([&] { ++events.resumes; });
+    desktop.callVoid("showWebViewJNI", "(Ljava/lang/String;)V", {std::string("https://example.com/terms")});
+    EXPECT_EQ(events.backgrounds, 1);
+    for (int i = 0; i < 500 && desktop.isAwayForLink(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        desktop.update();
+    }
+    EXPECT_FALSE(desktop.isAwayForLink());
+    EXPECT_EQ(events.foregrounds, 1);
+    EXPECT_EQ(events.resumes, 1);
+
+    // An opener that is not there at all never leaves.
+    options.opener = "/no/such/opener";
+    DesktopHostEvents missing;
+    DesktopHost none = makeHeadlessHost(missing, options);
+    none.callVoid("showWebViewJNI", "(Ljava/lang/String;)V", {std::string("https://example.com/terms")});
+    EXPECT_EQ(missing.backgrounds, 0);
+    EXPECT_FALSE(none.isAwayForLink());
+}
+
 TEST(DesktopHost, StoreLinksUseThePackageIdAndRefuseAnythingElse) {
     DesktopHostEvents events;
     DesktopHost desktop = makeHeadlessHost(events);

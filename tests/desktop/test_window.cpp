@@ -1,0 +1,219 @@
+// The window run as a player meets it, through SDL's offscreen video driver: events posted to a real
+// window become touches where the design area shows them at any window size and in full screen; the
+// click that brings the window back from a link or another program is not a touch; a link the desktop
+// cannot open does not leave the app paused.
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "desktop/options.h"
+#include "desktop/services.h"
+#include "desktop/window_loop.h"
+#include "engine/app.h"
+#include "engine/base/ref.h"
+#include "engine/render/render_backend.h"
+#include "engine/runtime/stage.h"
+#include "engine/scene/color_layer.h"
+#include "engine/scene/scene.h"
+#include "engine/sdl/graphics.h"
+#include "engine/sdl/window_backend.h"
+#include "host/desktop_host.h"
+#include "tests/desktop/probe_layer.h"
+#include "tests/platform/temp_dir.h"
+#include "tests/support/offscreen_video.h"
+
+namespace {
+
+using testing_support::ProbeLayer;
+
+// The probe screen with its bottom-left quarter red, so pictures show where the design area lies.
+class ProbeApp : public stage::Application {
+public:
+    bool launch() override {
+        auto* scene = stage::Scene::create();
+        auto* red = stage::ColorLayer::create({255, 0, 0, 255}, 512, 307);
+        scene->addChild(red);
+        layer = stage::makeAutoreleased<ProbeLayer>();
+        scene->addChild(layer);
+        stage::Stage::get().runWithScene(scene);
+        return true;
+    }
+    void enterBackground() override { stage::Stage::get().pause(); }
+    void enterForeground() override { stage::Stage::get().resume(); }
+
+    ProbeLayer* layer = nullptr;
+};
+
+class WindowRun : public ::testing::Test {
+protected:
+    void start(const std::string& opener = "true", int width = 2048, int height = 1228) {
+        options.display = desktop::Options::Display::Window;
+        options.assets = dir.path();
+        options.writable = dir.file("writable");
+        options.offline = true;
+        options.linkOpener = opener;
+        options.width = width;
+        options.height = height;
+        std::string error;
+        ASSERT_TRUE(services.start(options, true, "window test", error)) << error;
+        services.setApplication(&app);
+        ASSERT_TRUE(app.launch());
+        window = services.graphics().window();
+        ASSERT_TRUE(window);
+        loop = std::make_unique<desktop::WindowLoop>(*window, services);
+        frame();
+    }
+    void TearDown() override {
+        loop.reset();
+        services.stop();
+        services.setApplication(nullptr);
+    }
+
+    // One frame of the window loop: its events, the host, the stage.
+    void frame() {
+        loop->pumpOnce();
+        services.host().update();
+        stage::Stage::get().stepFrame(stage::Stage::get().getAnimationInterval());
+    }
+    void post(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+    void postWindowEvent(Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = window->windowId();
+        event.window.event = what;
+        post(event);
+    }
+    void postButton(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = window->windowId();
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        post(event);
+    }
+    void postKey(SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYUP;
+        event.key.windowID = window->windowId();
+        event.key.keysym.sym = key;
+        post(event);
+    }
+    // A click at window pixel (x, y), top-left origin; a frame runs after it.
+    void click(int x, int y) {
+        postButton(SDL_MOUSEBUTTONDOWN, x, y);
+        postButton(SDL_MOUSEBUTTONUP, x, y);
+        frame();
+    }
+    SDL_Window* sdlWindow() const { return SDL_GetWindowFromID(window->windowId()); }
+    static bool isRed(stage::Color4B c) { return c.r > 200 && c.g < 50 && c.b < 50; }
+
+    // The window shows the whole design area stretched to its size (exact fit), and a click at the
+    // pixel where design point (x, y) shows touches (x, y).
+    void expectExactFit(const char* when) {
+        SCOPED_TRACE(when);
+        stage::Size frameSize = stage::Stage::get().getFrameSize();
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(sdlWindow(), &w, &h);
+        EXPECT_EQ(frameSize.width, float(w));
+        EXPECT_EQ(frameSize.height, float(h));
+        stage::PixelBuffer pixels = stage::Stage::get().capture();
+        ASSERT_EQ(pixels.width, w);
+        ASSERT_EQ(pixels.height, h);
+        auto pixelOf = [&](float x, float y) { return pixels.at(int(x / 1024 * w), int((614 - y) / 614 * h)); };
+        EXPECT_TRUE(isRed(pixelOf(500, 300))) << "just inside the red quarter's top-right corner";
+        EXPECT_TRUE(isRed(pixelOf(10, 10)));
+        EXPECT_FALSE(isRed(pixelOf(530, 300)));
+        EXPECT_FALSE(isRed(pixelOf(500, 320)));
+        EXPECT_FALSE(isRed(pixelOf(1010, 600)));
+
+        size_t before = app.layer->touches.size();
+        int points = 0, pointsHigh = 0;
+        SDL_GetWindowSize(sdlWindow(), &points, &pointsHigh);
+        click(int(400.0f / 1024 * points), int((614 - 300.0f) / 614 * pointsHigh));
+        ASSERT_EQ(app.layer->touches.size(), before + 1);
+        EXPECT_NEAR(app.layer->touches.back().x, 400, 1024.0f / points + 0.5f);
+        EXPECT_NEAR(app.layer->touches.back().y, 300, 614.0f / pointsHigh + 0.5f);
+    }
+
+    testing_support::OffscreenVideo offscreen;
+    testing_support::TempDir dir;
+    desktop::Options options;
+    desktop::Services services;
+    ProbeApp app;
+    stage::WindowBackend* window = nullptr;
+    std::unique_ptr<desktop::WindowLoop> loop;
+};
+
+TEST_F(WindowRun, ResizedAndFullScreenTheDesignAreaKeepsItsExactFitAndTheMouseHitsWhatItShows) {
+    start();
+    expectExactFit("as opened, 2048 x 1228");
+    SDL_SetWindowSize(sdlWindow(), 1000, 300);
+    frame();
+    expectExactFit("resized to a wide strip");
+
+    postKey(SDLK_F11);
+    frame();
+    EXPECT_TRUE(window->isFullscreen());
+    frame();
+    expectExactFit("full screen after F11");
+    postKey(SDLK_F11);
+    frame();
+    frame();
+    EXPECT_FALSE(window->isFullscreen());
+    expectExactFit("back from full screen");
+}
+
+TEST_F(WindowRun, FullscreenOptionOpensAtTheScreensSize) {
+    options.fullscreen = true;
+    start();
+    EXPECT_TRUE(window->isFullscreen());
+    frame();
+    expectExactFit("opened full screen");
+}
+
+TEST_F(WindowRun, TheClickThatBringsTheWindowBackIsNotATouch) {
+    start();
+    postWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    frame();
+    EXPECT_TRUE(services.isInBackground());
+    postWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    click(800, 600);
+    EXPECT_FALSE(services.isInBackground());
+    EXPECT_TRUE(app.layer->touches.empty()) << "the focusing click pressed what lay under it";
+    click(800, 600);
+    EXPECT_EQ(app.layer->touches.size(), 1u) << "the next click is a touch again";
+    EXPECT_EQ(app.layer->phases, "be");
+}
+
+TEST_F(WindowRun, ComingBackFromALinkTheClickIsNotATouch) {
+    start("true");  // an opener that succeeds: a browser took the link
+    services.host().callVoid("showWebViewJNI", "(Ljava/lang/String;)V", {std::string("https://example.com/terms")});
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_TRUE(services.host().isAwayForLink());
+    EXPECT_TRUE(stage::Stage::get().isPaused());
+    click(800, 600);
+    EXPECT_FALSE(services.host().isAwayForLink());
+    EXPECT_FALSE(stage::Stage::get().isPaused());
+    EXPECT_TRUE(app.layer->touches.empty());
+}
+
+TEST_F(WindowRun, ALinkTheDesktopCannotOpenDoesNotLeaveTheAppPaused) {
+    start("false");  // an opener that fails: no browser
+    services.host().callVoid("showWebViewJNI", "(Ljava/lang/String;)V", {std::string("https://example.com/terms")});
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (services.host().isAwayForLink() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        frame();
+    }
+    EXPECT_FALSE(services.host().isAwayForLink());
+    EXPECT_FALSE(stage::Stage::get().isPaused()) << "back without a click";
+    click(800, 600);
+    EXPECT_EQ(app.layer->touches.size(), 1u) << "and the next click is an ordinary touch";
+}
+
+}  // namespace
