@@ -2,6 +2,7 @@
 
 #include "Classes/GameCar.h"
 #include "Classes/GameFish.h"
+#include "Classes/GameFruit.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 
@@ -17,7 +18,7 @@ constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     nullptr,                // 3 rabbit
     nullptr,                // 4 cooking
     nullptr,                // 5 puzzle
-    nullptr,                // 6 fruit
+    &GameFruit::createScene, // 6 fruit
     nullptr,                // 7 airplane
     nullptr,                // 8 jump
     nullptr,                // 9 magic
