@@ -3,6 +3,7 @@
 #include "Classes/GameCar.h"
 #include "Classes/GameFish.h"
 #include "Classes/GameFruit.h"
+#include "Classes/GamePuzzle.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 
@@ -17,7 +18,7 @@ constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     &GameFish::createScene, // 2 fish
     nullptr,                // 3 rabbit
     nullptr,                // 4 cooking
-    nullptr,                // 5 puzzle
+    &GamePuzzle::createScene, // 5 puzzle
     &GameFruit::createScene, // 6 fruit
     nullptr,                // 7 airplane
     nullptr,                // 8 jump

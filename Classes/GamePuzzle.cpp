@@ -1,0 +1,310 @@
+#include "Classes/GamePuzzle.h"
+
+#include <cstdio>
+#include <string>
+
+#include "Classes/GameSound.h"
+#include "Classes/LayerScene.h"
+#include "Classes/Util.h"
+#include "engine/actions/actions.h"
+#include "engine/assets/assets.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/runtime/stage.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/particles.h"
+#include "engine/scene/sprite.h"
+
+using namespace stage;
+
+namespace {
+
+constexpr int kFaceCount = 2;
+constexpr float kHopSeconds = 1.5f;
+constexpr float kJoySeconds = 1.0f;
+constexpr float kFirstHintSeconds = 11;
+constexpr float kLaterHintSeconds = 7;
+constexpr float kNextTurnSeconds = 2.5f;
+constexpr float kEndingDelay = 3;
+
+Assets* assets() { return Stage::get().assets(); }
+
+std::string faceFrameName(int n) { return "face" + std::to_string(n); }
+
+std::string numbered(const char* pattern, int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+Sprite* frameOrEmpty(const std::string& frame) {
+    if (Sprite* sprite = Sprite::createWithFrameName(frame)) return sprite;
+    logLine("GamePuzzle: frame %s is missing; left out", frame.c_str());
+    return Sprite::create();
+}
+
+void shuffleInts(int* values, int count) {
+    for (int i = count - 1; i > 0; --i) std::swap(values[i], values[randomInt() % (i + 1)]);
+}
+
+// A hop of three little jumps by `by` in 1.5 s (a character walking in or out).
+IntervalAction* hopBy(Vec2 by) { return JumpBy::create(kHopSeconds, by, 8, 3); }
+// Jumping for joy on the spot.
+IntervalAction* joy() { return JumpBy::create(kJoySeconds, {0, 0}, 30, 3); }
+
+CallBack* callLater(std::function<void()> call) { return CallBack::create(std::move(call)); }
+
+}  // namespace
+
+Scene* GamePuzzle::createScene() { return createSceneWithLayer<GamePuzzle>(); }
+
+GamePuzzle* GamePuzzle::create() { return makeAutoreleased<GamePuzzle>(); }
+
+// ---------------------------------------------------------------- construction
+
+bool GamePuzzle::init() {
+    cardStyle = 1;
+    cardSlotCount = 10;
+    if (!GameScene::init()) return false;
+    registerTouchListener();
+
+    if (Assets* a = assets())
+        for (const char* sheet : {"data_other", "data_fenny", "data_nuvik", "data_card"})
+            a->sheets().addSheet(gamePath + sheet + ".plist", gamePath + sheet + ".png");
+    registerFaceFrames();
+
+    playLayer = Layer::create();
+    playLayer->setName(kPlayLayerName);
+    addChild(playLayer, 0);
+    sceneryTheme = randomInt() % PuzzleScenery::kThemeCount;
+
+    for (const char* effect : {"sound/game_base_5.mp3", "sound/game_base_7.mp3"}) GameSound::preloadEffect(effect);
+    initOpeningScene(nullptr);
+    schedule([this](float dt) { gameSchedule(dt); }, 0, "gameSchedule");
+    return true;
+}
+
+void GamePuzzle::registerFaceFrames() {
+    Assets* a = assets();
+    if (!a) return;
+    for (int n = 0; n < kFaceCount; ++n) {
+        std::string path = Util::getFacePath(n);
+        faceY[n] = 65 - 0.5f * float(Util::getFaceOffset(path));
+        Texture* texture = a->textures().addImage(path);
+        if (!texture) {
+            logLine("GamePuzzle: face picture %s is missing", path.c_str());
+            continue;
+        }
+        a->sheets().addFrame(SpriteFrame::createWithTexture(texture, {0, 0, 256, 256}), faceFrameName(n));
+    }
+}
+
+// ---------------------------------------------------------------- the run
+
+void GamePuzzle::gameSchedule(float) {
+    if (isPaused || isNotPlaying) return;
+    if (!isStarted) {
+        isStarted = true;
+        gameBegin();
+        return;
+    }
+    if (isBusy) return;
+    if (foundCount < PuzzleBoard::kFindCount) {
+        makeCharacters();
+        return;
+    }
+    isNotPlaying = true;
+    runAction(Sequence::create({Delay::create(kEndingDelay), callLater([this] { endGame(); })}));
+}
+
+void GamePuzzle::gameBegin() {
+    playLayer->removeAllChildren();
+    sceneryTheme = sceneryTheme == PuzzleScenery::kNuvik ? PuzzleScenery::kFenny : PuzzleScenery::kNuvik;
+    buildScenery();
+    buildKidCharactersAndBubble();
+    isBusy = false;
+    questIndex = foundCount = turnIndex = 0;
+    board.startRun(sceneryTheme, shuffleInts);
+    makeItems();
+    items[0]->runAction(Sequence::create({Delay::create(kFirstHintSeconds), callLater([this] { setHint(items[0]); })}));
+    GameSound::playEffect(gamePath + "voice.mp3");
+}
+
+void GamePuzzle::buildScenery() {
+    for (const PuzzleScenery::Layer& layer : PuzzleScenery::layers(sceneryTheme)) {
+        Sprite* picture = frameOrEmpty(layer.frame);
+        PuzzleScenery::Point at = PuzzleScenery::centreOf(layer, visibleSize.width, visibleSize.height);
+        picture->setPosition(at.x, at.y);
+        playLayer->addChild(picture, layer.z);
+    }
+}
+
+void GamePuzzle::buildKidCharactersAndBubble() {
+    PuzzleScenery::Point kidAt = PuzzleScenery::kidAt(sceneryTheme);
+    kidSprite = frameOrEmpty("kid.png");
+    kidSprite->setName(kKidName);
+    kidSprite->setAnchorPoint({0.5f, 0});
+    kidSprite->setPosition(kidAt.x, kidAt.y);
+    playLayer->addChild(kidSprite, PuzzleScenery::kKidZ);
+    kidSprite->runAction(
+        RepeatForever::create(Sequence::create({ScaleTo::create(0.25f, 1, 0.98f), ScaleTo::create(0.25f, 1, 1)})));
+
+    faceSprite = Sprite::createWithFrameName(faceFrameName(0));
+    if (!faceSprite) faceSprite = Sprite::create();
+    faceSprite->setAnchorPoint({0.5f, 0});
+    faceSprite->setScale(0.5f);
+    faceSprite->setPosition(kidSprite->getContentSize().width / 2, faceY[0]);
+    kidSprite->addChild(faceSprite, 0, 0);
+
+    PuzzleScenery::Point waitAt = PuzzleScenery::characterWaitAt(sceneryTheme);
+    for (int c = 0; c < PuzzleBoard::kCharacterCount; ++c) {
+        characters[size_t(c)] = frameOrEmpty(numbered("ch%d.png", c + 1));
+        characters[size_t(c)]->setPosition(waitAt.x, waitAt.y);
+        playLayer->addChild(characters[size_t(c)], PuzzleScenery::kCharacterZ);
+    }
+
+    PuzzleScenery::Point bubbleAt = PuzzleScenery::bubbleAt(sceneryTheme);
+    thinkBubble = frameOrEmpty("think.png");
+    thinkBubble->setName(kBubbleName);
+    thinkBubble->setVisible(false);
+    thinkBubble->setPosition(bubbleAt.x, bubbleAt.y);
+    playLayer->addChild(thinkBubble, PuzzleScenery::kBubbleZ);
+    bubbleItem = Sprite::create();
+    bubbleItem->setName(kBubbleItemName);
+    bubbleItem->setPosition(70, 110);
+    thinkBubble->addChild(bubbleItem, 4);
+    thinkBubble->runAction(RepeatForever::create(Sequence::create(
+        {JumpBy::create(1, {0, 0}, -3, 1), JumpBy::create(1, {0, 0}, 3, 1)})));
+}
+
+void GamePuzzle::makeItems() {
+    for (int i = 0; i < PuzzleBoard::kItemCount; ++i) {
+        items[size_t(i)] = frameOrEmpty(numbered("item_%d.png", board.pictureOf(i)));
+        playLayer->addChild(items[size_t(i)], PuzzleScenery::kItemZ);
+    }
+    makePositions();
+}
+
+void GamePuzzle::makePositions() {
+    for (int i = 0; i < PuzzleBoard::kItemCount; ++i) {
+        const PuzzleBoard::Placement& placement = board.placements[size_t(i)];
+        items[size_t(i)]->setPosition(placement.at.x, placement.at.y);
+        items[size_t(i)]->setScale(placement.scale);
+    }
+}
+
+// ---------------------------------------------------------------- a turn
+
+void GamePuzzle::makeCharacters() {
+    isBusy = true;
+    currentCharacter = board.characterOrder[size_t(turnIndex)];
+    ++turnIndex;
+    if (foundCount == 0) bringCharacterIn(2, 4);
+    else bringCharacterIn(0, 1.5f);
+    thinkBubble->setScale(0);
+    thinkBubble->setVisible(true);
+}
+
+void GamePuzzle::bringCharacterIn(float characterDelay, float bubbleDelay) {
+    Sprite* character = characters[size_t(currentCharacter)];
+    character->runAction(Sequence::create(
+        {Delay::create(characterDelay), hopBy({PuzzleScenery::kCharacterHop, 0})}));
+    thinkBubble->runAction(Sequence::create({Delay::create(bubbleDelay), EaseBackOut::create(ScaleTo::create(0.3f, 1)),
+                                             callLater([this] { questItems(); })}));
+    // The character asks just as its bubble grows.
+    runAction(Sequence::create({Delay::create(bubbleDelay - 1.55f), callLater([this] { setSound(); })}));
+}
+
+void GamePuzzle::questItems() {
+    if (Sprite* wanted = items[size_t(questIndex)]) bubbleItem->setSpriteFrame(wanted->getSpriteFrame());
+    bubbleItem->setVisible(true);
+}
+
+void GamePuzzle::setSound() { GameSound::playEffect(gamePath + "game_find_1.mp3"); }
+
+void GamePuzzle::setSound2() { GameSound::playEffect(gamePath + "game_find_2.mp3"); }
+
+void GamePuzzle::setHint(Node* item) {
+    Action* pulse = item->runAction(
+        RepeatForever::create(Sequence::create({ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1)})));
+    pulse->setTag(kHintActionTag);
+}
+
+Sprite* GamePuzzle::wantedItem() const {
+    return questIndex >= 0 && questIndex < PuzzleBoard::kFindCount ? items[size_t(questIndex)] : nullptr;
+}
+
+bool GamePuzzle::onTouchBegan(Touch* touch, Event*) {
+    if (isPaused || isNotPlaying) return false;
+    if (touch->getId() != 0) return false;
+    if (!touchStart()) return false;
+    Sprite* wanted = wantedItem();
+    if (!wanted) return false;
+    Vec2 at = convertToNodeSpace(touch->getLocation());
+    showEffect(at);
+    GameSound::playEffect("sound/game_base_5.mp3");
+    // Only the wanted item counts, once: a second tap while it pops changes nothing.
+    if (!wanted->getBoundingBox().containsPoint(playLayer->convertToNodeSpace(touch->getLocation())) ||
+        wanted->getActionByTag(kPopActionTag))
+        return true;
+    burstStarsAt(at);
+    wanted->stopActionByTag(kHintActionTag);
+    Action* pop = wanted->runAction(Sequence::create({ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.1f, 0.2f),
+                                                      callLater([this] { callCard(); }),
+                                                      CallBack::createWithNode([this](Node* item) { selfRemover(item); })}));
+    pop->setTag(kPopActionTag);
+    return true;
+}
+
+void GamePuzzle::burstStarsAt(Vec2 at) {
+    Particles* stars = Particles::createFlower();
+    if (!stars) return;
+    if (Assets* a = assets()) stars->setTexture(a->textures().addImage(gamePath + "stars.png"));
+    stars->setDuration(0.1f);
+    stars->setScale(0.5f);
+    stars->setAutoRemoveOnFinish(true);
+    stars->setPosition(at);
+    addChild(stars, kBurstZ);
+}
+
+void GamePuzzle::selfRemover(Node* item) {
+    item->removeFromParent();
+    items[size_t(questIndex)] = nullptr;
+}
+
+void GamePuzzle::showFace(int n) {
+    faceSprite->setSpriteFrame(faceFrameName(n));
+    faceSprite->setPositionY(faceY[n]);
+}
+
+void GamePuzzle::callCard() {
+    GameSound::playEffect("sound/game_base_7.mp3");
+    int picture = board.itemValues[size_t(questIndex)];
+    SpriteFrame* card = assets() ? assets()->sheets().frame(numbered("card_%d.png", picture)) : nullptr;
+    showGetItemPopup(card, picture);
+
+    showFace(1);
+    kidSprite->runAction(joy());
+    characters[size_t(currentCharacter)]->runAction(
+        Sequence::create({joy(), callLater([this] { setSound2(); }), hopBy({PuzzleScenery::kCharacterHop, 0}),
+                          MoveBy::create(0, {-2 * PuzzleScenery::kCharacterHop, 0})}));
+    thinkBubble->setVisible(false);
+    bubbleItem->setVisible(false);
+
+    if (++foundCount == PuzzleBoard::kFindCount) {
+        isBusy = false;
+        return;
+    }
+    runAction(Sequence::create({Delay::create(kNextTurnSeconds), callLater([this] { nextNumber(); })}));
+}
+
+void GamePuzzle::nextNumber() {
+    showFace(0);
+    isBusy = false;
+    ++questIndex;
+    if (Sprite* next = wantedItem())
+        next->runAction(Sequence::create(
+            {Delay::create(kLaterHintSeconds), CallBack::createWithNode([this](Node* item) { setHint(item); })}));
+}
+
+void GamePuzzle::endGame() { initEndingScene(); }
