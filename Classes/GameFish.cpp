@@ -198,6 +198,7 @@ void GameFish::buildFriends() {
 void GameFish::buildFloatLineAndBar() {
     floatSprite = Sprite::create();
     floatSprite->setName(kFloatName);
+    floatSprite->setTag(kFloatTag);
     floatSprite->setAnchorPoint({0.5f, 0});
     floatSprite->setPosition(558, FishBite::kFloatY);
     addChild(floatSprite, 11);

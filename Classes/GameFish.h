@@ -26,6 +26,8 @@ public:
     static constexpr const char* kWhaleName = "whale";
     static constexpr const char* kPowerBarName = "powerBar";
     static constexpr const char* kLineName = "line";
+    // Tag of the float (and of the fish it becomes), so a script can tap it wherever it darts.
+    static constexpr int kFloatTag = 201;
     // Action tag of the whale's tilt at a tap.
     static constexpr int kTiltActionTag = 0;
 
