@@ -1,5 +1,6 @@
 #include "Classes/GameFactory.h"
 
+#include "Classes/GameAirplane.h"
 #include "Classes/GameCar.h"
 #include "Classes/GameFish.h"
 #include "Classes/GameFruit.h"
@@ -9,20 +10,20 @@
 
 namespace {
 
-using SceneMaker = stage::Scene* (*)();
+using SceneMaker = stage::Scene* (*)(int gameIndex);
 
-// Game index to its scene maker; games not built yet have none.
+// Game index to its scene maker, one line per game; games not built yet have none.
 constexpr SceneMaker kGames[GameFactory::kGameCount] = {
-    &GameCar::createScene,  // 0 car
-    nullptr,                // 1 band
-    &GameFish::createScene, // 2 fish
-    nullptr,                // 3 rabbit
-    nullptr,                // 4 cooking
-    &GamePuzzle::createScene, // 5 puzzle
-    &GameFruit::createScene, // 6 fruit
-    nullptr,                // 7 airplane
-    nullptr,                // 8 jump
-    nullptr,                // 9 magic
+    &GameScene::createGameScene<GameCar>,  // 0 car
+    nullptr,                               // 1 band
+    &GameScene::createGameScene<GameFish>,  // 2 fish
+    nullptr,                               // 3 rabbit
+    nullptr,                               // 4 cooking
+    &GameScene::createGameScene<GamePuzzle>,  // 5 puzzle
+    &GameScene::createGameScene<GameFruit>,  // 6 fruit
+    &GameScene::createGameScene<GameAirplane>,  // 7 airplane
+    nullptr,                               // 8 jump
+    nullptr,                               // 9 magic
 };
 
 GameFactory::Maker& testMaker() {
@@ -42,7 +43,7 @@ stage::Scene* GameFactory::createScene(int index) {
         stage::logLine("GameFactory: game %d is not built yet", index);
         return nullptr;
     }
-    return kGames[index]();
+    return kGames[index](index);
 }
 
 int GameFactory::nextIndex(int index) {

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "Classes/GameSound.h"
+#include "Classes/AppSound.h"
+#include "Classes/GameKit.h"
 #include "Classes/LayerLine.h"
-#include "Classes/LayerScene.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
@@ -30,7 +30,8 @@ constexpr const char* kSpoutAction = "fishSpout";
 
 Assets* assets() { return Stage::get().assets(); }
 
-std::string faceFrameName(int n) { return "face" + std::to_string(n); }
+using GameKit::faceFrameName;
+using GameKit::frameSpriteOrEmpty;
 
 std::string numbered(const char* pattern, int n) {
     char name[64];
@@ -38,15 +39,12 @@ std::string numbered(const char* pattern, int n) {
     return name;
 }
 
-Sprite* frameOrEmpty(const std::string& frame) {
-    if (Sprite* sprite = Sprite::createWithFrameName(frame)) return sprite;
-    logLine("GameFish: frame %s is missing; left out", frame.c_str());
-    return Sprite::create();
-}
-
-template <class Array>
-void shuffle(Array& values) {
-    for (int i = int(values.size()) - 1; i > 0; --i) std::swap(values[i], values[randomInt() % (i + 1)]);
+GameSetup fishSetup() {
+    GameSetup setup;
+    setup.sheets = {"bg", "card", "wave", "whaleWave"};
+    setup.gameEffects = {"game_fishing_2.mp3"};
+    setup.sharedEffects = {"sound/game_base_5.mp3", "sound/game_base_6.mp3", "sound/game_base_7.mp3"};
+    return setup;
 }
 
 // Jumping in place: down or up by `height` once in `seconds`.
@@ -62,81 +60,49 @@ RepeatForever* twitching(float degrees) {
         {RotateBy::create(0, degrees), Delay::create(0.2f), RotateBy::create(0, -degrees), Delay::create(0.2f)}));
 }
 
-Audio* audio() { return GameSound::audio(); }
+Audio* audio() { return AppSound::audio(); }
 
 }  // namespace
 
-Scene* GameFish::createScene() { return createSceneWithLayer<GameFish>(); }
-
-GameFish* GameFish::create() { return makeAutoreleased<GameFish>(); }
+GameFish::GameFish() : GameScene(fishSetup()) {}
 
 // ---------------------------------------------------------------- construction
 
-bool GameFish::init() {
-    cardStyle = 1;
-    cardSlotCount = 10;
-    if (!GameScene::init()) return false;
-    registerTouchListener();
-
+bool GameFish::buildPlayField() {
     if (Assets* a = assets()) {
-        for (const char* sheet : {"bg", "card", "wave"}) a->sheets().addSheet(gamePath + sheet + ".plist", gamePath + sheet + ".png");
-        a->sheets().addSheet("img_box.plist", "img_box.png");
-        Animation* wave = Animation::createWithFrameNames(
-            a->sheets(), {"fishing_fish1.png", "fishing_fish2.png", "fishing_fish3.png"}, 0.35f, 1);
-        a->animations().addAnimation(wave, kWaveAction);
+        a->animations().addAnimation(
+            Animation::createWithFrameNames(a->sheets(), {"fishing_fish1.png", "fishing_fish2.png", "fishing_fish3.png"}, 0.35f, 1),
+            kWaveAction);
+        a->animations().addAnimation(
+            Animation::createWithFrameNames(
+                a->sheets(), {"fishing_whalewater1.png", "fishing_whalewater2.png", "fishing_whalewater3.png"}, 0.25f, 1),
+            kSpoutAction);
     }
-    registerFaceFrames();
+    GameKit::registerFaceFrames({0, 1, 2, 3, 4}, 57, 0.5f, faceY);
     buildSea();
     buildWhale();
     buildFriends();
     buildFloatLineAndBar();
-
-    for (int i = 0; i < FishBite::kFishKinds; ++i) fishOrder[i] = i;
-    shuffle(fishOrder);
-
-    for (const char* effect : {"sound/game_base_5.mp3", "sound/game_base_6.mp3", "sound/game_base_7.mp3"})
-        GameSound::preloadEffect(effect);
-    GameSound::preloadEffect(gamePath + "game_fishing_2.mp3");
-
-    initOpeningScene(nullptr);
-    schedule([this](float dt) { gameSchedule(dt); }, 0, "gameSchedule");
+    for (int i = 0; i < FishBite::kFishKinds; ++i) fishOrder[size_t(i)] = i;
+    GameKit::shuffle(fishOrder);
     return true;
-}
-
-void GameFish::registerFaceFrames() {
-    Assets* a = assets();
-    if (!a) return;
-    for (int n = 0; n < kFaceCount; ++n) {
-        std::string path = Util::getFacePath(n);
-        faceY[n] = 57 - 0.5f * float(Util::getFaceOffset(path));
-        Texture* texture = a->textures().addImage(path);
-        if (!texture) {
-            logLine("GameFish: face picture %s is missing", path.c_str());
-            continue;
-        }
-        a->sheets().addFrame(SpriteFrame::createWithTexture(texture, {0, 0, 256, 256}), faceFrameName(n));
-    }
 }
 
 void GameFish::buildSea() {
     float w = visibleSize.width, h = visibleSize.height;
-    Sprite* back = Sprite::create(gamePath + "fishing_bg.jpg");
-    if (!back) {
-        logLine("GameFish: picture %sfishing_bg.jpg is missing; left out", gamePath.c_str());
-        back = Sprite::create();
-    }
+    Sprite* back = GameKit::spriteOrEmpty(gamePath + "fishing_bg.jpg");
     back->setPosition(w / 2, h / 2);
     if (back->getContentSize().width > 0) back->setScaleX(w / back->getContentSize().width);
     back->setBlendMode(BlendMode::Opaque);
     addChild(back, 0);
 
-    Sprite* farWave = frameOrEmpty("fishing_wave2.png");
+    Sprite* farWave = frameSpriteOrEmpty("fishing_wave2.png");
     farWave->setPosition(w / 2, 0.15f * h);
     MoveBy* drift = MoveBy::create(1.5f, {-10, 0});
     farWave->runAction(RepeatForever::create(Sequence::create({drift, drift->reverse()})));
     addChild(farWave, 1);
 
-    Sprite* nearWave = frameOrEmpty("fishing_wave1.png");
+    Sprite* nearWave = frameSpriteOrEmpty("fishing_wave1.png");
     nearWave->setAnchorPoint({0.5f, 0});
     nearWave->setPosition(512, 0);
     MoveBy* sway = MoveBy::create(1.5f, {10, 0});
@@ -144,20 +110,20 @@ void GameFish::buildSea() {
     addChild(nearWave, 7);
 
     for (Vec2 at : {Vec2{83, 202}, Vec2{239, 195}, Vec2{305, 164}}) {
-        Sprite* shadow = frameOrEmpty("fishing_shadow.png");
+        Sprite* shadow = frameSpriteOrEmpty("fishing_shadow.png");
         shadow->setPosition(at);
         addChild(shadow, 4);
     }
 }
 
 void GameFish::buildWhale() {
-    whaleSprite = frameOrEmpty("fishing_whale.png");
+    whaleSprite = frameSpriteOrEmpty("fishing_whale.png");
     whaleSprite->setName(kWhaleName);
     whaleSprite->setPosition(843, kWhaleY);
     addChild(whaleSprite, 3);
     bobWhale();
 
-    Sprite* human = frameOrEmpty("human.png");
+    Sprite* human = frameSpriteOrEmpty("human.png");
     human->setPosition(13, 300);
     whaleSprite->addChild(human, 8);
     faceSprite = Sprite::createWithFrameName(faceFrameName(0));
@@ -168,28 +134,20 @@ void GameFish::buildWhale() {
     human->addChild(faceSprite, 0, 0);
 
     // The water spout: the whole spout picture, animated through its frames, rising once.
-    if (Assets* a = assets()) {
-        a->sheets().addSheet(gamePath + "whaleWave.plist", gamePath + "whaleWave.png");
-        Animation* spout = Animation::createWithFrameNames(
-            a->sheets(), {"fishing_whalewater1.png", "fishing_whalewater2.png", "fishing_whalewater3.png"}, 0.25f, 1);
-        a->animations().addAnimation(spout, kSpoutAction);
-    }
-    Sprite* spout = Sprite::create(gamePath + "whaleWave.png");
-    if (!spout) spout = Sprite::create();
+    Sprite* spout = GameKit::spriteOrEmpty(gamePath + "whaleWave.png");
     spout->setPosition(826, 428);
     addChild(spout, 0);
-    Animation* spoutFrames = assets() ? assets()->animations().animation(kSpoutAction) : nullptr;
-    if (Animate* animate = spoutFrames ? Animate::create(spoutFrames) : nullptr) spout->runAction(RepeatForever::create(animate));
+    GameKit::runAnimationForever(spout, kSpoutAction);
     MoveBy* rise = MoveBy::create(2.5f, {0, 0.02f * visibleSize.height});
     spout->runAction(Sequence::create({rise, rise->reverse()}));
 }
 
 void GameFish::buildFriends() {
-    nuvikSprite = frameOrEmpty("fishing_nuvik1.png");
+    nuvikSprite = frameSpriteOrEmpty("fishing_nuvik1.png");
     nuvikSprite->setAnchorPoint({0.5f, 0});
     nuvikSprite->setPosition(239, kNuvikY);
     addChild(nuvikSprite, 5);
-    dobekSprite = frameOrEmpty("fishing_dobek1.png");
+    dobekSprite = frameSpriteOrEmpty("fishing_dobek1.png");
     dobekSprite->setAnchorPoint({0.5f, 0});
     dobekSprite->setPosition(305, kDobekY);
     addChild(dobekSprite, 6);
@@ -210,12 +168,12 @@ void GameFish::buildFloatLineAndBar() {
     lineLayer->lineWidth = 2;
     addChild(lineLayer, 9);
 
-    barFrame = frameOrEmpty("bar_2.png");
+    barFrame = frameSpriteOrEmpty("bar_2.png");
     barFrame->setPosition(50, 390);
     barFrame->setRotation(-90);
     barFrame->setOpacity(0);
     addChild(barFrame, 12);
-    Sprite* fill = frameOrEmpty("bar_1.png");
+    Sprite* fill = frameSpriteOrEmpty("bar_1.png");
     powerBar = ProgressBar::create(fill);
     powerBar->setName(kPowerBarName);
     powerBar->setType(ProgressType::Bar);
@@ -234,7 +192,7 @@ void GameFish::buildFloatLineAndBar() {
 
 void GameFish::gameBegin() {
     if (Audio* a = audio(); a && Util::getInstance()->isBackSound) a->playEffect(gamePath + "game_fishing_1.mp3", true);
-    GameSound::playEffect(gamePath + "voice.mp3");
+    AppSound::playEffect(gamePath + "voice.mp3");
     bite.startRun(fishOrder, randomInt());
     lineLayer->setVisible(true);
     castFloat(1.0f);
@@ -282,13 +240,7 @@ void GameFish::showFace(int n) {
     faceSprite->setPositionY(faceY[n]);
 }
 
-void GameFish::gameSchedule(float dt) {
-    if (isPaused || isNotPlaying) return;
-    if (!isStarted) {
-        isStarted = true;
-        gameBegin();
-        return;
-    }
+void GameFish::gameStep(float dt) {
     if (bite.isOver) return;
     lineLayer->start = whaleSprite->convertToWorldSpace(whaleSprite->getAnchorPointInPoints() + kRodTip);
     switch (bite.update(dt)) {
@@ -302,7 +254,7 @@ void GameFish::gameSchedule(float dt) {
 }
 
 void GameFish::playBiteSound() {
-    EffectId id = GameSound::playEffect(gamePath + "game_fishing_2.mp3");
+    EffectId id = AppSound::playEffect(gamePath + "game_fishing_2.mp3");
     narrationId = id == kNoEffect ? -1 : int(id);
 }
 
@@ -315,8 +267,7 @@ void GameFish::startBite() {
 
     floatSprite->stopAllActions();
     floatSprite->setRotation(0);
-    Animation* wave = assets() ? assets()->animations().animation(kWaveAction) : nullptr;
-    if (Animate* animate = wave ? Animate::create(wave) : nullptr) floatSprite->runAction(RepeatForever::create(animate));
+    GameKit::runAnimationForever(floatSprite, kWaveAction);
     whaleSprite->runAction(twitching(-1));
     nextPosition(floatSprite);
 
@@ -349,7 +300,7 @@ void GameFish::escape() {
         if (narrationId > 0) a->stopEffect(EffectId(narrationId));
         a->resumeMusic();
     }
-    GameSound::playEffect("sound/game_base_6.mp3");
+    AppSound::playEffect("sound/game_base_6.mp3");
     showFace(2);
     showFriends(1);
     hideBar();
@@ -364,14 +315,11 @@ void GameFish::escape() {
         Sequence::create({Repeat::create(shiver, 10), Delay::create(0.5f), CallBack::create([this] { makeWave(); })}));
 }
 
-bool GameFish::onTouchBegan(Touch* touch, Event*) {
-    if (isPaused || isNotPlaying || bite.isOver) return false;
-    if (touch->getId() != 0) return false;
-    if (!touchStart()) return false;
-    Vec2 at = convertToNodeSpace(touch->getLocation());
-    if (!floatSprite->getBoundingBox().containsPoint(at)) return false;
-    showEffect(at);
+bool GameFish::acceptsTouch(const Touch& touch) const {
+    return !bite.isOver && floatSprite->getBoundingBox().containsPoint(convertToNodeSpace(touch.getLocation()));
+}
 
+void GameFish::onPlayTouchBegan(Touch*) {
     whaleSprite->stopActionByTag(kTiltActionTag);
     whaleSprite->setRotation(0);
     showFace(3);
@@ -382,19 +330,18 @@ bool GameFish::onTouchBegan(Touch* touch, Event*) {
     tilt->setTag(kTiltActionTag);
 
     switch (bite.tap()) {
-        case FishBite::Pull::Missed: GameSound::playEffect("sound/game_base_6.mp3"); break;
+        case FishBite::Pull::Missed: AppSound::playEffect("sound/game_base_6.mp3"); break;
         case FishBite::Pull::Pulled:
-            GameSound::playEffect("sound/game_base_5.mp3");
+            AppSound::playEffect("sound/game_base_5.mp3");
             powerBar->setPercentage(bite.barPercent());
             break;
         case FishBite::Pull::Caught:
-            GameSound::playEffect("sound/game_base_5.mp3");
+            AppSound::playEffect("sound/game_base_5.mp3");
             powerBar->setPercentage(bite.barPercent());
             landFish();
             break;
         case FishBite::Pull::Ignored: break;
     }
-    return true;
 }
 
 void GameFish::cheer(Node* node, int times, std::function<void()> then) {
@@ -406,7 +353,7 @@ void GameFish::cheer(Node* node, int times, std::function<void()> then) {
 }
 
 void GameFish::landFish() {
-    GameSound::playEffect("sound/game_base_7.mp3");
+    AppSound::playEffect("sound/game_base_7.mp3");
     if (Audio* a = audio()) {
         if (narrationId > 0) a->stopEffect(EffectId(narrationId));
         a->resumeMusic();

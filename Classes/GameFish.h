@@ -15,7 +15,6 @@ class LayerLine;
 
 namespace stage {
 class ProgressBar;
-class Scene;
 class Sprite;
 }  // namespace stage
 
@@ -31,14 +30,21 @@ public:
     // Action tag of the whale's tilt at a tap.
     static constexpr int kTiltActionTag = 0;
 
-    static stage::Scene* createScene();
-    static GameFish* create();
-    bool init() override;
+    // Use create: the frame builds the game through initWithIndex.
+    GameFish();
+    static GameFish* create(int gameIndex) { return createGame<GameFish>(gameIndex); }
+
+    // ---- the frame's hooks
+    bool buildPlayField() override;
+    // Starts a run: the sea sound, the voice, the first cast.
+    void gameBegin() override;
+    // The line follows the rod and the fish; the wait for a bite, or the struggle.
+    void gameStep(float dt) override;
+    // Taps count only on the float (or the fish it became), and not once the cast is decided.
+    bool acceptsTouch(const stage::Touch& touch) const override;
+    void onPlayTouchBegan(stage::Touch* touch) override;
 
     // ---- play
-    bool onTouchBegan(stage::Touch* touch, stage::Event* event) override;
-    void gameBegin() override;
-    void gameSchedule(float dt);
     // The next cast, after a catch or an escape.
     void makeWave();
     // One dart of the biting fish; chains itself until the float's actions stop.
@@ -63,7 +69,6 @@ private:
     void buildWhale();
     void buildFriends();
     void buildFloatLineAndBar();
-    void registerFaceFrames();
 
     void startBite();
     void escape();
@@ -81,6 +86,4 @@ private:
     // Sways `node` `times` times by 6 degrees about -3 (cheering); `then` runs after the last sway.
     void cheer(stage::Node* node, int times, std::function<void()> then = {});
     void playBiteSound();
-
-    bool isRunLooping_ = false;
 };

@@ -1,10 +1,11 @@
 #include "Classes/GameFruit.h"
 
 #include <cstdio>
+#include <span>
 #include <string>
 
-#include "Classes/GameSound.h"
-#include "Classes/LayerScene.h"
+#include "Classes/AppSound.h"
+#include "Classes/GameKit.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
@@ -17,14 +18,23 @@ using namespace stage;
 
 namespace {
 
-constexpr int kFaceCount = 2;
 constexpr float kFallHeight = 1000;
 constexpr const char* kFennoPlay = "fenno_anim1";
 constexpr const char* kFennoCheer = "fenno_anim2";
 
 Assets* assets() { return Stage::get().assets(); }
 
-std::string faceFrameName(int n) { return "face" + std::to_string(n); }
+using GameKit::faceFrameName;
+using GameKit::frameSpriteOrEmpty;
+using GameKit::spriteOrEmpty;
+
+GameSetup fruitSetup() {
+    GameSetup setup;
+    setup.sheets = {"data_item", "data_other"};
+    setup.gameEffects = {"game_fruit_1.mp3"};
+    setup.sharedEffects = {"sound/game_base_5.mp3", "sound/game_base_6.mp3"};
+    return setup;
+}
 
 // "%02d.png": a fruit kind (1..14) or a decoy (15..17).
 std::string fruitFrame(int picture) {
@@ -39,93 +49,40 @@ std::string cardFrame(int kind) {
     return name;
 }
 
-Sprite* frameOrEmpty(const std::string& frame) {
-    if (Sprite* sprite = Sprite::createWithFrameName(frame)) return sprite;
-    logLine("GameFruit: frame %s is missing; left out", frame.c_str());
-    return Sprite::create();
-}
-
-Sprite* pictureOrEmpty(const std::string& file) {
-    if (Sprite* sprite = Sprite::create(file)) return sprite;
-    logLine("GameFruit: picture %s is missing; left out", file.c_str());
-    return Sprite::create();
-}
-
-template <class Array>
-void shuffle(Array& values, int count) {
-    for (int i = count - 1; i > 0; --i) std::swap(values[i], values[randomInt() % (i + 1)]);
-}
-
 // The gentle breathing of the figures: squashed a little and back, for ever.
 RepeatForever* swaying() {
     return RepeatForever::create(Sequence::create({ScaleTo::create(0.25f, 1, 0.98f), ScaleTo::create(0.25f, 1, 1)}));
 }
 
-void runLoop(Sprite* sprite, const char* animationName) {
-    Animation* animation = assets() ? assets()->animations().animation(animationName) : nullptr;
-    if (Animate* animate = animation ? Animate::create(animation) : nullptr) sprite->runAction(RepeatForever::create(animate));
-}
-
 }  // namespace
 
-Scene* GameFruit::createScene() { return createSceneWithLayer<GameFruit>(); }
-
-GameFruit* GameFruit::create() { return makeAutoreleased<GameFruit>(); }
+GameFruit::GameFruit() : GameScene(fruitSetup()) {}
 
 // ---------------------------------------------------------------- construction
 
-bool GameFruit::init() {
-    cardStyle = 1;
-    cardSlotCount = 10;
-    if (!GameScene::init()) return false;
-    registerTouchListener();
-
+bool GameFruit::buildPlayField() {
     if (Assets* a = assets()) {
-        for (const char* sheet : {"data_item", "data_other"})
-            a->sheets().addSheet(gamePath + sheet + ".plist", gamePath + sheet + ".png");
         a->animations().addAnimation(
             Animation::createWithFrameNames(a->sheets(), {"fenno2.png", "fenno3.png"}, 0.35f, 1), kFennoPlay);
         a->animations().addAnimation(
             Animation::createWithFrameNames(a->sheets(), {"fenno4.png", "fenno5.png"}, 0.3f, 1), kFennoCheer);
     }
-    registerFaceFrames();
+    GameKit::registerFaceFrames({0, 1}, 78, 0.7f, faceY);
     buildPictures();
     buildKid();
-
-    for (int i = 0; i < FruitWaves::kDeckSize; ++i) kindDeck[i] = i + 1;
-    shuffle(kindDeck, FruitWaves::kDeckSize);
-    for (int i = 0; i < FruitWaves::kPlaceCount; ++i) slotOrder[i] = i;
-
-    for (const char* effect : {"sound/game_base_5.mp3", "sound/game_base_6.mp3"}) GameSound::preloadEffect(effect);
-    GameSound::preloadEffect(gamePath + "game_fruit_1.mp3");
-
-    initOpeningScene(nullptr);
-    schedule([this](float dt) { gameSchedule(dt); }, 0, "gameSchedule");
+    for (int i = 0; i < FruitWaves::kDeckSize; ++i) kindDeck[size_t(i)] = i + 1;
+    GameKit::shuffle(kindDeck);
+    for (int i = 0; i < FruitWaves::kPlaceCount; ++i) slotOrder[size_t(i)] = i;
     return true;
 }
 
-void GameFruit::registerFaceFrames() {
-    Assets* a = assets();
-    if (!a) return;
-    for (int n = 0; n < kFaceCount; ++n) {
-        std::string path = Util::getFacePath(n);
-        faceY[n] = 78 - 0.7f * float(Util::getFaceOffset(path));
-        Texture* texture = a->textures().addImage(path);
-        if (!texture) {
-            logLine("GameFruit: face picture %s is missing", path.c_str());
-            continue;
-        }
-        a->sheets().addFrame(SpriteFrame::createWithTexture(texture, {0, 0, 256, 256}), faceFrameName(n));
-    }
-}
-
 void GameFruit::buildPictures() {
-    backgroundSprite = pictureOrEmpty(gamePath + "bg.jpg");
+    backgroundSprite = spriteOrEmpty(gamePath + "bg.jpg");
     backgroundSprite->setAnchorPoint({0, 0});
     backgroundSprite->setPosition(0, 0);
     backgroundSprite->setBlendMode(BlendMode::Opaque);
     addChild(backgroundSprite, 0);
-    Sprite* front = pictureOrEmpty(gamePath + "bg2.png");
+    Sprite* front = spriteOrEmpty(gamePath + "bg2.png");
     front->setAnchorPoint({0, 0});
     front->setPosition(0, 0);
     addChild(front, 2);
@@ -134,7 +91,7 @@ void GameFruit::buildPictures() {
     fruitLayer->setName(kFruitLayerName);
     addChild(fruitLayer, 1);
     for (Sprite*& fruit : fruits) {
-        fruit = frameOrEmpty(fruitFrame(1));
+        fruit = frameSpriteOrEmpty(fruitFrame(1));
         // Out of sight until a wave throws it.
         fruit->setPosition(0, -kFallHeight);
         fruit->setTag(kTappedTag);
@@ -148,7 +105,7 @@ void GameFruit::buildPictures() {
 }
 
 void GameFruit::buildKid() {
-    kidSprite = frameOrEmpty("kid_body.png");
+    kidSprite = frameSpriteOrEmpty("kid_body.png");
     kidSprite->setAnchorPoint({0.5f, 0});
     kidSprite->setPosition(916, 0);
     addChild(kidSprite, 2);
@@ -162,32 +119,26 @@ void GameFruit::buildKid() {
     kidSprite->addChild(faceSprite);
 
     float w = kidSprite->getContentSize().width;
-    basketFruit = frameOrEmpty(fruitFrame(1));
+    basketFruit = frameSpriteOrEmpty(fruitFrame(1));
     basketFruit->setName(kBasketFruitName);
     basketFruit->setPosition(w / 2 - 20, 10);
     basketFruit->setScale(0.5f);
     basketFruit->setOpacity(0);
     basketFruit->setAnchorPoint({0.5f, 0});
     kidSprite->addChild(basketFruit);
-    Sprite* basket = frameOrEmpty("kid_basket.png");
+    Sprite* basket = frameSpriteOrEmpty("kid_basket.png");
     basket->setPosition(w / 2 + 3, 30);
     kidSprite->addChild(basket);
 }
 
 // ---------------------------------------------------------------- the run
 
-void GameFruit::gameSchedule(float) {
-    if (isPaused || isNotPlaying || isStarted) return;
-    isStarted = true;
-    initGame();
-}
-
 void GameFruit::initGame() {
     waves.startRun(kindDeck);
     restFenno();
     runAction(Sequence::create({Delay::create(4), CallBack::create([this] { setFennoAnimation(); })}));
     setFruit(true);
-    GameSound::playEffect(gamePath + "voice.mp3");
+    AppSound::playEffect(gamePath + "voice.mp3");
 }
 
 void GameFruit::restFenno() {
@@ -200,14 +151,15 @@ void GameFruit::restFenno() {
 void GameFruit::setFennoAnimation() {
     fennoSprite->stopAllActions();
     fennoSprite->setScale(1);
-    runLoop(fennoSprite, kFennoPlay);
+    GameKit::runAnimationForever(fennoSprite, kFennoPlay);
 }
 
 void GameFruit::setFruit(bool first) {
     int targets = waves.targetsPerWave, count = waves.fruitsPerWave();
     for (int i = 0; i < count; ++i) decoyFlags[i] = i < targets ? 0 : 1;
-    shuffle(decoyFlags, count);
-    shuffle(slotOrder, FruitWaves::kPlaceCount);
+    std::span<int> flags(decoyFlags.data(), size_t(count));
+    GameKit::shuffle(flags);
+    GameKit::shuffle(slotOrder);
     float t = first ? 4 : 1;
     for (int i = 0; i < count; ++i) {
         FruitWaves::Place place = FruitWaves::kPlaces[size_t(slotOrder[i])];
@@ -248,13 +200,12 @@ void GameFruit::countFruit() {
     }
 }
 
-bool GameFruit::onTouchBegan(Touch* touch, Event*) {
-    if (isPaused || isNotPlaying || waves.isGameOver) return false;
-    if (touch->getId() != 0) return false;
-    if (!touchStart()) return false;
+bool GameFruit::acceptsTouch(const Touch& touch) const {
+    return !waves.isGameOver && convertToNodeSpace(touch.getLocation()).y >= kBottomDeadZone;
+}
+
+void GameFruit::onPlayTouchBegan(Touch* touch) {
     Vec2 at = convertToNodeSpace(touch->getLocation());
-    if (at.y < kBottomDeadZone) return false;
-    showEffect(at);
     Sprite* hit = nullptr;
     for (Sprite* fruit : fruits) {
         if (fruit->getTag() != kTappedTag && fruit->getBoundingBox().containsPoint(at)) {
@@ -263,18 +214,17 @@ bool GameFruit::onTouchBegan(Touch* touch, Event*) {
         }
     }
     if (!hit) {
-        GameSound::playEffect("sound/game_base_5.mp3");
-        return false;
+        AppSound::playEffect("sound/game_base_5.mp3");
+        return;
     }
     hit->stopAllActions();
     if (hit->getTag() == kDecoyTag) tapDecoy(hit);
     else catchFruit(hit);
     hit->setTag(kTappedTag);
-    return false;
 }
 
 void GameFruit::tapDecoy(Sprite* fruit) {
-    GameSound::playEffect("sound/game_base_6.mp3");
+    AppSound::playEffect("sound/game_base_6.mp3");
     fruit->runAction(Sequence::create({ScaleTo::create(0, 1.2f), Delay::create(0.2f), ScaleTo::create(0, 1)}));
     fruit->runAction(Sequence::create(
         {Delay::create(0.5f), FadeOut::create(0.5f), CallBack::create([this] { countFruit(); })}));
@@ -285,7 +235,7 @@ void GameFruit::tapDecoy(Sprite* fruit) {
                                                 MoveBy::create(0.03f, {-4, 0}), MoveBy::create(0.03f, {4, 0})});
     backgroundSprite->runAction(Repeat::create(shake, 8));
 
-    Sprite* cross = frameOrEmpty("x.png");
+    Sprite* cross = frameSpriteOrEmpty("x.png");
     cross->setName(kCrossName);
     cross->setPosition(fruit->getPosition());
     addChild(cross, 10);
@@ -293,7 +243,7 @@ void GameFruit::tapDecoy(Sprite* fruit) {
 }
 
 void GameFruit::catchFruit(Sprite* fruit) {
-    GameSound::playEffect(gamePath + "game_fruit_1.mp3");
+    AppSound::playEffect(gamePath + "game_fruit_1.mp3");
     fruit->runAction(Sequence::create(
         {FadeOut::create(0), Delay::create(0.7f), CallBack::create([this] { countFruit(); })}));
     flyToBasket(fruit);
@@ -314,7 +264,7 @@ void GameFruit::flyToBasket(Sprite* fruit) {
 
 void GameFruit::completeKind(Sprite* fruit) {
     fennoSprite->stopAllActions();
-    runLoop(fennoSprite, kFennoCheer);
+    GameKit::runAnimationForever(fennoSprite, kFennoCheer);
 
     int kind = waves.currentKindNumber();
     SpriteFrame* card = assets() ? assets()->sheets().frame(cardFrame(kind)) : nullptr;

@@ -12,7 +12,6 @@
 #include "Classes/GameScene.h"
 
 namespace stage {
-class Scene;
 class Sprite;
 }  // namespace stage
 
@@ -29,13 +28,18 @@ public:
     static constexpr const char* kCrossName = "cross";
     static constexpr const char* kBasketFruitName = "basketFruit";
 
-    static stage::Scene* createScene();
-    static GameFruit* create();
-    bool init() override;
+    // Use create: the frame builds the game through initWithIndex.
+    GameFruit();
+    static GameFruit* create(int gameIndex) { return createGame<GameFruit>(gameIndex); }
+
+    // ---- the frame's hooks (the waves run on their own actions: there is no per-frame step)
+    bool buildPlayField() override;
+    void gameBegin() override { initGame(); }
+    // Taps count above the bottom edge until every kind is complete.
+    bool acceptsTouch(const stage::Touch& touch) const override;
+    void onPlayTouchBegan(stage::Touch* touch) override;
 
     // ---- play
-    bool onTouchBegan(stage::Touch* touch, stage::Event* event) override;
-    void gameSchedule(float dt);
     // Resets and starts a run (its first running frame).
     void initGame();
     // Throws one wave; the first of a run waits longer below the picture.
@@ -57,7 +61,6 @@ public:
     stage::Node* fruitLayer = nullptr;
 
 private:
-    void registerFaceFrames();
     void buildPictures();
     void buildKid();
     // Fenno at rest, swaying.

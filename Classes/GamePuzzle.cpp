@@ -1,10 +1,11 @@
 #include "Classes/GamePuzzle.h"
 
 #include <cstdio>
+#include <span>
 #include <string>
 
-#include "Classes/GameSound.h"
-#include "Classes/LayerScene.h"
+#include "Classes/AppSound.h"
+#include "Classes/GameKit.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
@@ -19,7 +20,6 @@ using namespace stage;
 
 namespace {
 
-constexpr int kFaceCount = 2;
 constexpr float kHopSeconds = 1.5f;
 constexpr float kJoySeconds = 1.0f;
 constexpr float kFirstHintSeconds = 11;
@@ -29,7 +29,16 @@ constexpr float kEndingDelay = 3;
 
 Assets* assets() { return Stage::get().assets(); }
 
-std::string faceFrameName(int n) { return "face" + std::to_string(n); }
+using GameKit::faceFrameName;
+using GameKit::frameSpriteOrEmpty;
+
+GameSetup puzzleSetup() {
+    GameSetup setup;
+    setup.sheets = {"data_other", "data_fenny", "data_nuvik", "data_card"};
+    setup.gameEffects = {"game_find_1.mp3", "game_find_2.mp3"};
+    setup.sharedEffects = {"sound/game_base_5.mp3", "sound/game_base_7.mp3"};
+    return setup;
+}
 
 std::string numbered(const char* pattern, int n) {
     char name[32];
@@ -37,14 +46,9 @@ std::string numbered(const char* pattern, int n) {
     return name;
 }
 
-Sprite* frameOrEmpty(const std::string& frame) {
-    if (Sprite* sprite = Sprite::createWithFrameName(frame)) return sprite;
-    logLine("GamePuzzle: frame %s is missing; left out", frame.c_str());
-    return Sprite::create();
-}
-
 void shuffleInts(int* values, int count) {
-    for (int i = count - 1; i > 0; --i) std::swap(values[i], values[randomInt() % (i + 1)]);
+    std::span<int> span(values, size_t(count));
+    GameKit::shuffle(span);
 }
 
 // A hop of three little jumps by `by` in 1.5 s (a character walking in or out).
@@ -56,58 +60,22 @@ CallBack* callLater(std::function<void()> call) { return CallBack::create(std::m
 
 }  // namespace
 
-Scene* GamePuzzle::createScene() { return createSceneWithLayer<GamePuzzle>(); }
-
-GamePuzzle* GamePuzzle::create() { return makeAutoreleased<GamePuzzle>(); }
+GamePuzzle::GamePuzzle() : GameScene(puzzleSetup()) {}
 
 // ---------------------------------------------------------------- construction
 
-bool GamePuzzle::init() {
-    cardStyle = 1;
-    cardSlotCount = 10;
-    if (!GameScene::init()) return false;
-    registerTouchListener();
-
-    if (Assets* a = assets())
-        for (const char* sheet : {"data_other", "data_fenny", "data_nuvik", "data_card"})
-            a->sheets().addSheet(gamePath + sheet + ".plist", gamePath + sheet + ".png");
-    registerFaceFrames();
-
+bool GamePuzzle::buildPlayField() {
+    GameKit::registerFaceFrames({0, 1}, 65, 0.5f, faceY);
     playLayer = Layer::create();
     playLayer->setName(kPlayLayerName);
     addChild(playLayer, 0);
     sceneryTheme = randomInt() % PuzzleScenery::kThemeCount;
-
-    for (const char* effect : {"sound/game_base_5.mp3", "sound/game_base_7.mp3"}) GameSound::preloadEffect(effect);
-    initOpeningScene(nullptr);
-    schedule([this](float dt) { gameSchedule(dt); }, 0, "gameSchedule");
     return true;
-}
-
-void GamePuzzle::registerFaceFrames() {
-    Assets* a = assets();
-    if (!a) return;
-    for (int n = 0; n < kFaceCount; ++n) {
-        std::string path = Util::getFacePath(n);
-        faceY[n] = 65 - 0.5f * float(Util::getFaceOffset(path));
-        Texture* texture = a->textures().addImage(path);
-        if (!texture) {
-            logLine("GamePuzzle: face picture %s is missing", path.c_str());
-            continue;
-        }
-        a->sheets().addFrame(SpriteFrame::createWithTexture(texture, {0, 0, 256, 256}), faceFrameName(n));
-    }
 }
 
 // ---------------------------------------------------------------- the run
 
-void GamePuzzle::gameSchedule(float) {
-    if (isPaused || isNotPlaying) return;
-    if (!isStarted) {
-        isStarted = true;
-        gameBegin();
-        return;
-    }
+void GamePuzzle::gameStep(float) {
     if (isBusy) return;
     if (foundCount < PuzzleBoard::kFindCount) {
         makeCharacters();
@@ -127,12 +95,12 @@ void GamePuzzle::gameBegin() {
     board.startRun(sceneryTheme, shuffleInts);
     makeItems();
     items[0]->runAction(Sequence::create({Delay::create(kFirstHintSeconds), callLater([this] { setHint(items[0]); })}));
-    GameSound::playEffect(gamePath + "voice.mp3");
+    AppSound::playEffect(gamePath + "voice.mp3");
 }
 
 void GamePuzzle::buildScenery() {
     for (const PuzzleScenery::Layer& layer : PuzzleScenery::layers(sceneryTheme)) {
-        Sprite* picture = frameOrEmpty(layer.frame);
+        Sprite* picture = frameSpriteOrEmpty(layer.frame);
         PuzzleScenery::Point at = PuzzleScenery::centreOf(layer, visibleSize.width, visibleSize.height);
         picture->setPosition(at.x, at.y);
         playLayer->addChild(picture, layer.z);
@@ -141,7 +109,7 @@ void GamePuzzle::buildScenery() {
 
 void GamePuzzle::buildKidCharactersAndBubble() {
     PuzzleScenery::Point kidAt = PuzzleScenery::kidAt(sceneryTheme);
-    kidSprite = frameOrEmpty("kid.png");
+    kidSprite = frameSpriteOrEmpty("kid.png");
     kidSprite->setName(kKidName);
     kidSprite->setAnchorPoint({0.5f, 0});
     kidSprite->setPosition(kidAt.x, kidAt.y);
@@ -158,13 +126,13 @@ void GamePuzzle::buildKidCharactersAndBubble() {
 
     PuzzleScenery::Point waitAt = PuzzleScenery::characterWaitAt(sceneryTheme);
     for (int c = 0; c < PuzzleBoard::kCharacterCount; ++c) {
-        characters[size_t(c)] = frameOrEmpty(numbered("ch%d.png", c + 1));
+        characters[size_t(c)] = frameSpriteOrEmpty(numbered("ch%d.png", c + 1));
         characters[size_t(c)]->setPosition(waitAt.x, waitAt.y);
         playLayer->addChild(characters[size_t(c)], PuzzleScenery::kCharacterZ);
     }
 
     PuzzleScenery::Point bubbleAt = PuzzleScenery::bubbleAt(sceneryTheme);
-    thinkBubble = frameOrEmpty("think.png");
+    thinkBubble = frameSpriteOrEmpty("think.png");
     thinkBubble->setName(kBubbleName);
     thinkBubble->setVisible(false);
     thinkBubble->setPosition(bubbleAt.x, bubbleAt.y);
@@ -179,7 +147,7 @@ void GamePuzzle::buildKidCharactersAndBubble() {
 
 void GamePuzzle::makeItems() {
     for (int i = 0; i < PuzzleBoard::kItemCount; ++i) {
-        items[size_t(i)] = frameOrEmpty(numbered("item_%d.png", board.pictureOf(i)));
+        items[size_t(i)] = frameSpriteOrEmpty(numbered("item_%d.png", board.pictureOf(i)));
         playLayer->addChild(items[size_t(i)], PuzzleScenery::kItemZ);
     }
     makePositions();
@@ -220,9 +188,9 @@ void GamePuzzle::questItems() {
     bubbleItem->setVisible(true);
 }
 
-void GamePuzzle::setSound() { GameSound::playEffect(gamePath + "game_find_1.mp3"); }
+void GamePuzzle::setSound() { AppSound::playEffect(gamePath + "game_find_1.mp3"); }
 
-void GamePuzzle::setSound2() { GameSound::playEffect(gamePath + "game_find_2.mp3"); }
+void GamePuzzle::setSound2() { AppSound::playEffect(gamePath + "game_find_2.mp3"); }
 
 void GamePuzzle::setHint(Node* item) {
     Action* pulse = item->runAction(
@@ -234,26 +202,22 @@ Sprite* GamePuzzle::wantedItem() const {
     return questIndex >= 0 && questIndex < PuzzleBoard::kFindCount ? items[size_t(questIndex)] : nullptr;
 }
 
-bool GamePuzzle::onTouchBegan(Touch* touch, Event*) {
-    if (isPaused || isNotPlaying) return false;
-    if (touch->getId() != 0) return false;
-    if (!touchStart()) return false;
+bool GamePuzzle::acceptsTouch(const Touch&) const { return wantedItem() != nullptr; }
+
+void GamePuzzle::onPlayTouchBegan(Touch* touch) {
     Sprite* wanted = wantedItem();
-    if (!wanted) return false;
     Vec2 at = convertToNodeSpace(touch->getLocation());
-    showEffect(at);
-    GameSound::playEffect("sound/game_base_5.mp3");
+    AppSound::playEffect("sound/game_base_5.mp3");
     // Only the wanted item counts, once: a second tap while it pops changes nothing.
     if (!wanted->getBoundingBox().containsPoint(playLayer->convertToNodeSpace(touch->getLocation())) ||
         wanted->getActionByTag(kPopActionTag))
-        return true;
+        return;
     burstStarsAt(at);
     wanted->stopActionByTag(kHintActionTag);
     Action* pop = wanted->runAction(Sequence::create({ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.1f, 0.2f),
                                                       callLater([this] { callCard(); }),
                                                       CallBack::createWithNode([this](Node* item) { selfRemover(item); })}));
     pop->setTag(kPopActionTag);
-    return true;
 }
 
 void GamePuzzle::burstStarsAt(Vec2 at) {
@@ -278,7 +242,7 @@ void GamePuzzle::showFace(int n) {
 }
 
 void GamePuzzle::callCard() {
-    GameSound::playEffect("sound/game_base_7.mp3");
+    AppSound::playEffect("sound/game_base_7.mp3");
     int picture = board.itemValues[size_t(questIndex)];
     SpriteFrame* card = assets() ? assets()->sheets().frame(numbered("card_%d.png", picture)) : nullptr;
     showGetItemPopup(card, picture);

@@ -12,7 +12,6 @@
 #include "Classes/PuzzleBoard.h"
 
 namespace stage {
-class Scene;
 class Sprite;
 }  // namespace stage
 
@@ -29,14 +28,20 @@ public:
     static constexpr int kHintActionTag = 1;
     static constexpr int kPopActionTag = 2;
 
-    static stage::Scene* createScene();
-    static GamePuzzle* create();
-    bool init() override;
+    // Use create: the frame builds the game through initWithIndex.
+    GamePuzzle();
+    static GamePuzzle* create(int gameIndex) { return createGame<GamePuzzle>(gameIndex); }
 
-    // ---- play
-    bool onTouchBegan(stage::Touch* touch, stage::Event* event) override;
+    // ---- the frame's hooks
+    bool buildPlayField() override;
+    // Starts a run in the other scenery: its layers, the figures, the items.
     void gameBegin() override;
-    void gameSchedule(float dt);
+    // Starts the next turn when none is under way, or ends the run after the tenth find.
+    void gameStep(float dt) override;
+    // Taps count while the item asked for is still there to be found.
+    bool acceptsTouch(const stage::Touch& touch) const override;
+    void onPlayTouchBegan(stage::Touch* touch) override;
+
     // ---- the steps of a turn
     void makeCharacters();
     void questItems();
@@ -64,7 +69,6 @@ public:
     bool isBusy = false;
 
 private:
-    void registerFaceFrames();
     void buildScenery();
     void buildKidCharactersAndBubble();
     void makeItems();

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool isSceneChoice(const std::string& scene) {
-    static const std::regex pattern(R"(menu|game:\d+|story:\d+:\d+)");
+    // Numbers of at most four digits: any real game, story or page, and never past what an int holds.
+    static const std::regex pattern(R"(menu|game:\d{1,4}|story:\d{1,4}:\d{1,4})");
     return scene.empty() || std::regex_match(scene, pattern);
 }
 
@@ -68,7 +69,7 @@ std::optional<int> parseOptions(int argc, char** argv, const std::string& descri
     cli.add_option("--script", options.script, "Replay a script of timed steps on the virtual clock")->check(CLI::ExistingFile);
     cli.add_option("--screenshots", options.screenshots, "Folder for screenshots (default: out/tour)");
     cli.add_option("--scene", options.scene, "Start at menu, game:N or story:S:I");
-    cli.add_option("--speed", options.speed, "Time factor")->check(CLI::Range(0.05f, 20.0f));
+    cli.add_option("--speed", options.speed, "Time factor, 0.05 to 20");
     auto* seedOption = cli.add_option("--seed", seed, "Random seed, so runs repeat");
     cli.add_option("--size", size, "Window size in pixels, WxH");
     cli.add_flag("--fullscreen", options.fullscreen, "Fill the screen (F11 switches in the window)");
@@ -91,7 +92,11 @@ std::optional<int> parseOptions(int argc, char** argv, const std::string& descri
     if (headless && window) return fail("--headless and --window exclude each other");
     options.display = headless ? Options::Display::Headless : window ? Options::Display::Window : Options::Display::Auto;
     if (!size.empty() && !parseSize(size, options.width, options.height)) return fail("--size wants WxH, e.g. 1024x614");
-    if (!isSceneChoice(options.scene)) return fail("--scene wants menu, game:N or story:S:I, not \"" + options.scene + "\"");
+    if (!isSceneChoice(options.scene)) {
+        return fail("--scene wants menu, game:N or story:S:I (numbers of up to four digits), not \"" + options.scene + "\"");
+    }
+    // Written so that NaN fails too.
+    if (!(options.speed >= 0.05f && options.speed <= 20.0f)) return fail("--speed wants a number from 0.05 to 20");
     if (*seedOption) options.seed = seed;
     if (options.offline && !options.server.empty()) return fail("--offline and --server exclude each other");
     if (!options.server.empty() && options.server.rfind("http://", 0) != 0 && options.server.rfind("https://", 0) != 0) {
@@ -110,6 +115,10 @@ std::optional<int> parseOptions(int argc, char** argv, const std::string& descri
         options.writable = defaultWritableFolder();
         options.writableIsDefault = true;
     }
+    // Made absolute once: the app joins it with names it already holds as paths into it, so a relative
+    // folder would put downloads in W/W/.
+    options.writable = fs::absolute(options.writable, error).lexically_normal().string();
+    if (error) return fail("cannot use the writable folder " + options.writable + ": " + error.message());
     if (options.screenshots.empty()) options.screenshots = "out/tour";
     return std::nullopt;
 }

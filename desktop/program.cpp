@@ -9,6 +9,7 @@
 
 #include "desktop/script_runner.h"
 #include "desktop/services.h"
+#include "desktop/stop_signals.h"
 #include "desktop/tour_runner.h"
 #include "desktop/window_loop.h"
 #include "engine/app.h"
@@ -33,6 +34,7 @@ ScriptRunner::AfterFrame frameHook(Services& services, WindowLoop* window, float
             float interval = stage::Stage::get().getAnimationInterval();
             std::this_thread::sleep_for(std::chrono::duration<double>(interval / speed));
         }
+        if (auto stop = stopRequest()) return stop;
         return services.exitRequest();
     };
 }
@@ -99,6 +101,10 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
     else if (!loop) status = playTour(options, services, *app);
     else status = loop->run();
 
+    if (auto stop = stopRequest()) {
+        std::cerr << "stopped by signal " << *stop - 128 << "\n";
+        status = *stop;
+    }
     services.stop();
     services.setApplication(nullptr);
     if (!tourFolder.empty()) {
@@ -109,6 +115,7 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
 }
 
 int runProgram(int argc, char** argv, const ProgramInfo& info, const ApplicationFactory& makeApplication) {
+    catchStopSignals();
     Options options;
     if (auto status = parseOptions(argc, argv, info.description, options)) return *status;
     return runWithOptions(options, info, makeApplication);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "desktop/services.h"
+#include "desktop/stop_signals.h"
 #include "engine/runtime/keyboard_listener.h"
 #include "engine/runtime/stage.h"
 #include "engine/sdl/window_backend.h"
@@ -86,7 +87,7 @@ bool WindowLoop::pumpOnce() {
 
 int WindowLoop::run() {
     stage::Stage& stage = stage::Stage::get();
-    while (pumpOnce() && !services_.exitRequest()) {
+    while (pumpOnce() && !services_.exitRequest() && !stopRequest()) {
         services_.host().update();
         stage.runFrame();
         double wait = stage.clock().secondsUntilNextFrame(stage.getAnimationInterval());

@@ -18,10 +18,7 @@ void FishWorkload::prepareFrame(int frame) {
     if (!fish.bite.isBiting) fish.bite.biteTimer = 0;
     else fish.bite.power = FishBite::kBitePower;
     if (frame % kPopupFrames == 0) {
-        if (fish.cardCount >= fish.cardSlotCount) {
-            for (int i = 0; i < fish.cardSlotCount; ++i) fish.cardLayer->removeChildByTag(GameScene::kWonCardTagBase + i);
-            fish.cardCount = 0;
-        }
+        if (fish.cards().count() >= fish.cards().slotCount()) fish.cards().forgetWonCards();
         fish.showGetItemPopup(stage::Stage::get().assets()->sheets().frame("card_3.png"), 3);
     }
     if (frame % kBurstFrames == 0) fish.showEffect(fish.floatSprite->getPosition());

@@ -29,17 +29,13 @@ void FruitWaveWorkload::prepareFrame(int frame) {
         for (stage::Sprite* fruit : game.fruits) {
             if (fruit->getTag() == GameFruit::kTappedTag || fruit->getPositionY() < 150) continue;
             stage::Vec2 at = fruit->getPosition();
-            game.isTouchLocked = false;
             stage::Stage::get().queueTouch(stage::TouchPhase::Began, 0, at);
             stage::Stage::get().queueTouch(stage::TouchPhase::Ended, 0, at);
             break;
         }
     }
     if (frame % kPopupFrames == 0) {
-        if (game.cardCount >= game.cardSlotCount) {
-            for (int i = 0; i < game.cardSlotCount; ++i) game.cardLayer->removeChildByTag(GameScene::kWonCardTagBase + i);
-            game.cardCount = 0;
-        }
+        if (game.cards().count() >= game.cards().slotCount()) game.cards().forgetWonCards();
         game.showGetItemPopup(stage::Stage::get().assets()->sheets().frame("03_1.png"), 2);
     }
 }

@@ -85,9 +85,12 @@ TEST_F(FishGame, AScriptedChildCatchesTenFishAndReachesTheEndingForSeveralSeeds)
         while (played < kMaxSeconds && !fish()->isEnding) {
             if (!fish()->isNotPlaying && showsAFish(floatSprite_) && floatSprite_->getOpacity() == 255) {
                 if (seed == 1 && fish()->bite.caught == 2 && fish()->bite.power < 7) screenshot("fish-bite");
+                int caught = fish()->bite.caught;
                 tapFish();
                 stepFrames(8);
                 played += 8 / 60.f;
+                // The card of the third fish, growing over its turning light.
+                if (seed == 1 && caught == 2 && fish()->bite.caught == 3) screenshot("fish-card");
             } else {
                 stepFrames(6);
                 played += 0.1f;
@@ -95,10 +98,10 @@ TEST_F(FishGame, AScriptedChildCatchesTenFishAndReachesTheEndingForSeveralSeeds)
         }
         ASSERT_TRUE(fish()->isEnding) << "seed " << seed << ": no ending after " << kMaxSeconds << " s; caught "
                                       << fish()->bite.caught;
-        EXPECT_EQ(fish()->cardCount, 10);
+        EXPECT_EQ(fish()->cards().count(), 10);
         // Every card is a different fish kind, in the order they were caught.
-        for (int i = 0; i < 10; ++i) EXPECT_EQ(fish()->cardValues[i], fish()->fishOrder[i]) << "card " << i;
-        auto* row = dynamic_cast<stage::Menu*>(fish()->coverLayer->getChildByTag(GameScene::kCardMenuTag));
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(fish()->cards().won()[size_t(i)].value, fish()->fishOrder[i]) << "card " << i;
+        auto* row = dynamic_cast<stage::Menu*>(fish()->coverLayer->getChildByTag(RewardCards::kCardMenuTag));
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->getChildrenCount(), 10u);
         std::printf("seed %d: the scripted child caught ten fish in %.1f s of play\n", seed, played);
@@ -132,7 +135,7 @@ TEST_F(FishGame, ABiteShowsTheBarAtSixtyAndThreeQuickTapsLandTheFish) {
     EXPECT_TRUE(shows(fish()->nuvikSprite, "fishing_nuvik3.png"));
     EXPECT_TRUE(shows(static_cast<Sprite*>(fish()->faceSprite), "face1"));
     stepSeconds(2.2f);
-    EXPECT_EQ(fish()->cardCount, 1);
+    EXPECT_EQ(fish()->cards().count(), 1);
     // The next cast: the float is back on the water.
     EXPECT_TRUE(shows(floatSprite_, "fishing_float.png"));
     EXPECT_TRUE(findNamed(GameFish::kLineName)->isVisible());
@@ -158,7 +161,7 @@ TEST_F(FishGame, WithoutTapsTheFishEscapesAndTheNextCastComes) {
     stepSeconds(1.6f);
     EXPECT_TRUE(shows(floatSprite_, "fishing_float.png"));
     EXPECT_EQ(floatSprite_->getOpacity(), 255);
-    EXPECT_EQ(fish()->cardCount, 0);
+    EXPECT_EQ(fish()->cards().count(), 0);
 }
 
 TEST_F(FishGame, ATapOnTheIdleFloatIsAMissAndATapBesideItIsNotTaken) {
@@ -181,7 +184,7 @@ TEST_F(FishGame, ATapOnTheIdleFloatIsAMissAndATapBesideItIsNotTaken) {
     EXPECT_TRUE(shows(static_cast<Sprite*>(fish()->faceSprite), "face0"));
     EXPECT_FLOAT_EQ(fish()->whaleSprite->getRotation(), 0);
     EXPECT_FALSE(fish()->bite.isBiting);
-    EXPECT_EQ(fish()->cardCount, 0);
+    EXPECT_EQ(fish()->cards().count(), 0);
 }
 
 TEST_F(FishGame, AfterTheTenthCatchTheCheeringIsLongerAndNoFishBitesAgain) {

@@ -136,13 +136,14 @@ TEST_F(FruitGame, AScriptedChildCompletesTenKindsAndReachesTheEndingForSeveralSe
         startRun();
         float played = play(200);
         ASSERT_TRUE(fruit()->isEnding) << "seed " << seed << ": no ending; kinds complete: " << fruit()->waves.completedKinds();
-        EXPECT_EQ(fruit()->cardCount, 10);
+        EXPECT_EQ(fruit()->cards().count(), 10);
         // The cards are the run's ten kinds (numbered by their sounds), each once; a kind the child
         // missed comes later than its first wave.
-        std::set<int> cards(fruit()->cardValues, fruit()->cardValues + 10), kinds;
+        std::set<int> cards, kinds;
+        for (const RewardCards::WonCard& card : fruit()->cards().won()) cards.insert(card.value);
         for (int i = 0; i < 10; ++i) kinds.insert(fruit()->kindDeck[i] - 1);
         EXPECT_EQ(cards, kinds);
-        auto* row = dynamic_cast<stage::Menu*>(fruit()->coverLayer->getChildByTag(GameScene::kCardMenuTag));
+        auto* row = dynamic_cast<stage::Menu*>(fruit()->coverLayer->getChildByTag(RewardCards::kCardMenuTag));
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->getChildrenCount(), 10u);
         std::printf("seed %d: the scripted child filled the basket in %.1f s of play\n", seed, played);
@@ -167,8 +168,8 @@ TEST_F(FruitGame, AKindCaughtOnlyInPartComesBackAfterTheFirstTenWaves) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(kinds[i], fruit()->kindDeck[i]) << "wave " << i;
     // It is thrown again after the tenth wave, and its card is won then, after the others.
     EXPECT_NE(std::find(kinds.begin() + 10, kinds.end(), firstKind), kinds.end());
-    EXPECT_NE(fruit()->cardValues[0], firstKind - 1);
-    EXPECT_EQ(fruit()->cardCount, 10);
+    EXPECT_NE(fruit()->cards().won()[size_t(0)].value, firstKind - 1);
+    EXPECT_EQ(fruit()->cards().count(), 10);
 }
 
 TEST_F(FruitGame, ACaughtFruitFliesToTheBasketAndTheLastOfTheKindWinsItsCard) {
@@ -188,8 +189,8 @@ TEST_F(FruitGame, ACaughtFruitFliesToTheBasketAndTheLastOfTheKindWinsItsCard) {
     // The fruit shows in the child's basket.
     EXPECT_GT(findNamed(GameFruit::kBasketFruitName)->getOpacity(), 0);
     stepSeconds(2.2f);
-    EXPECT_EQ(fruit()->cardCount, 1);
-    EXPECT_EQ(fruit()->cardValues[0], kind - 1);
+    EXPECT_EQ(fruit()->cards().count(), 1);
+    EXPECT_EQ(fruit()->cards().won()[size_t(0)].value, kind - 1);
 }
 
 TEST_F(FruitGame, ADecoyShakesThePictureAndShowsACross) {
@@ -204,7 +205,7 @@ TEST_F(FruitGame, ADecoyShakesThePictureAndShowsACross) {
     EXPECT_EQ(findNamed(GameFruit::kCrossName), nullptr);
     EXPECT_EQ(fruit()->backgroundSprite->getPosition(), Vec2(0, 0));
     EXPECT_EQ(decoy->getOpacity(), 0);
-    EXPECT_EQ(fruit()->cardCount, 0);
+    EXPECT_EQ(fruit()->cards().count(), 0);
 }
 
 TEST_F(FruitGame, TapsOnNothingPlayTheMissSoundButTheBottomEdgeTakesNone) {

@@ -145,10 +145,10 @@ TEST_F(PuzzleGame, AScriptedChildFindsTenPicturesInBothSceneries) {
                 played += 0.1f;
             }
             ASSERT_TRUE(puzzle()->isEnding) << "scenery " << theme << ": found " << puzzle()->foundCount;
-            EXPECT_EQ(puzzle()->cardCount, 10);
+            EXPECT_EQ(puzzle()->cards().count(), 10);
             // The cards are the ten pictures asked for, in their order.
-            for (int i = 0; i < 10; ++i) EXPECT_EQ(puzzle()->cardValues[i], puzzle()->board.itemValues[size_t(i)]) << i;
-            auto* row = dynamic_cast<stage::Menu*>(puzzle()->coverLayer->getChildByTag(GameScene::kCardMenuTag));
+            for (int i = 0; i < 10; ++i) EXPECT_EQ(puzzle()->cards().won()[size_t(i)].value, puzzle()->board.itemValues[size_t(i)]) << i;
+            auto* row = dynamic_cast<stage::Menu*>(puzzle()->coverLayer->getChildByTag(RewardCards::kCardMenuTag));
             ASSERT_NE(row, nullptr);
             EXPECT_EQ(row->getChildrenCount(), 10u);
             std::printf("scenery %s, seed %d: ten pictures found in %.1f s of play\n", PuzzleScenery::nameOf(theme), seed,
@@ -259,6 +259,6 @@ TEST_F(PuzzleGame, ALookAlikeOrASecondTapWinsNothingMore) {
     stepSeconds(3);
     EXPECT_EQ(heardCount("sound/game_base_7.mp3"), 1);
     EXPECT_EQ(puzzle()->foundCount, 1);
-    EXPECT_EQ(puzzle()->cardCount, 1);
+    EXPECT_EQ(puzzle()->cards().count(), 1);
     EXPECT_EQ(puzzle()->items[0], nullptr);
 }

@@ -48,6 +48,12 @@ TEST_F(PlayroomTest, BadOptionsGiveAOneLineErrorAndStatus2) {
         "--server ftp://127.0.0.1",
         "--window --headless",
         "--script /no/such/file.script",
+        "--script /dev/zero",
+        "--scene game:99999999999999",
+        "--scene story:1:99999999999",
+        "--speed nan",
+        "--speed inf",
+        "--speed -1",
     };
     for (const auto& arguments : cases) {
         ProgramRun run = playroom(arguments);
@@ -72,6 +78,33 @@ TEST_F(PlayroomTest, AScriptThatDoesNotParseNamesItsLineAndGivesStatus2) {
     ProgramRun run = playroom("--offline --script '" + script("wait 0.1\njump 3\n") + "'");
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("test.script:2:"), std::string::npos) << run.output;
+}
+
+// Scripts a run could not honour fail before anything starts, naming their line.
+TEST_F(PlayroomTest, ScriptsWithNumbersNoRunCanHonourGiveStatus2) {
+    for (const char* text : {"wait 1e9\n", "wait 3e7\n", "wait 0.1\ntap-tag 1e10\n", "press 1 2\nwait 1\n"}) {
+        ProgramRun run = playroom("--offline --script '" + script(text) + "'");
+        EXPECT_EQ(run.status, 2) << text << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << text << run.output;
+        EXPECT_NE(run.output.find("test.script:"), std::string::npos) << text << run.output;
+    }
+}
+
+// A relative --writable names one folder, wherever the app joins it with the names it keeps.
+TEST_F(PlayroomTest, ARelativeWritableFolderKeepsDownloadsInIt) {
+    std::filesystem::create_directories(dir.file("here"));
+    std::string command = "cd '" + dir.file("here") + "' && SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy '" +
+                          PLAYROOM_BINARY + "' --headless --assets '" + PLAYROOM_TEST_ASSETS +
+                          "' --writable w --scene menu --script '" + script("wait 4\nexpect-scene MainScene\n") + "'";
+    ProgramRun run = testing_support::runCommand(command);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("here/w/settings.json")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("here/w/w"))) << "downloads went into a folder inside the folder";
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.file("here/w"))) {
+        pictures += entry.path().extension() == ".png";
+    }
+    EXPECT_GT(pictures, 0) << "the menu's header pictures were downloaded into the writable folder";
 }
 
 TEST_F(PlayroomTest, AFailingExpectationNamesItsLineAndGivesStatus3) {
@@ -106,6 +139,17 @@ TEST_F(PlayroomTest, SceneStartsTheAppElsewhereOrSaysWhyItCannot) {
     ProgramRun story = playroom("--offline --scene story:1:0 --script '" + script("wait 0.1\n") + "'");
     EXPECT_EQ(story.status, 2) << story.output;
     EXPECT_NE(story.output.find("story"), std::string::npos) << story.output;
+}
+
+TEST_F(PlayroomTest, EndGameBringsTheShownGameToItsEndingAndFailsWhereNoGameIsPlayed) {
+    ProgramRun game = playroom("--offline --scene game:0 --script '" +
+                               script("wait 2.5\ntap 512 307\nwait 2\nend-game\nwait 0.5\nexpect-sound end.mp3\n"
+                                      "wait 1.5\nexpect-sound narr_ed.mp3\nshot ending\n") + "'");
+    EXPECT_EQ(game.status, 0) << game.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("shots/ending.png")));
+    ProgramRun menu = playroom("--offline --script '" + script("wait 0.5\nend-game\n") + "'");
+    EXPECT_EQ(menu.status, 3) << menu.output;
+    EXPECT_NE(menu.output.find("test.script:2:"), std::string::npos) << menu.output;
 }
 
 TEST_F(PlayroomTest, ACorruptSettingsFileIsSetAsideAndWhatTheAppStoresReachesTheFile) {

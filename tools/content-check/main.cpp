@@ -2,6 +2,8 @@
 // wrong format, lacking something the code needs or of a clearly wrong size; exit 0 only when the
 // tree is complete. --info FILE prints what our loaders read from one file, --preview OUT.png FILE
 // draws it, --contact-sheet OUT.png ASSETS shows a whole tree on one picture.
+#include <SDL_hints.h>
+
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -21,6 +23,9 @@ int fail(const std::string& subject, const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // SDL would turn SIGINT and SIGTERM into quit events nobody reads, so a long check could not be
+    // stopped; without its handlers the signals end the program as they end any other.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     CLI::App app{"Checks an assets tree against the content manifests, or inspects one file."};
     std::string assets = "assets", manifests = CONTENT_MANIFEST_DIR, info, preview, contactSheet;
     std::string scenarios = CONTENT_SCENARIO_DIR;

@@ -32,7 +32,7 @@ struct Rng {
 
 // The name in small print along the bottom; `inCorner` keeps it in the bottom-left corner, which
 // nine-slice stretching leaves as drawn.
-void drawLabel(Canvas& c, const std::string& label, bool inCorner = false) {
+void stampName(Canvas& c, const std::string& label, bool inCorner) {
     if (label.empty() || c.width() < 40 || c.height() < 24) return;
     int px = std::clamp(c.height() / 12, 9, 14);
     if (inCorner) {
@@ -135,12 +135,13 @@ void panel(Canvas& c, const Palette& p, const Look& look, int m) {
     float o = outlineFor(std::min(c.width(), c.height()) * 2.f);
     auto body = roundRect(m, m, c.width() - 2 * m, c.height() - 2 * m, std::min(c.width(), c.height()) * 0.12f);
     c.fillOutlined(body, kCream, kInk, o);
+    // Without a heading the whole panel is left clear for what the app lays on it.
+    if (look.title.empty()) return;
     c.fill(roundRect(m + o * 2, m + o * 2, c.width() - 2 * m - o * 4, c.height() * 0.16f,
                      std::min(c.width(), c.height()) * 0.08f),
            withAlpha(p.main, 200));
-    if (!look.title.empty())
-        c.text(look.title, c.width() / 2.f, m + o * 2 + c.height() * 0.08f, std::clamp(c.height() / 9, 12, 34), kWhite,
-               c.width() - 4 * m, 2, kInk);
+    c.text(look.title, c.width() / 2.f, m + o * 2 + c.height() * 0.08f, std::clamp(c.height() / 9, 12, 34), kWhite,
+           c.width() - 4 * m, 2, kInk);
 }
 
 void button(Canvas& c, const Palette& p, const Look& look, int m) {
@@ -295,6 +296,15 @@ void photo(Canvas& c, const Palette& p, const Look& look, uint64_t seed) {
         float x = look.faceSize > 0 && look.faceX > c.width() / 2.f ? c.width() * 0.22f : c.width() * 0.76f;
         drawSymbol(c, look.symbol, x, c.height() * 0.6f, s, p.main);
     }
+    if (look.captionAt > 0) {
+        // A calm dark ribbon under the app's own (white) text; it stops short of the right corner,
+        // where popups put their close button.
+        float y = c.height() - look.captionAt, h = std::max(30.f, c.height() * 0.12f);
+        float w = std::min(c.width() - 110.f, 690.f);
+        c.fillOutlined(roundRect((c.width() - w) / 2, y - h / 2, w, h, h / 2), withAlpha(shade(p.main, -0.35f), 215),
+                       withAlpha(kWhite, 200), o * 0.6f);
+        return;
+    }
     if (!look.title.empty())
         c.text(look.title, c.width() / 2.f, c.height() * 0.12f, c.height() / 10, kWhite, c.width() - 40, 3, kInk);
 }
@@ -354,7 +364,7 @@ Canvas paint(const Look& look, int width, int height) {
     Canvas c(std::max(1, width), std::max(1, height));
     Palette p = paletteFor(look.theme);
     if (!look.colour.empty()) p.main = parseColour(look.colour, p.main);
-    uint64_t seed = hashOf(look.label + look.title + look.symbol);
+    uint64_t seed = hashOf(look.name + look.title + look.symbol);
     int m = look.margin >= 0 ? look.margin : std::max(2, std::min(width, height) / 14);
     const std::string& k = look.look;
     if (k == "scene") {
@@ -363,7 +373,7 @@ Canvas paint(const Look& look, int width, int height) {
         if (!look.title.empty()) {
             Look banner = look;
             banner.look = "title";
-            banner.label.clear();
+            banner.stamp = false;
             int bw = width * 7 / 10, bh = std::max(24, height / 4);
             c.blit(paint(banner, bw, bh), (width - bw) / 2.f, height * 0.3f, 1);
         }
@@ -402,8 +412,9 @@ Canvas paint(const Look& look, int width, int height) {
     else if (k == "face") c = paintFace(std::min(width, height), look.expression, {255, 222, 190, 255});
     else drawSymbol(c, look.symbol.empty() ? "star" : look.symbol, width / 2.f, height / 2.f,
                     std::min(width, height) - 2.f * m, p.main);
-    if (k != "overlay" && k != "face" && k != "light" && k != "slot" && k != "title_top" && width >= 48 && height >= 40)
-        drawLabel(c, look.label, k == "panel");
+    if (look.stamp && k != "overlay" && k != "face" && k != "light" && k != "slot" && k != "title_top" && width >= 48 &&
+        height >= 40)
+        stampName(c, look.name, k == "panel");
     return c;
 }
 

@@ -1,7 +1,8 @@
 // The look of placeholder pictures: friendly flat cartoon shapes in one palette, chosen by a "look"
 // name (scene, landscape, road, sky, sea, panel, button, icon, card, glyph, character, object,
-// thumbnail, title, light, slot, bar, overlay, face, ...) and a theme colour per game. Each picture
-// carries its name in small print so a screenshot tells what is where.
+// thumbnail, title, light, slot, bar, overlay, face, ...) and a theme colour per game. Pictures carry
+// no file names (the contact sheet names them); `stamp` prints the name on one, for finding a picture
+// in a screenshot while debugging.
 #pragma once
 
 #include <cstdint>
@@ -16,15 +17,19 @@ struct Look {
     std::string theme;            // palette of the scene or game
     std::string title;            // big text (button labels, card glyphs, game names)
     std::string symbol;           // drawing on icons, cards and objects (star, home, car, fish, ...)
-    std::string label;            // small print (usually the file or frame name)
+    std::string name;             // the file or frame name: varies the drawing; printed only with `stamp`
     std::string colour;           // "#rrggbb" overriding the theme colour
     std::string expression;       // faces and characters: rest, happy, surprised, throw, worried
     std::string pose;             // characters: "1", "2", ... (arms and legs differ)
     float horizon = 0.6f;         // scenes: ground line as a fraction of the height from the top
+    // Photos: centre height (from the bottom, pixels) of a clear ribbon where the app prints its own
+    // text over the picture; 0 = none. A photo with a ribbon prints no title of its own.
+    float captionAt = 0;
     int margin = -1;              // transparent border in pixels (-1: the look's own)
     // Photos with a face: where the face circle goes (x, y from the top left, diameter); size 0 = none.
     float faceX = 0, faceY = 0, faceSize = 0;
     float face2X = 0, face2Y = 0, face2Size = 0;
+    bool stamp = false;  // print `name` in small print along the bottom
 };
 
 struct Palette {

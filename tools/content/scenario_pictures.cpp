@@ -4,11 +4,34 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
+#include "engine/base/json_text.h"
+
 namespace content {
 namespace fs = std::filesystem;
+
+namespace {
+
+// Height above the picture's bottom edge at which the promotion popup prints its text.
+constexpr int kPromotionTextY = 396;
+
+// The picture names the reply's promotion list uses ("img" of each "popup_list" record).
+std::set<std::string> promotionPictures(const rapidjson::Document& scenario) {
+    std::set<std::string> names;
+    if (!scenario.HasMember("init") || !scenario["init"].IsObject()) return names;
+    const auto& init = scenario["init"];
+    if (!init.HasMember("reply") || !init["reply"].IsObject()) return names;
+    const auto& reply = init["reply"];
+    if (!reply.HasMember("popup_list") || !reply["popup_list"].IsArray()) return names;
+    for (const auto& record : reply["popup_list"].GetArray())
+        if (record.IsObject() && record.HasMember("img") && record["img"].IsString()) names.insert(record["img"].GetString());
+    return names;
+}
+
+}  // namespace
 
 void addScenarioPictures(content::Catalogue& catalogue, const std::string& scenarioDir) {
     std::error_code ec;
@@ -21,8 +44,8 @@ void addScenarioPictures(content::Catalogue& catalogue, const std::string& scena
         std::stringstream text;
         text << in.rdbuf();
         rapidjson::Document doc;
-        doc.Parse(text.str().c_str());
-        if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("pictures") || !doc["pictures"].IsArray()) continue;
+        if (!stage::parseJson(text.str(), doc) || !doc.IsObject() || !doc.HasMember("pictures") || !doc["pictures"].IsArray()) continue;
+        std::set<std::string> promotions = promotionPictures(doc);
         for (const auto& p : doc["pictures"].GetArray()) {
             if (!p.IsObject() || !p.HasMember("file") || !p["file"].IsString()) continue;
             std::string name = p["file"].GetString();
@@ -48,7 +71,10 @@ void addScenarioPictures(content::Catalogue& catalogue, const std::string& scena
             v.AddMember("size", size, a);
             v.AddMember("look", rapidjson::StringRef(small ? "button" : "photo"), a);
             v.AddMember("theme", rapidjson::StringRef("popup"), a);
-            v.AddMember("title", Json(label.c_str(), a), a);
+            // A promotion's text comes from the reply and is printed over the picture by the popup,
+            // so the picture leaves a ribbon for it instead of a caption of its own.
+            if (promotions.count(name)) v.AddMember("captionAt", kPromotionTextY, a);
+            else v.AddMember("title", Json(label.c_str(), a), a);
             v.AddMember("symbol", Json(symbol.c_str(), a), a);
             catalogue.addEntry("server_" + file.stem().string(), v);
         }

@@ -50,11 +50,12 @@ void paintShoreSea(Canvas& c, float shoreTop) {
 
 }  // namespace
 
-bool paintForGame(const content::Json& fields, const std::string& frame, int width, int height, Canvas& out) {
+bool paintForGame(const content::Json& fields, const std::string& frame, int width, int height, bool stamp,
+                  Canvas& out) {
     auto painter = fields.FindMember("painter");
     if (painter == fields.MemberEnd() || !painter->value.IsString()) return false;
     std::string name = painter->value.GetString();
-    if (name == "puzzle_scenery") return paintPuzzleLayer(frame, width, height, out);
+    if (name == "puzzle_scenery") return paintPuzzleLayer(frame, width, height, stamp, out);
     if (name == "fisher") {
         float tipX = 0, tipY = 0;
         auto tip = fields.FindMember("rodTip");

@@ -107,7 +107,7 @@ void Generator::removeStale() {
     for (const auto& p : stale) fs::remove(p, ec);
 }
 
-content::Look lookOf(const content::Json& fields, const std::string& theme, const std::string& defaultLabel) {
+content::Look lookOf(const content::Json& fields, const std::string& theme, const std::string& name) {
     auto text = [&](const char* key, const std::string& fallback) {
         auto it = fields.FindMember(key);
         return it != fields.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString()) : fallback;
@@ -117,11 +117,12 @@ content::Look lookOf(const content::Json& fields, const std::string& theme, cons
     look.theme = text("theme", theme);
     look.title = text("title", "");
     look.symbol = text("symbol", "");
-    look.label = text("label", defaultLabel);
+    look.name = name;
     look.colour = text("colour", "");
     look.expression = text("expression", "rest");
     look.pose = text("pose", "");
     if (fields.HasMember("horizon") && fields["horizon"].IsNumber()) look.horizon = fields["horizon"].GetFloat();
+    if (fields.HasMember("captionAt") && fields["captionAt"].IsNumber()) look.captionAt = fields["captionAt"].GetFloat();
     if (fields.HasMember("margin") && fields["margin"].IsInt()) look.margin = fields["margin"].GetInt();
     if (fields.HasMember("margin") && fields["margin"].IsString()) look.margin = std::atoi(fields["margin"].GetString());
     if (fields.HasMember("facePlace") && fields["facePlace"].IsArray() && fields["facePlace"].Size() == 3) {

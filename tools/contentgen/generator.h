@@ -35,6 +35,9 @@ public:
     // Queues work for the worker threads (sounds run external encoders there).
     void queue(std::function<void()> job);
     const std::string& cacheDir() const { return cacheDir_; }
+    // Whether pictures carry their names in small print (off: what the app shows has none).
+    void setStampNames(bool on) { stampNames_ = on; }
+    bool stampNames() const { return stampNames_; }
     int jobs() const { return jobs_; }
 
 private:
@@ -43,7 +46,7 @@ private:
 
     std::string outDir_, cacheDir_;
     int jobs_;
-    bool claimOutDir_ = false, ownsOutDir_ = false;
+    bool claimOutDir_ = false, ownsOutDir_ = false, stampNames_ = false;
     std::string privateCache_;
     std::mutex mutex_;
     std::set<std::string> written_;
@@ -51,14 +54,16 @@ private:
     std::vector<std::function<void()>> queue_, pending_;
 };
 
-// The look an entry or a sheet frame asks for (missing keys fall back to sensible defaults).
-content::Look lookOf(const content::Json& fields, const std::string& theme, const std::string& defaultLabel);
+// The look an entry or a sheet frame named `name` asks for (missing keys fall back to sensible defaults).
+content::Look lookOf(const content::Json& fields, const std::string& theme, const std::string& name);
 
-// Paints a frame whose fields name a game's own "painter" into `out`; false when they name none.
-bool paintForGame(const content::Json& fields, const std::string& frame, int width, int height, content::Canvas& out);
+// Paints a frame whose fields name a game's own "painter" into `out` (with its name in small print
+// when `stamp`); false when they name none.
+bool paintForGame(const content::Json& fields, const std::string& frame, int width, int height, bool stamp,
+                  content::Canvas& out);
 // Paints `frame` of the puzzle game's sceneries (named by the game's scenery tables) into `out`;
 // false when the game's tables do not name it.
-bool paintPuzzleLayer(const std::string& frame, int width, int height, content::Canvas& out);
+bool paintPuzzleLayer(const std::string& frame, int width, int height, bool stamp, content::Canvas& out);
 
 void makePicture(Generator& gen, const content::Entry& entry);
 void makeFace(Generator& gen, const content::Entry& entry);

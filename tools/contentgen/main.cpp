@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Writes the placeholder assets tree described by the content manifests."};
     std::string out, manifests = CONTENT_MANIFEST_DIR, scenarios = CONTENT_SCENARIO_DIR, cache;
     int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
-    bool keepStale = false, claim = false;
+    bool keepStale = false, claim = false, stampNames = false;
     app.add_option("--out", out, "Folder to write the assets tree into")->required();
     app.add_option("--manifests", manifests, "Folder of manifest files");
     app.add_option("--scenarios", scenarios, "Folder of the start-up server's scenario files");
@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     app.add_option("--jobs", jobs, "Worker threads")->check(CLI::Range(1, 256));
     app.add_flag("--keep-stale", keepStale, "Keep files in the output folder that no manifest names");
     app.add_flag("--claim-out", claim, "Treat the output folder as the generator's own even if it was not marked so");
+    app.add_flag("--stamp-names", stampNames,
+                 "Print each picture's name on it, to find pictures in screenshots (the contact sheet names them anyway)");
     CLI11_PARSE(app, argc, argv);
 
     auto started = std::chrono::steady_clock::now();
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     contentgen::Generator generator(out, cache, jobs, claim);
+    generator.setStampNames(stampNames);
     bool ok = generator.run(catalogue);
     if (!keepStale) generator.removeStale();
     double seconds =

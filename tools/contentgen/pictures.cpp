@@ -35,8 +35,10 @@ bool save(const Canvas& c, const std::string& path) {
 void makePicture(Generator& gen, const content::Entry& e) {
     int w, h;
     sizeOf(*e.fields, w, h, 128);
+    content::Look look = lookOf(*e.fields, e.text("theme"), fileName(e.path));
+    look.stamp = gen.stampNames();
     Canvas c;
-    if (!paintForGame(*e.fields, fileName(e.path), w, h, c)) c = content::paint(lookOf(*e.fields, e.text("theme"), fileName(e.path)), w, h);
+    if (!paintForGame(*e.fields, fileName(e.path), w, h, look.stamp, c)) c = content::paint(look, w, h);
     if (!save(c, gen.outputPath(e.path))) gen.fail(e.path + ": cannot be written");
 }
 
@@ -73,8 +75,10 @@ void makeSheet(Generator& gen, const content::Entry& e) {
         if (name.empty()) continue;
         int w, h;
         sizeOf(f, w, h, 96);
+        content::Look look = lookOf(f, e.text("theme"), name);
+        look.stamp = gen.stampNames();
         Canvas full;
-        if (!paintForGame(f, name, w, h, full)) full = content::paint(lookOf(f, e.text("theme"), name), w, h);
+        if (!paintForGame(f, name, w, h, look.stamp, full)) full = content::paint(look, w, h);
         content::SheetFrame frame;
         frame.name = name;
         frame.sourceW = w;

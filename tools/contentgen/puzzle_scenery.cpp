@@ -169,7 +169,7 @@ int themeOfFrame(const std::string& frame) { return frame.rfind("nuvik", 0) == 0
 
 }  // namespace
 
-bool paintPuzzleLayer(const std::string& frame, int width, int height, Canvas& out) {
+bool paintPuzzleLayer(const std::string& frame, int width, int height, bool stamp, Canvas& out) {
     int theme = themeOfFrame(frame);
     for (const PuzzleScenery::Layer& layer : PuzzleScenery::layers(theme)) {
         if (frame != layer.frame) continue;
@@ -180,8 +180,8 @@ bool paintPuzzleLayer(const std::string& frame, int width, int height, Canvas& o
         else if (layer.centred) paintMiddle(out, theme, at);
         else if (!inFront) paintUnderItems(out, theme, frame);
         else paintInFront(out, theme, at);
-        // Its name in small print, in a corner; front layers stay clear for the items.
-        if (!inFront) out.text(frame, 60, float(height) - 10, 10, content::kInk, 110, 1, kWhite);
+        // Its name in small print when asked, in a corner; front layers stay clear for the items.
+        if (stamp && !inFront) out.text(frame, 60, float(height) - 10, 10, content::kInk, 110, 1, kWhite);
         return true;
     }
     return false;

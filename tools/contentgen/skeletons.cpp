@@ -175,6 +175,9 @@ void writeRegion(Writer& w, const std::string& slot, const char* key, const char
 
 void makeSkeleton(Generator& gen, const content::Entry& e) {
     double H = e.number("height", 150);
+    // Where the code's position lands on the figure: under its feet (standing there) or at the top
+    // of its head (the figure hangs below the position, for places near the top of the screen).
+    double drop = e.text("origin", "feet") == "head" ? H * 1.05 : 0;
     Rgba fur = content::parseColour(e.text("colour"), content::paletteFor(e.text("theme")).main);
     std::string kind = e.text("symbol", "bear");
     int faceSlots = int(e.number("faceSlots", 0));
@@ -196,7 +199,8 @@ void makeSkeleton(Generator& gen, const content::Entry& e) {
                                {"leg", drawLimb(float(limbW * 1.1), float(legH), content::shade(fur, -0.15f))}};
     if (faceSlots > 0) parts.push_back({"face", content::paintFace(faceSize, "rest", {255, 222, 190, 255})});
 
-    // Atlas: regions stripped of their transparent borders; tall ones stored turned.
+    // Atlas: regions stripped of their transparent borders, stored upright (the skeleton runtime draws
+    // turned regions sideways today, whichever way they are turned).
     content::AtlasPage page;
     fs::path stem(e.path);
     page.file = stem.filename().string() + ".png";
@@ -213,10 +217,8 @@ void makeSkeleton(Generator& gen, const content::Entry& e) {
         r.h = bh;
         r.offsetX = bx;
         r.offsetY = r.origH - (by + bh);
-        r.rotated = bh > bw * 1.15;
-        Canvas cut = part.picture.crop(bx, by, bw, bh);
-        packed.push_back(r.rotated ? cut.rotatedCounterClockwise() : cut);
-        boxes.push_back({bw, bh, r.rotated});
+        packed.push_back(part.picture.crop(bx, by, bw, bh));
+        boxes.push_back({bw, bh, false});
         page.regions.push_back(r);
     }
     Canvas pageImage = content::packPictures(packed, boxes);
@@ -239,7 +241,7 @@ void makeSkeleton(Generator& gen, const content::Entry& e) {
     w.Key("x");
     w.Double(r2(-H * 0.4));
     w.Key("y");
-    w.Double(0);
+    w.Double(r2(-drop));
     w.Key("width");
     w.Double(r2(H * 0.8));
     w.Key("height");
@@ -248,7 +250,7 @@ void makeSkeleton(Generator& gen, const content::Entry& e) {
     w.Key("bones");
     w.StartArray();
     writeBone(w, "root", nullptr, 0, 0);
-    writeBone(w, "hip", "root", 0, H * 0.3);
+    writeBone(w, "hip", "root", 0, H * 0.3 - drop);
     writeBone(w, "body", "hip", 0, 0);
     writeBone(w, "head", "body", 0, H * 0.38);
     writeBone(w, "arm_l", "body", -H * 0.19, H * 0.3);
