@@ -15,9 +15,15 @@
 #include "Classes/GameAirplane.h"
 #include "Classes/GameCar.h"
 #include "Classes/GameFactory.h"
+#include "Classes/GameFish.h"
+#include "Classes/GameFruit.h"
+#include "Classes/GamePuzzle.h"
 #include "Classes/Util.h"
 #include "bench/scenes/airplane_workload.h"
 #include "bench/scenes/car_workload.h"
+#include "bench/scenes/fish_workload.h"
+#include "bench/scenes/fruit_workload.h"
+#include "bench/scenes/puzzle_workload.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
 #include "engine/mixer/virtual_audio.h"
@@ -109,6 +115,9 @@ GameBench benchOf(const char* name, int index) {
 const GameBench kGameBenches[] = {
     benchOf<GameCar, bench::CarWorkload>("car", 0),
     benchOf<GameAirplane, bench::AirplaneWorkload>("airplane", 7),
+    benchOf<GameFish, bench::FishWorkload>("fish", 2),
+    benchOf<GameFruit, bench::FruitWaveWorkload>("fruit", 6),
+    benchOf<GamePuzzle, bench::PuzzleWorkload>("puzzle", 5),
 };
 
 // Opens game `index`, starts the run and waits out the countdown; null when the game cannot start.
