@@ -19,7 +19,6 @@ using namespace stage;
 
 namespace {
 
-constexpr int kFaceCount = 5;
 constexpr float kWhaleY = 190;
 constexpr float kNuvikY = 194, kDobekY = 163;
 // The rod's tip, from the whale's middle: the line starts there whatever the whale does.
@@ -32,12 +31,7 @@ Assets* assets() { return Stage::get().assets(); }
 
 using GameKit::faceFrameName;
 using GameKit::frameSpriteOrEmpty;
-
-std::string numbered(const char* pattern, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
-}
+using GameKit::numbered;
 
 GameSetup fishSetup() {
     GameSetup setup;
@@ -213,7 +207,7 @@ void GameFish::castFloat(float bobSeconds) {
 }
 
 void GameFish::swayFace() {
-    showFace(0);
+    GameKit::showFace(faceSprite, 0, faceY);
     faceSprite->setRotation(-1);
     faceSprite->runAction(twitching(2));
 }
@@ -234,11 +228,6 @@ void GameFish::showFriends(int picture) {
 }
 
 void GameFish::bobWhale() { whaleSprite->runAction(bobbing(1.0f, 2)); }
-
-void GameFish::showFace(int n) {
-    faceSprite->setSpriteFrame(faceFrameName(n));
-    faceSprite->setPositionY(faceY[n]);
-}
 
 void GameFish::gameStep(float dt) {
     if (bite.isOver) return;
@@ -272,7 +261,7 @@ void GameFish::startBite() {
     nextPosition(floatSprite);
 
     faceSprite->stopAllActions();
-    showFace(4);
+    GameKit::showFace(faceSprite, 4, faceY);
     for (Sprite* friendSprite : {nuvikSprite, dobekSprite}) friendSprite->stopAllActions();
     nuvikSprite->setPositionY(kNuvikY);
     dobekSprite->setPositionY(kDobekY);
@@ -301,7 +290,7 @@ void GameFish::escape() {
         a->resumeMusic();
     }
     AppSound::playEffect("sound/game_base_6.mp3");
-    showFace(2);
+    GameKit::showFace(faceSprite, 2, faceY);
     showFriends(1);
     hideBar();
     lineLayer->setVisible(false);
@@ -322,7 +311,7 @@ bool GameFish::acceptsTouch(const Touch& touch) const {
 void GameFish::onPlayTouchBegan(Touch*) {
     whaleSprite->stopActionByTag(kTiltActionTag);
     whaleSprite->setRotation(0);
-    showFace(3);
+    GameKit::showFace(faceSprite, 3, faceY);
     faceSprite->stopAllActions();
     faceSprite->runAction(Sequence::create({Delay::create(0.5f), CallBack::create([this] { setFace(); })}));
     Action* tilt = whaleSprite->runAction(
@@ -370,7 +359,7 @@ void GameFish::landFish() {
     showFriends(3);
     int times = bite.isRunWon() ? 10 : 4;
     faceSprite->stopAllActions();
-    showFace(1);
+    GameKit::showFace(faceSprite, 1, faceY);
     for (Sprite* friendSprite : {nuvikSprite, dobekSprite}) friendSprite->stopAllActions();
     cheer(faceSprite, times);
     cheer(nuvikSprite, times);
@@ -401,7 +390,7 @@ void GameFish::makeWave() {
     lineLayer->setVisible(true);
 }
 
-void GameFish::setFace() { showFace(bite.isBiting ? 4 : 0); }
+void GameFish::setFace() { GameKit::showFace(faceSprite, bite.isBiting ? 4 : 0, faceY); }
 
 void GameFish::restoreNuvikFace() {
     for (Sprite* friendSprite : {nuvikSprite, dobekSprite}) friendSprite->setRotation(0);

@@ -74,8 +74,6 @@ private:
     void escape();
     void landFish();
     void hideBar();
-    // Shows face picture `n` ("face%d") at its resting height.
-    void showFace(int n);
     // The face's endless sway while waiting, and the friends' hopping.
     void swayFace();
     void hopFriends();

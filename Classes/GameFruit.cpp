@@ -36,18 +36,9 @@ GameSetup fruitSetup() {
     return setup;
 }
 
-// "%02d.png": a fruit kind (1..14) or a decoy (15..17).
-std::string fruitFrame(int picture) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d.png", picture);
-    return name;
-}
-
-std::string cardFrame(int kind) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%02d_1.png", kind);
-    return name;
-}
+// "%02d.png": a fruit kind (1..14) or a decoy (15..17); "%02d_1.png" the card of a kind.
+std::string fruitFrame(int picture) { return GameKit::numbered("%02d.png", picture); }
+std::string cardFrame(int kind) { return GameKit::numbered("%02d_1.png", kind); }
 
 // The gentle breathing of the figures: squashed a little and back, for ever.
 RepeatForever* swaying() {
@@ -271,8 +262,7 @@ void GameFruit::completeKind(Sprite* fruit) {
     showGetItemPopup(card, kind - 1);
 
     faceSprite->stopAllActions();
-    faceSprite->setSpriteFrame(faceFrameName(1));
-    faceSprite->setPositionY(faceY[1]);
+    GameKit::showFace(faceSprite, 1, faceY);
     faceSprite->setRotation(-3);
     FiniteTimeAction* nod = Sequence::create(
         {RotateBy::create(0, 6), Delay::create(0.3f), RotateBy::create(0, -6), Delay::create(0.3f)});

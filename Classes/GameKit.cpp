@@ -138,6 +138,20 @@ void registerFaceFrames(const std::vector<int>& pictures, float baseY, float fac
     }
 }
 
+void showFace(Sprite* face, int n, const float* faceY) {
+    if (!face) return;
+    face->setSpriteFrame(faceFrameName(n));
+    face->setPositionY(faceY[n]);
+}
+
+// ---- names
+
+std::string numbered(const char* pattern, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
 // ---- captions
 
 Label* makeCaption(const std::string& text) {

@@ -65,6 +65,13 @@ std::string faceFrameName(int n);
 // picture file's trailing byte as a signed number. A missing picture is skipped (logged).
 void registerFaceFrames(const std::vector<int>& pictures, float baseY, float factor, float* faceY);
 
+// Shows face picture `n` ("face<n>") on `face` at its resting height faceY[n].
+void showFace(stage::Sprite* face, int n, const float* faceY);
+
+// ---- names
+// `pattern` (one printf %d, as "card_%d.png" or "%02d.png") filled with `n`.
+std::string numbered(const char* pattern, int n);
+
 // ---- captions
 // The shell's caption look: "myfont.ttf" 36, centred, black outline 2, shadow (0, -3), line 45.
 stage::Label* makeCaption(const std::string& text);

@@ -31,6 +31,7 @@ Assets* assets() { return Stage::get().assets(); }
 
 using GameKit::faceFrameName;
 using GameKit::frameSpriteOrEmpty;
+using GameKit::numbered;
 
 GameSetup puzzleSetup() {
     GameSetup setup;
@@ -38,12 +39,6 @@ GameSetup puzzleSetup() {
     setup.gameEffects = {"game_find_1.mp3", "game_find_2.mp3"};
     setup.sharedEffects = {"sound/game_base_5.mp3", "sound/game_base_7.mp3"};
     return setup;
-}
-
-std::string numbered(const char* pattern, int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, pattern, n);
-    return name;
 }
 
 void shuffleInts(int* values, int count) {
@@ -236,18 +231,13 @@ void GamePuzzle::selfRemover(Node* item) {
     items[size_t(questIndex)] = nullptr;
 }
 
-void GamePuzzle::showFace(int n) {
-    faceSprite->setSpriteFrame(faceFrameName(n));
-    faceSprite->setPositionY(faceY[n]);
-}
-
 void GamePuzzle::callCard() {
     AppSound::playEffect("sound/game_base_7.mp3");
     int picture = board.itemValues[size_t(questIndex)];
     SpriteFrame* card = assets() ? assets()->sheets().frame(numbered("card_%d.png", picture)) : nullptr;
     showGetItemPopup(card, picture);
 
-    showFace(1);
+    GameKit::showFace(faceSprite, 1, faceY);
     kidSprite->runAction(joy());
     characters[size_t(currentCharacter)]->runAction(
         Sequence::create({joy(), callLater([this] { setSound2(); }), hopBy({PuzzleScenery::kCharacterHop, 0}),
@@ -263,7 +253,7 @@ void GamePuzzle::callCard() {
 }
 
 void GamePuzzle::nextNumber() {
-    showFace(0);
+    GameKit::showFace(faceSprite, 0, faceY);
     isBusy = false;
     ++questIndex;
     if (Sprite* next = wantedItem())

@@ -73,8 +73,6 @@ private:
     void buildKidCharactersAndBubble();
     void makeItems();
     void makePositions();
-    // Shows face picture `n` ("face%d") at its resting height.
-    void showFace(int n);
     // Runs on the current character and the bubble what brings them in after `delay` seconds.
     void bringCharacterIn(float characterDelay, float bubbleDelay);
     void burstStarsAt(stage::Vec2 at);
