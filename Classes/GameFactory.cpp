@@ -5,6 +5,7 @@
 #include "Classes/GameFish.h"
 #include "Classes/GameFruit.h"
 #include "Classes/GamePuzzle.h"
+#include "Classes/GameRabbit.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 
@@ -17,7 +18,7 @@ constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     &GameScene::createGameScene<GameCar>,  // 0 car
     nullptr,                               // 1 band
     &GameScene::createGameScene<GameFish>,  // 2 fish
-    nullptr,                               // 3 rabbit
+    &GameScene::createGameScene<GameRabbit>,  // 3 rabbit
     nullptr,                               // 4 cooking
     &GameScene::createGameScene<GamePuzzle>,  // 5 puzzle
     &GameScene::createGameScene<GameFruit>,  // 6 fruit
