@@ -19,12 +19,14 @@
 #include "Classes/GameFish.h"
 #include "Classes/GameFruit.h"
 #include "Classes/GamePuzzle.h"
+#include "Classes/GameRabbit.h"
 #include "Classes/Util.h"
 #include "bench/scenes/airplane_workload.h"
 #include "bench/scenes/car_workload.h"
 #include "bench/scenes/fish_workload.h"
 #include "bench/scenes/fruit_workload.h"
 #include "bench/scenes/puzzle_workload.h"
+#include "bench/scenes/rabbit_workload.h"
 #include "bench/scenes/story_workload.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -117,6 +119,7 @@ GameBench benchOf(const char* name, int index) {
 const GameBench kGameBenches[] = {
     benchOf<GameCar, bench::CarWorkload>("car", 0),
     benchOf<GameAirplane, bench::AirplaneWorkload>("airplane", 7),
+    benchOf<GameRabbit, bench::RabbitWorkload>("rabbit", 3),
     benchOf<GameFish, bench::FishWorkload>("fish", 2),
     benchOf<GameFruit, bench::FruitWaveWorkload>("fruit", 6),
     benchOf<GamePuzzle, bench::PuzzleWorkload>("puzzle", 5),
