@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 ASSETS := $(BUILD)/assets
 
-.PHONY: run test test-asan bench tour check-content contact-sheet fuzz-skeleton deps configure build showcase
+.PHONY: run test test-asan bench tour check-content contact-sheet fuzz-skeleton deps configure build showcase face-tool
 
 deps:
 	@sh scripts/deps
@@ -28,6 +28,13 @@ showcase: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The parents' face tool with its face detector: installs OpenCV (large) and configures again to find it.
+face-tool: deps
+	@PLAYROOM_FACE_DEPS=1 sh scripts/deps
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target playroom-face
+	@echo "$(BUILD)/tools/playroom-face --help"
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan

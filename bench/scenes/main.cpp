@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Classes/GameCar.h"
+#include "Classes/GameFactory.h"
 #include "Classes/Util.h"
 #include "bench/scenes/car_workload.h"
 #include "engine/assets/assets.h"
@@ -87,7 +88,7 @@ struct Services {
 GameCar* openCarGame() {
     stage::Stage& stage = stage::Stage::get();
     Util::getInstance()->gameIndex = 0;
-    stage.runWithScene(GameCar::createScene());
+    stage.runWithScene(GameFactory::createScene(0));
     stage.stepFrame(kFrame);
     auto* game = dynamic_cast<GameCar*>(stage.getRunningScene()->getChildren().front());
     if (!game) return nullptr;
