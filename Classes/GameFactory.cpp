@@ -1,6 +1,7 @@
 #include "Classes/GameFactory.h"
 
 #include "Classes/GameCar.h"
+#include "Classes/GameJump.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 
@@ -18,7 +19,7 @@ constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     nullptr,                               // 5 puzzle
     nullptr,                               // 6 fruit
     nullptr,                               // 7 airplane
-    nullptr,                               // 8 jump
+    &GameScene::createGameScene<GameJump>,  // 8 jump
     nullptr,                               // 9 magic
 };
 
