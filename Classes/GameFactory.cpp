@@ -1,5 +1,6 @@
 #include "Classes/GameFactory.h"
 
+#include "Classes/GameAirplane.h"
 #include "Classes/GameCar.h"
 #include "Classes/GameJump.h"
 #include "engine/base/log.h"
@@ -18,7 +19,7 @@ constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     nullptr,                               // 4 cooking
     nullptr,                               // 5 puzzle
     nullptr,                               // 6 fruit
-    nullptr,                               // 7 airplane
+    &GameScene::createGameScene<GameAirplane>,  // 7 airplane
     &GameScene::createGameScene<GameJump>,  // 8 jump
     nullptr,                               // 9 magic
 };

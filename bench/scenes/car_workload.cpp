@@ -27,7 +27,7 @@ void CarWorkload::prepareFrame(int frame) {
 void CarWorkload::fillRoad() {
     GameCar& c = *game_;
     c.letters.collectedTotal = 0;
-    c.letters.letterDone.fill(false);
+    c.letters.slotDone.assign(c.letters.slotDone.size(), false);
     if (c.cards().count() >= c.cards().slotCount()) c.cards().forgetWonCards();
     for (int i = 0; i < GameCar::kObstacleCount; ++i) {
         bool low = i % 2 == 1;

@@ -183,7 +183,7 @@ TEST_F(CarGame, FiveLettersOfOneSlotWinItsCardWithTheHappyFace) {
 TEST_F(CarGame, AfterFiftyLettersOnlySlotsNotWonAreLaidOut) {
     GameCar* c = car();
     c->letters.spawnCount = 50;
-    for (int s = 0; s < 10; ++s) c->letters.letterDone[s] = s != 4;
+    for (int s = 0; s < 10; ++s) c->letters.slotDone[size_t(s)] = s != 4;
     // Make the next half due now.
     c->groupToggle = false;
     c->obstacleState[GameCar::kObstacleCount / 2 - 1].x = int(c->distance);
@@ -299,7 +299,7 @@ TEST_F(CarGame, TheTenthCardEndsTheRunWhileTheNinthPopupIsStillShown) {
     stepSeconds(2.1f);
     clearRoad();
     c->letters.collectedTotal = 40;
-    for (int s = 0; s < 8; ++s) c->letters.letterDone[s] = true;
+    for (int s = 0; s < 8; ++s) c->letters.slotDone[size_t(s)] = true;
     c->letters.collectSlot = 8;
     c->letters.collectLeft = 1;
     place(0, GameCar::kObstacleLetter, 250, 150, 8);

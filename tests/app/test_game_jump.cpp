@@ -124,7 +124,8 @@ TEST_F(JumpGame, AScriptedChildClimbsToAllTenCardsAndTheEnding) {
         }
         GameJump* j = jump();
         ScriptedChild child(j);
-        bool shot = false;
+        bool shot = false, shotFlight = false;
+        int overAt = -1;
         const float kMaxSeconds = 420;
         int frames = 0;
         float highest = 0;
@@ -134,6 +135,12 @@ TEST_F(JumpGame, AScriptedChildClimbsToAllTenCardsAndTheEnding) {
             }
             stepFrames(1);
             highest = std::max(highest, jumperY());
+            if (j->isGameOver && overAt < 0) overAt = frames;
+            if (!shotFlight && overAt >= 0 && frames - overAt == 150) {
+                screenshot("jump-final-flight");
+                shotFlight = true;
+                EXPECT_TRUE(j->finishBack->isVisible()) << "the final picture comes down into the screen";
+            }
             if (!shot && j->cards().count() >= 2) {
                 screenshot("jump-climb");
                 shot = true;
