@@ -136,9 +136,11 @@ TEST_F(PlayroomTest, WhenTheAppEndsItselfTheProgramEndsWithItsStatus) {
 TEST_F(PlayroomTest, SceneStartsTheAppElsewhereOrSaysWhyItCannot) {
     ProgramRun game = playroom("--offline --scene game:0 --script '" + script("wait 0.5\nexpect-scene GameCar\n") + "'");
     EXPECT_EQ(game.status, 0) << game.output;
-    ProgramRun story = playroom("--offline --scene story:1:0 --script '" + script("wait 0.1\n") + "'");
-    EXPECT_EQ(story.status, 2) << story.output;
-    EXPECT_NE(story.output.find("story"), std::string::npos) << story.output;
+    ProgramRun story = playroom("--offline --scene story:1:1 --script '" + script("wait 0.5\nexpect-scene StoryScene\n") + "'");
+    EXPECT_EQ(story.status, 0) << story.output;
+    ProgramRun nowhere = playroom("--offline --scene story:1:12345678901 --script '" + script("wait 0.1\n") + "'");
+    EXPECT_EQ(nowhere.status, 2) << nowhere.output;
+    EXPECT_NE(nowhere.output.find("story"), std::string::npos) << nowhere.output;
 }
 
 TEST_F(PlayroomTest, EndGameBringsTheShownGameToItsEndingAndFailsWhereNoGameIsPlayed) {
