@@ -30,7 +30,6 @@ public:
     stage::Menu* buttonMenu = nullptr;
 
 protected:
-    PopupLayer();
 
     // The dim layer (black, alpha 100, over the visible area) with its eight blocking menus.
     void makeBlockMenu();
