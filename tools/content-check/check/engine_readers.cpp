@@ -13,8 +13,9 @@
 namespace contentcheck {
 namespace fs = std::filesystem;
 
-EngineReaders::EngineReaders(const std::string& root) {
-    if (!root.empty()) files_.setSearchPaths({root});
+EngineReaders::EngineReaders(const std::string& root, const std::string& overlay) {
+    if (!root.empty() && !overlay.empty()) files_.setSearchPaths({overlay, root});
+    else if (!root.empty()) files_.setSearchPaths({root});
     textures_ = std::make_unique<stage::TextureStore>(&files_, &codec_, &backend_);
     sheets_ = std::make_unique<stage::SheetStore>(&files_, textures_.get());
     stage::setLogToStderr(false);
