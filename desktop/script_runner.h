@@ -44,6 +44,11 @@ public:
     // The class name of the shown scene's layer ("MainScene"), or of the scene when it has no child.
     static std::string runningSceneName();
 
+    // What `end-game` calls: ends the shown game's run so its ending shows; false when no game is
+    // being played. Installed by the program that links the games; none by default.
+    using EndGameHook = std::function<bool()>;
+    static void setEndGameHook(EndGameHook hook);
+
 private:
     // Runs one step; false when the run must stop (failure_ or endStatus_ say why).
     bool runStep(const ScriptStep& step, StepRecord& record);
@@ -66,6 +71,9 @@ private:
     size_t soundMark_ = 0;  // heard-log entries before this one were consumed by expect-sound lines
     stage::Vec2 finger_;    // where the finger of the last press or move is
 };
+
+// True when a child could hear `sound`: the file was there and played above zero volume.
+bool isAudible(const stage::HeardSound& sound);
 
 // True when `name` names the class `className` ("GameCar" matches "GameCar" and "games::GameCar").
 bool sceneNameMatches(const std::string& className, const std::string& name);

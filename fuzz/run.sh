@@ -28,6 +28,8 @@ strings-json|fuzz/fuzz-strings-json|$here/json.dict|$here/corpus/strings-json|-n
 init-reply|fuzz/fuzz-init-reply|$here/json.dict|$here/corpus/init-reply|-path */server/*.json
 settings|fuzz/fuzz-settings|$here/json.dict|$here/corpus/settings|-name settings*.json
 sound-facts|fuzz/fuzz-sound-facts||$here/corpus/sound-facts|( -name *.mp3 -o -name *.wav ) -size -12k
+story-page|Classes/fuzz/fuzz-story-page|$root/Classes/fuzz/story.dict|$root/Classes/fuzz/corpus/page|-name story*_data.json
+story-auto|Classes/fuzz/fuzz-story-auto|$root/Classes/fuzz/story.dict|$root/Classes/fuzz/corpus/auto|-name story*_auto.json
 "
 
 run_one() {
