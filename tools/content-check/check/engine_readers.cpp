@@ -127,6 +127,11 @@ std::shared_ptr<skel::SkeletonData> EngineReaders::readSkeleton(const std::strin
     }
     *culprit = stem + ".json";
     auto data = skel::SkeletonJson::read(json, atlas, {}, &error);
+    // The skeleton names what it draws; an atlas without one of those regions is the one lacking.
+    if (!data && error.rfind("atlas has no region", 0) == 0) {
+        *culprit = stem + ".atlas";
+        error = "lacks a region " + stem + ".json draws (" + error + ")";
+    }
     if (!data && error.empty()) error = "the skeleton does not load";
     return data;
 }
