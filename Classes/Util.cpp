@@ -13,6 +13,7 @@
 #include "skeleton/skeleton_node.h"
 
 Util* Util::s_player = nullptr;
+bool Util::s_gateOffForThisRun = false;
 
 namespace {
 
@@ -35,6 +36,7 @@ Util* Util::getInstance() {
 void Util::resetForTesting() {
     delete s_player;
     s_player = nullptr;
+    s_gateOffForThisRun = false;
 }
 
 stage::SettingsStore* Util::settings() { return stage::Stage::get().settings(); }
@@ -172,6 +174,16 @@ std::string Util::getChildName() {
     std::string stored = store ? store->getString(kChildNameKey) : std::string();
     return stored.empty() ? kDefaultChildName : stored;
 }
+
+// ---- the grown-ups' gate
+
+bool Util::isParentalGateOn() {
+    if (s_gateOffForThisRun) return false;
+    stage::SettingsStore* store = settings();
+    return store ? store->getBool(kParentalGateKey, true) : true;
+}
+
+void Util::setParentalGateOffForThisRun(bool off) { s_gateOffForThisRun = off; }
 
 // ---- face pictures
 

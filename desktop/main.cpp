@@ -9,6 +9,7 @@
 #include "Classes/GameFactory.h"
 #include "Classes/MainScene.h"
 #include "Classes/ServerConfig.h"
+#include "Classes/Util.h"
 #include "desktop/program.h"
 #include "desktop/services.h"
 #include "engine/runtime/stage.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
             return none;
         }
         if (!services.serverUrl().empty()) ServerConfig::setBaseUrl(services.serverUrl());
+        Util::setParentalGateOffForThisRun(options.noGate);
         return std::make_unique<PlayroomApp>(&services.host(), options.scene);
     });
 }
