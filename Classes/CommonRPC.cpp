@@ -8,6 +8,7 @@
 #include "Classes/ServerConfig.h"
 #include "Classes/Util.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/picture_header.h"
 #include "engine/base/log.h"
 #include "engine/net/http_client.h"
 #include "engine/runtime/stage.h"
@@ -129,7 +130,7 @@ std::string CommonRPC::localImagePath(const std::string& url) {
     const std::string name = Util::getImageName(url);
     stage::Assets* assets = stage::Stage::get().assets();
     if (!assets || !isSafeFileName(name)) return {};
-    return assets->files().getWritablePath() + name;
+    return assets->files().getWritablePath() + kDownloadFolder + name;
 }
 
 void CommonRPC::requestImageDownload() {
@@ -149,7 +150,7 @@ void CommonRPC::requestImageDownload() {
             finish(false);
             return;
         }
-        imageQueue.erase(imageQueue.begin());
+        imageQueue.pop_front();
     }
     finish(true);
 }
@@ -164,10 +165,14 @@ void CommonRPC::resultImageDownload(const stage::HttpResponse& response) {
     const std::string path = localImagePath(imageQueue.front());
     const std::vector<uint8_t> bytes(response.body.begin(), response.body.end());
     stage::Assets* assets = stage::Stage::get().assets();
-    if (path.empty() || !assets || !assets->files().writeDataToFile(bytes, path)) {
+    std::string why;
+    // What is not a picture the app could show (an error page, a picture bomb) is never kept.
+    if (!stage::isShowablePicture(bytes, &why)) {
+        stage::logLine("CommonRPC: picture %s refused (%s), skipped", response.url.c_str(), why.c_str());
+    } else if (path.empty() || !assets || !assets->files().writeDataToFile(bytes, path)) {
         stage::logLine("CommonRPC: picture %s could not be saved, skipped", response.url.c_str());
     }
-    imageQueue.erase(imageQueue.begin());
+    imageQueue.pop_front();
     requestImageDownload();
 }
 

@@ -5,9 +5,9 @@
 // One process-wide instance.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace stage {
 struct HttpResponse;
@@ -35,10 +35,13 @@ public:
     // reports success; a failed fetch reports failure and keeps the queue.
     void requestImageDownload();
     void resultImageDownload(const stage::HttpResponse& response);
-    // Where the picture of `url` is kept: the writable directory + its file name (Util::getImageName).
-    // Empty when that name cannot be a file of the writable directory (empty, "." or "..", a path
-    // separator or a control character): such a picture is never written nor read.
+    // Where the picture of `url` is kept, the one answer for the cache and every reader of a
+    // download: the download folder of the writable directory + its file name (Util::getImageName).
+    // A folder of their own, so a server's names never reach the settings or the child's faces.
+    // Empty when that name cannot be a file of that folder (empty, "." or "..", a path separator or
+    // a control character): such a picture is never written nor read.
     static std::string localImagePath(const std::string& url);
+    static constexpr const char* kDownloadFolder = "downloads/";
     static bool isSafeFileName(const std::string& name);
 
     // ---- reports (the replies are not read)
@@ -64,8 +67,8 @@ public:
     static constexpr const char* kClickPath = "/rpc/mobile/advertise/click";
     static constexpr const char* kEventPath = "/rpc/mobile/advertise/event";
 
-    // Picture URLs still to fetch, oldest first.
-    std::vector<std::string> imageQueue;
+    // Picture URLs still to fetch, oldest first (taken from the front in constant time).
+    std::deque<std::string> imageQueue;
     ResultCallback callback;
 
 private:

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "Classes/GameSound.h"
-#include "Classes/LayerScene.h"
+#include "Classes/AppSound.h"
+#include "Classes/GameKit.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
@@ -20,8 +20,10 @@ using namespace stage;
 
 namespace {
 
-constexpr int kHouseNumbers[GameCar::kHouseCount] = {10, 2, 3, 4, 5, 7, 8};
-constexpr int kFaceNumbers[] = {0, 1, 2, 4};
+const std::vector<int> kFacePictures = {0, 1, 2, 4};
+// Resting face height: base minus this factor times the face file's trailing byte.
+constexpr float kFaceBaseY = 78;
+constexpr float kFaceOffsetFactor = 0.4f;
 constexpr float kScrollWrap = 2048;
 constexpr float kFarScrollRatio = 0.2f;
 constexpr float kHouseScrollRatio = 0.8f;
@@ -43,19 +45,16 @@ constexpr int kFirstObstacleAhead = 3800;
 
 Assets* assets() { return Stage::get().assets(); }
 
-std::string faceFrameName(int n) { return "face" + std::to_string(n); }
+using GameKit::faceFrameName;
+using GameKit::spriteOrEmpty;
 
-// The picture of `file`, or an empty sprite (logged) so the scene still builds without it.
-Sprite* spriteOrEmpty(const std::string& file) {
-    if (Sprite* sprite = Sprite::create(file)) return sprite;
-    logLine("GameCar: picture %s is missing; left out", file.c_str());
-    return Sprite::create();
-}
-
-// Uniform shuffle with the game's random source.
-template <class Array>
-void shuffle(Array& values) {
-    for (int i = int(values.size()) - 1; i > 0; --i) std::swap(values[i], values[randomInt() % (i + 1)]);
+GameSetup carSetup() {
+    GameSetup setup;
+    setup.cardStyle = 0;
+    setup.sheets = {"data_item", "img_house"};
+    setup.sharedEffects = {"sound/game_base_2.mp3", "sound/game_base_3.mp3"};
+    for (int i = 1; i <= 6; ++i) setup.gameEffects.push_back("game_car_" + std::to_string(i) + ".mp3");
+    return setup;
 }
 
 // Wraps a scrolling texture x into [0, 2048).
@@ -83,34 +82,20 @@ const char* obstacleName(int type) {
 
 }  // namespace
 
-Scene* GameCar::createScene() { return createSceneWithLayer<GameCar>(); }
-
-GameCar* GameCar::create() { return makeAutoreleased<GameCar>(); }
+GameCar::GameCar() : GameScene(carSetup()) {}
 
 // ---------------------------------------------------------------- construction
 
-bool GameCar::init() {
-    cardStyle = 0;
-    cardSlotCount = 10;
-    if (!GameScene::init()) return false;
-    registerTouchListener();
-
-    if (Assets* a = assets()) a->sheets().addSheet(gamePath + "data_item.plist", gamePath + "data_item.png");
+bool GameCar::buildPlayField() {
     buildBackgrounds();
-    registerFaceFrames();
+    GameKit::registerFaceFrames(kFacePictures, kFaceBaseY, kFaceOffsetFactor, faceY);
     buildCar();
     buildObstacles();
 
     for (int i = 0; i < CarLetters::kAlphabetSize; ++i) letterOrder[i] = i;
-    shuffle(letterOrder);
+    GameKit::shuffle(letterOrder);
 
     buildHouse();
-    GameSound::preloadEffect("sound/game_base_2.mp3");
-    GameSound::preloadEffect("sound/game_base_3.mp3");
-    for (int i = 1; i <= 6; ++i) GameSound::preloadEffect(gamePath + "game_car_" + std::to_string(i) + ".mp3");
-
-    initOpeningScene(nullptr);
-    schedule([this](float dt) { gameSchedule(dt); }, 0, "gameSchedule");
     return true;
 }
 
@@ -129,21 +114,6 @@ void GameCar::buildBackgrounds() {
         back->setBlendMode(BlendMode::Opaque);
         if (back->getTexture()) back->setTextureRect({0, 0, visibleSize.width, height});
         addChild(back, 0);
-    }
-}
-
-void GameCar::registerFaceFrames() {
-    Assets* a = assets();
-    if (!a) return;
-    for (int n : kFaceNumbers) {
-        std::string path = Util::getFacePath(n);
-        faceY[n] = 78 - 0.4f * float(Util::getFaceOffset(path));
-        Texture* texture = a->textures().addImage(path);
-        if (!texture) {
-            logLine("GameCar: face picture %s is missing", path.c_str());
-            continue;
-        }
-        a->sheets().addFrame(SpriteFrame::createWithTexture(texture, {0, 0, 256, 256}), faceFrameName(n));
     }
 }
 
@@ -190,6 +160,7 @@ void GameCar::startFaceNod() {
 
 void GameCar::buildObstacles() {
     obstacles.clear();
+    shadows_.clear();
     for (int i = 0; i < kObstacleCount; ++i) {
         Sprite* obstacle = Sprite::createWithFrameName("a.png");
         if (!obstacle) obstacle = Sprite::create();
@@ -202,14 +173,13 @@ void GameCar::buildObstacles() {
         shadow->setOpacity(0);
         obstacle->setUserData(shadow);
         obstacles.push_back(obstacle);
+        shadows_.push_back(shadow);
         obstacleState[i] = {};
     }
 }
 
 void GameCar::buildHouse() {
-    Assets* a = assets();
-    if (a) {
-        a->sheets().addSheet(gamePath + "img_house.plist", gamePath + "img_house.png");
+    if (Assets* a = assets()) {
         for (int h : kHouseNumbers) {
             std::string n = std::to_string(h);
             Animation* animation =
@@ -217,11 +187,15 @@ void GameCar::buildHouse() {
             a->animations().addAnimation(animation, "house_" + n);
         }
     }
+    fillHouseOrder();
     house = Sprite::create();
+    house->setName("house");
     house->setAnchorPoint({1, 0});
     house->setPosition(kHouseStartX, kHouseY);
     addChild(house, 2);
 }
+
+void GameCar::fillHouseOrder() { houseOrder = kHouseNumbers; }
 
 void GameCar::startHouse(int houseNumber) {
     house->stopAllActions();
@@ -241,9 +215,9 @@ void GameCar::initGame() {
     x = layOutObstacles(0, kObstacleCount / 2, x, true);
     layOutObstacles(kObstacleCount / 2, kObstacleCount, x, false);
 
-    GameSound::playEffect(gamePath + "voice.mp3");
+    AppSound::playEffect(gamePath + "voice.mp3");
 
-    shuffle(houseOrder);
+    GameKit::shuffle(houseOrder);
     houseCount = 0;
     house->setPosition(kHouseStartX, kHouseY);
     startHouse(houseOrder[0]);
@@ -317,7 +291,7 @@ Sprite* GameCar::addShadow() {
 }
 
 Sprite* GameCar::shadowOf(int i) const {
-    return std::any_cast<Sprite*>(obstacles[i]->getUserData());
+    return shadows_[size_t(i)];
 }
 
 float GameCar::currentSpeed() const {
@@ -327,13 +301,7 @@ float GameCar::currentSpeed() const {
     return kDriveSpeed;
 }
 
-void GameCar::gameSchedule(float dt) {
-    if (isPaused || isNotPlaying) return;
-    if (!isStarted) {
-        isStarted = true;
-        initGame();
-        return;
-    }
+void GameCar::gameStep(float dt) {
     float g = dt * currentSpeed();
     distance += g;
     scrollWorld(g);
@@ -434,7 +402,7 @@ void GameCar::hitLetter(int i) {
             return;
         }
     }
-    GameSound::playEffect("sound/game_base_2.mp3");
+    AppSound::playEffect("sound/game_base_2.mp3");
     obstacles[i]->setPosition(0, kGoneY);
 }
 
@@ -443,7 +411,7 @@ void GameCar::hitStar(int i) {
     if (isSliding) endSlide();
     obstacleState[i].type = kObstacleNone;
     isFever = true;
-    GameSound::playEffect(gamePath + "game_car_5.mp3");
+    AppSound::playEffect(gamePath + "game_car_5.mp3");
     showFace(1);
 
     Particles* stars = Particles::createFlower();
@@ -481,7 +449,7 @@ void GameCar::hitSkid(int i) {
     car->setPositionY(kCarGroundY);
     carShadow->stopAllActions();
     carShadow->setScale(1);
-    GameSound::playEffect(gamePath + "game_car_4.mp3");
+    AppSound::playEffect(gamePath + "game_car_4.mp3");
     isSliding = true;
     showFace(4);
     Action* slide = car->runAction(Sequence::create(
@@ -516,7 +484,7 @@ void GameCar::hitBlock(int i, float sx) {
         carShadow->stopAllActions();
         carShadow->setScale(1);
         isStuck = true;
-        GameSound::playEffect(gamePath + "game_car_2.mp3");
+        AppSound::playEffect(gamePath + "game_car_2.mp3");
         showFace(2);
         car->runAction(Sequence::create(
             {Repeat::create(Sequence::create({MoveBy::create(0.05f, {0, 5}), MoveBy::create(0.05f, {0, -5})}), 20),
@@ -531,11 +499,11 @@ void GameCar::hitBlock(int i, float sx) {
          JumpTo::create(0.3f, {kCarX, kCarGroundY}, 50, 1), JumpTo::create(0.2f, {kCarX, kCarGroundY}, 10, 1)}));
     bump->setTag(kJumpActionTag);
     isJumping = true;
-    GameSound::playEffect(gamePath + "game_car_3.mp3");
+    AppSound::playEffect(gamePath + "game_car_3.mp3");
 }
 
 void GameCar::kickAway(int i) {
-    GameSound::playEffect(gamePath + "game_car_6.mp3");
+    AppSound::playEffect(gamePath + "game_car_6.mp3");
     Sprite* hurdle = obstacles[i];
     hurdle->runAction(Spawn::create(
         {RotateBy::create(0.5f, 1440), MoveTo::create(0.5f, {1500, float(700 + randomInt() % 100)})}));
@@ -545,19 +513,16 @@ void GameCar::kickAway(int i) {
 
 // ---------------------------------------------------------------- touch and state steps
 
-bool GameCar::onTouchBegan(Touch* touch, Event*) {
-    if (isPaused || isNotPlaying || isGameOver) return false;
-    if (touch->getId() != 0) return false;
-    if (!touchStart()) return false;
-    showEffect(convertToNodeSpace(touch->getLocation()));
-    if (isJumping || isStuck || isSliding) return true;
+bool GameCar::acceptsTouch(const Touch&) const { return !isGameOver; }
+
+void GameCar::onPlayTouchBegan(Touch*) {
+    if (isJumping || isStuck || isSliding) return;
     isJumping = true;
     setJump();
-    return true;
 }
 
 void GameCar::setJump() {
-    GameSound::playEffect(gamePath + "game_car_1.mp3");
+    AppSound::playEffect(gamePath + "game_car_1.mp3");
     float h = (car->getPositionY() - 50) / 2;
     car->setRotation(-20);
     car->stopActionByTag(kJumpActionTag);

@@ -1,7 +1,8 @@
 // GameCar (game 0): an endless drive along a lettered road. The car, with the child's face, stays at
 // one screen x while the road, a far background and a row of houses scroll past; letters, boost
 // stars and two kinds of hurdles come along. A tap jumps. Five of one letter in a row win its card;
-// ten cards and the car drives off to the ending. The letter rules live in CarLetters.
+// ten cards and the car drives off to the ending. The letter rules live in CarLetters; the frame
+// around the run (opening, countdown, cards, pause, ending) is GameScene's.
 #pragma once
 
 #include <array>
@@ -11,7 +12,6 @@
 #include "Classes/GameScene.h"
 
 namespace stage {
-class Scene;
 class Texture;
 class Sprite;
 }  // namespace stage
@@ -48,13 +48,22 @@ public:
     static constexpr const char* kRoadLayerName = "road";
     static constexpr const char* kCarName = "car";
 
-    static stage::Scene* createScene();
-    static GameCar* create();
-    bool init() override;
+    // The house pictures of the road, in the order before the run's shuffle.
+    static constexpr std::array<int, kHouseCount> kHouseNumbers = {10, 2, 3, 4, 5, 7, 8};
+
+    // Use create: the frame builds the game through initWithIndex.
+    GameCar();
+    static GameCar* create(int gameIndex) { return createGame<GameCar>(gameIndex); }
+
+    // ---- the frame's hooks
+    bool buildPlayField() override;
+    void gameBegin() override { initGame(); }
+    void gameStep(float dt) override;
+    // No jump once the tenth card is won.
+    bool acceptsTouch(const stage::Touch& touch) const override;
+    void onPlayTouchBegan(stage::Touch* touch) override;
 
     // ---- play
-    bool onTouchBegan(stage::Touch* touch, stage::Event* event) override;
-    void gameSchedule(float dt);
     // Resets the run (its first running frame).
     void initGame();
     // The letter slot of the next letter put on the road.
@@ -97,13 +106,13 @@ public:
 
 private:
     void buildBackgrounds();
-    void registerFaceFrames();
     void buildCar();
     void buildObstacles();
     void buildHouse();
     void startFaceNod();
     void startCarSprings();
     void showFace(int n);
+    void fillHouseOrder();
     void startHouse(int houseNumber);
 
     // Lays out obstacles [first, last) from world x `x`; new kinds are drawn only when `drawKinds`.
@@ -127,4 +136,6 @@ private:
     // The shadows share one picture ("car_shadow.png"); without it they are empty sprites.
     stage::Node* shadowLayer_ = nullptr;
     stage::Texture* shadowTexture_ = nullptr;
+    // The obstacles' shadows by obstacle number (the same sprites as their user data, without a cast).
+    std::vector<stage::Sprite*> shadows_;
 };

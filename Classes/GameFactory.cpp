@@ -1,25 +1,26 @@
 #include "Classes/GameFactory.h"
 
+#include "Classes/GameAirplane.h"
 #include "Classes/GameCar.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 
 namespace {
 
-using SceneMaker = stage::Scene* (*)();
+using SceneMaker = stage::Scene* (*)(int gameIndex);
 
-// Game index to its scene maker; games not built yet have none.
+// Game index to its scene maker, one line per game; games not built yet have none.
 constexpr SceneMaker kGames[GameFactory::kGameCount] = {
-    &GameCar::createScene,  // 0 car
-    nullptr,                // 1 band
-    nullptr,                // 2 fish
-    nullptr,                // 3 rabbit
-    nullptr,                // 4 cooking
-    nullptr,                // 5 puzzle
-    nullptr,                // 6 fruit
-    nullptr,                // 7 airplane
-    nullptr,                // 8 jump
-    nullptr,                // 9 magic
+    &GameScene::createGameScene<GameCar>,  // 0 car
+    nullptr,                               // 1 band
+    nullptr,                               // 2 fish
+    nullptr,                               // 3 rabbit
+    nullptr,                               // 4 cooking
+    nullptr,                               // 5 puzzle
+    nullptr,                               // 6 fruit
+    &GameScene::createGameScene<GameAirplane>,  // 7 airplane
+    nullptr,                               // 8 jump
+    nullptr,                               // 9 magic
 };
 
 GameFactory::Maker& testMaker() {
@@ -39,7 +40,7 @@ stage::Scene* GameFactory::createScene(int index) {
         stage::logLine("GameFactory: game %d is not built yet", index);
         return nullptr;
     }
-    return kGames[index]();
+    return kGames[index](index);
 }
 
 int GameFactory::nextIndex(int index) {

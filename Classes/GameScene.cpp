@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <ctime>
 
-#include "Classes/CardScale.h"
+#include "Classes/AppSound.h"
 #include "Classes/GameFactory.h"
-#include "Classes/GameSound.h"
+#include "Classes/GameKit.h"
 #include "Classes/GameTexts.h"
 #include "Classes/HostBridge.h"
-#include "Classes/LayerScene.h"
 #include "Classes/MainScene.h"
 #include "Classes/MyMenuItem.h"
+#include "Classes/PauseBox.h"
 #include "Classes/ToastBox.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
@@ -18,9 +18,9 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/net/http_client.h"
+#include "engine/runtime/fade_transition.h"
 #include "engine/runtime/stage.h"
 #include "engine/runtime/touch_listener.h"
-#include "engine/runtime/fade_transition.h"
 #include "engine/scene/color_layer.h"
 #include "engine/scene/image_menu_item.h"
 #include "engine/scene/label.h"
@@ -31,42 +31,9 @@ using namespace stage;
 
 namespace {
 
-constexpr const char* kEffectAnimation = "effect_anim";
-constexpr const char* kCaptionFont = "myfont.ttf";
-constexpr float kCaptionSize = 36;
-constexpr float kCaptionLineHeight = 45;
 constexpr float kElasticPeriod = 0.3f;
-constexpr float kLightTurnSeconds = 4;
-constexpr float kPopupGrowSeconds = 1;
-constexpr float kCardFlightSeconds = 1;
-constexpr int kStarFrames = 10;
-constexpr float kStarFrameSeconds = 0.05f;
-constexpr float kTouchDebounceSeconds = 0.1f;
 
 Assets* assets() { return Stage::get().assets(); }
-
-// Every sheet the shell loads lives in the app's common assets.
-void addSheet(const char* stem) {
-    if (Assets* a = assets()) a->sheets().addSheet(std::string(stem) + ".plist", std::string(stem) + ".png");
-}
-
-// A caption under the opening picture or on the ending picture.
-Label* makeCaption(const std::string& text) {
-    Label* label = Label::create(text, kCaptionFont, kCaptionSize, {}, TextHAlignment::Center);
-    label->enableOutline({0, 0, 0, 255}, 2);
-    label->enableShadow({0, 0, 0, 255}, {0, -3}, 0);
-    label->setLineHeight(kCaptionLineHeight);
-    return label;
-}
-
-// "light.png" at `centre` turning forever, as behind every card shown big.
-void addTurningLight(Node* parent, Vec2 centre) {
-    Sprite* light = Sprite::createWithFrameName("light.png");
-    if (!light) return;
-    light->setPosition(centre);
-    light->runAction(RepeatForever::create(RotateBy::create(kLightTurnSeconds, 360)));
-    parent->addChild(light);
-}
 
 // A face picture placed on an opening or ending picture; null (logged) when the file is missing.
 Sprite* makeFaceSprite(const std::string& path, const FacePlacement& placement) {
@@ -97,45 +64,32 @@ ColorLayer* makeBlackLayer(uint8_t opacity) { return ColorLayer::create({0, 0, 0
 
 GameScene::~GameScene() {
     if (Util::getInstance()->currentGame == this) Util::getInstance()->currentGame = nullptr;
-    // A game dropped with its pause box open must not leave the whole engine paused behind it.
-    if (!pausedTargets_.empty()) Stage::get().scheduler().resumeTargets(pausedTargets_);
 }
 
 // ---------------------------------------------------------------- construction
 
-bool GameScene::init() {
+bool GameScene::initWithIndex(int gameIndex) {
     if (!Layer::init()) return false;
-
-    isBackKeyEnabled = isTouchLocked = isStarted = isPaused = isNotPlaying = isEnding = isExitAsked = false;
-    cardCount = 0;
+    gameIndex_ = gameIndex;
+    isBackKeyEnabled = isStarted = isPaused = isNotPlaying = isEnding = isExitAsked = false;
     narrationId = 0;
     for (float& y : faceY) y = 0;
-    for (int& v : cardValues) v = 0;
-
-    KeyboardListener* keys = KeyboardListener::create();
-    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-    Stage::get().eventDispatcher().addListener(keys, this);
     seedRandomFromClock();
 
-    gamePath = "game" + gameLabel() + "/";
+    gamePath = GameKit::gameFolder(gameIndex);
     logLine("gamePath === %s", gamePath.c_str());
-
-    addSheet("img_box");
-    addSheet("img_effect");
-    if (Assets* a = assets()) {
-        std::vector<std::string> stars;
-        for (int i = 0; i < kStarFrames; ++i) stars.push_back("effectStar" + std::to_string(i) + ".png");
-        a->animations().addAnimation(Animation::createWithFrameNames(a->sheets(), stars, kStarFrameSeconds, 1),
-                                     kEffectAnimation);
-    }
-
+    GameKit::loadSharedInterface();
     visibleSize = Stage::get().getVisibleSize();
     gameStrings = StringTable::load(StringTable::gameTableName(Util::getInstance()->languageSuffix));
     loadStringsJson();
-    addSheet("img_icon");
-    addSheet("data_game");
-    addCardSlots();
+    cards_.addSlots(this, gamePath, setup_.cardStyle, setup_.cardSlotCount);
     addPauseButton();
+    bindInput();
+
+    loadGameContent();
+    if (!buildPlayField()) return false;
+    initOpeningScene(nullptr);
+    schedule([this](float dt) { gameSchedule(dt); }, setup_.scheduleInterval, "gameSchedule");
     return true;
 }
 
@@ -150,44 +104,35 @@ void GameScene::loadStringsJson() {
     edFace = texts.edFace;
 }
 
-void GameScene::addCardSlots() {
-    cardLayer = Layer::create();
-    addChild(cardLayer, kCardLayerZ);
-    for (int i = 0; i < cardSlotCount; ++i) {
-        Sprite* slot = Sprite::createWithFrameName("item_slot.png");
-        if (!slot) continue;
-        slot->setPosition(40 + 75.0f * i, visibleSize.height - 40);
-        cardLayer->addChild(slot, 0, i);
-    }
+void GameScene::loadGameContent() {
+    GameKit::loadSheets(gamePath, setup_.sheets);
+    for (const std::string& file : setup_.sharedEffects) AppSound::preloadEffect(file);
+    for (const std::string& file : setup_.gameEffects) AppSound::preloadEffect(gamePath + file);
 }
 
 void GameScene::addPauseButton() {
-    auto* pause = new MyMenuItem("option.png", [this](Ref* sender) { menuStopCallback(sender); });
+    MyMenuItem* pause = MyMenuItem::create("option.png", [this](Ref* sender) { menuStopCallback(sender); });
     centreAt(pause, visibleSize.width - 40, visibleSize.height - 40);
     optionMenu = Menu::create({pause});
     optionMenu->setPosition(0, 0);
     addChild(optionMenu, kOptionMenuZ);
 }
 
-void GameScene::registerTouchListener() {
+void GameScene::bindInput() {
+    KeyboardListener* keys = KeyboardListener::create();
+    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
+    Stage::get().eventDispatcher().addListener(keys, this);
     TouchListener* touches = TouchListener::create();
     touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touches->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    touches->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    touches->onTouchMoved = [this](Touch* t, Event*) { onPlayTouchMoved(t); };
+    touches->onTouchEnded = [this](Touch* t, Event*) { onPlayTouchEnded(t); };
+    touches->onTouchCancelled = [this](Touch* t, Event*) { onPlayTouchCancelled(t); };
     Stage::get().eventDispatcher().addListener(touches, this);
-}
-
-std::string GameScene::gameLabel() {
-    const Util* util = Util::getInstance();
-    char label[64];
-    std::snprintf(label, sizeof label, "%d_%d%s", util->gameSubject, util->gameIndex, util->languageSuffix.c_str());
-    return label;
 }
 
 void GameScene::reportGameEvent(const char* action) const {
     // Analytics are not collected; the line shows what would be reported.
-    logLine("analytics: category game, action %s, label %s", action, gameLabel().c_str());
+    logLine("analytics: category game, action %s, label %s", action, GameKit::gameLabel(gameIndex_).c_str());
 }
 
 void GameScene::seedRandomFromClock() {
@@ -202,27 +147,52 @@ void GameScene::seedRandomFromClock() {
     }
 }
 
-// ---------------------------------------------------------------- default hooks
+// ---------------------------------------------------------------- the frame's guards
 
-bool GameScene::onTouchBegan(Touch*, Event*) { return false; }
-void GameScene::onTouchMoved(Touch*, Event*) {}
-void GameScene::onTouchEnded(Touch*, Event*) {}
-void GameScene::onTouchCancelled(Touch*, Event*) {}
+void GameScene::gameSchedule(float dt) {
+    if (isPaused || isNotPlaying) return;
+    if (!isStarted) {
+        isStarted = true;
+        gameBegin();
+        return;
+    }
+    gameStep(dt);
+}
+
+bool GameScene::onTouchBegan(Touch* touch, Event*) {
+    if (isPaused || isNotPlaying || touch->getId() != 0) return false;
+    if (!acceptsTouch(*touch)) return false;
+    if (!touchStart()) return false;
+    showEffect(convertToNodeSpace(touch->getLocation()));
+    onPlayTouchBegan(touch);
+    return true;
+}
+
 void GameScene::directPlay() {}
-void GameScene::gameBegin() {}
+
+GameScene* GameScene::shown() {
+    Scene* scene = Stage::get().getActiveScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    return dynamic_cast<GameScene*>(scene->getChildren().front());
+}
+
+void GameScene::endRunForTesting() {
+    if (isEnding) return;
+    isNotPlaying = true;
+    initEndingScene();
+}
 
 // ---------------------------------------------------------------- opening and start
 
 void GameScene::initOpeningScene(Node*) {
     runAction(Sequence::create({Delay::create(kBackKeyDelay), CallBack::create([this] { isBackKeyEnabled = true; })}));
     Util::getInstance()->currentGame = this;
-    GameSound::playMusic("sound/game_intro.mp3");
+    AppSound::playMusic("sound/game_intro.mp3");
     runAction(Sequence::create({Delay::create(kNarrationDelay), CallBack::create([this] { startNarration(); })}));
 
     optionMenu->setEnabled(false);
     isEnding = isPaused = false;
     isNotPlaying = true;
-    cardCount = 0;
 
     ColorLayer* opening = makeBlackLayer(255);
     opening->setName(kOpeningLayerName);
@@ -244,12 +214,11 @@ void GameScene::initOpeningScene(Node*) {
         if (Sprite* face = makeFaceSprite(Util::getFacePath(opFace.faceIndex), opFace)) button->addChild(face);
     }
     if (opSubFace.hasFace()) {
-        char name[48];
-        std::snprintf(name, sizeof name, "face%d_%d.png", Util::getInstance()->faceId, opSubFace.faceIndex);
-        if (Sprite* face = makeFaceSprite(name, opSubFace)) button->addChild(face);
+        std::string path = GameKit::facePicturePath(Util::getInstance()->faceId, opSubFace.faceIndex);
+        if (Sprite* face = makeFaceSprite(path, opSubFace)) button->addChild(face);
     }
 
-    Label* caption = makeCaption(opText);
+    Label* caption = GameKit::makeCaption(opText);
     caption->setPosition(visibleSize.width / 2, 80);
     opening->addChild(caption, 1, kCaptionTag);
 
@@ -262,22 +231,8 @@ void GameScene::initOpeningScene(Node*) {
     button->runAction(Sequence::create(
         {Delay::create(kStartEnableDelay), CallBack::createWithNode([this](Node* n) { menuEnableCallback(n); })}));
 
-    addItemPopupLayer();
+    cards_.addItemPopupLayer();
 }
-
-void GameScene::addItemPopupLayer() {
-    Layer* popup = Layer::create();
-    popup->setVisible(false);
-    addChild(popup, kPopupZ, kItemPopupTag);
-    Vec2 centre{visibleSize.width / 2, visibleSize.height / 2};
-    addTurningLight(popup, centre);
-    itemPopupCard = Sprite::create();
-    itemPopupCard->setPosition(centre);
-    itemPopupCard->setScale(CardScale::forStyle(cardStyle).popup / 2);
-    popup->addChild(itemPopupCard);
-}
-
-Node* GameScene::itemPopupLayer() const { return getChildByTag(kItemPopupTag); }
 
 void GameScene::startNarration() {
     if (isNotPlaying) playNarration(gamePath + "narr_op.mp3");
@@ -293,7 +248,7 @@ void GameScene::menuStartCallback(Ref* sender) {
     auto* menu = item ? dynamic_cast<Menu*>(item->getParent()) : nullptr;
     Node* opening = menu ? menu->getParent() : nullptr;
     if (!opening) return;
-    GameSound::playEffect("sound/game_base_5.mp3");
+    AppSound::playEffect("sound/game_base_5.mp3");
     menu->setEnabled(false);
     if (Node* caption = opening->getChildByTag(kCaptionTag)) caption->setVisible(false);
 
@@ -306,8 +261,8 @@ void GameScene::menuStartCallback(Ref* sender) {
 void GameScene::startGame(Node* node) {
     if (isEnding) return;
     stopEffect();
-    if (Util::getInstance()->gameIndex != 1) GameSound::playMusic("sound/play0.mp3");
-    GameSound::setMusicVolumeIfSoundOn(GameSound::kMusicVolume);
+    if (!setup_.playsOwnMusic) AppSound::playMusic("sound/play0.mp3");
+    AppSound::setMusicVolumeIfSoundOn(AppSound::kMusicVolume);
 
     isNotPlaying = false;
     isStarted = false;
@@ -321,7 +276,7 @@ void GameScene::startGame(Node* node) {
 }
 
 void GameScene::runCountdown() {
-    GameSound::playEffect("sound/game_base_1.mp3");
+    AppSound::playEffect("sound/game_base_1.mp3");
     Vec2 centre{visibleSize.width / 2, visibleSize.height / 2};
     for (int k = 0; k < 3; ++k) {
         Sprite* digit = Sprite::createWithFrameName("icon_start_" + std::to_string(3 - k) + ".png");
@@ -349,57 +304,30 @@ void GameScene::runCountdown() {
 
 void GameScene::menuStopCallback(Ref*) {
     if (isPaused) return;
-    GameSound::playEffect("sound/ui_base_1.mp3");
+    AppSound::playEffect("sound/ui_base_1.mp3");
     isPaused = true;
     optionMenu->setEnabled(false);
-
-    ColorLayer* dim = makeBlackLayer(150);
-    dim->setName(kPauseBoxName);
-    addChild(dim, kPauseBoxZ);
-    Sprite* box = Sprite::createWithFrameName("edit_box.png");
-    if (!box) box = Sprite::create();
-    box->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    dim->addChild(box);
-    float h = box->getContentSize().height;
-
-    auto* home = new MyMenuItem("home.png", [this](Ref* sender) { menuExitCallback(sender); });
-    centreAt(home, 59.5f, h / 2);
-    bool soundOn = Util::getInstance()->isBackSound;
-    auto* sound = new MyMenuItem(soundOn ? "edit_1.png" : "edit_1_1.png", [this](Ref* sender) { menuSoundCallback(sender); });
-    centreAt(sound, 150.5f, h / 2 - 11.5f);
-    sound->setScale(1.3f);
-    auto* cancel = new MyMenuItem("cancel.png", [this](Ref* sender) { menuResumeCallback(sender); });
-    centreAt(cancel, 243.5f, h / 2);
-    pauseCancelItem = cancel;
-    Menu* menu = Menu::create({home, sound, cancel});
-    menu->setPosition(0, 0);
-    box->addChild(menu);
-
-    GameSound::pauseAll();
-    pausedTargets_ = Stage::get().scheduler().pauseAllTargets();
-    HostBridge::pauseMusicJni();
+    PauseBox* box = PauseBox::create({[this](Ref* sender) { menuExitCallback(sender); },
+                                      [this](Ref* sender) { menuSoundCallback(sender); },
+                                      [this](Ref* sender) { menuResumeCallback(sender); }});
+    addChild(box, kPauseBoxZ);
+    box->freeze();
 }
 
+PauseBox* GameScene::pauseBox() const { return dynamic_cast<PauseBox*>(getChildByName(PauseBox::kName)); }
+
 void GameScene::menuSoundCallback(Ref* sender) {
-    Util* util = Util::getInstance();
-    GameSound::playEffect("sound/ui_base_1.mp3");
-    util->setIsBackground(!util->isBackSound);
-    const char* look = util->isBackSound ? "edit_1.png" : "edit_1_1.png";
-    auto* item = static_cast<ImageMenuItem*>(sender);
-    if (auto* normal = dynamic_cast<Sprite*>(item->getNormalImage())) normal->setSpriteFrame(look);
-    if (auto* selected = dynamic_cast<Sprite*>(item->getSelectedImage())) selected->setSpriteFrame(look);
+    if (PauseBox* box = pauseBox()) box->switchSound(sender);
 }
 
 void GameScene::menuResumeCallback(Ref*) {
-    GameSound::playEffect("sound/ui_base_2.mp3");
+    AppSound::playEffect("sound/ui_base_2.mp3");
     isPaused = false;
-    GameSound::resumeAll();
     optionMenu->setEnabled(true);
-    if (Node* box = getChildByName(kPauseBoxName)) box->removeFromParent(true);
-    pauseCancelItem = nullptr;
-    Stage::get().scheduler().resumeTargets(pausedTargets_);
-    pausedTargets_.clear();
-    HostBridge::resumeMusicJni();
+    if (PauseBox* box = pauseBox()) {
+        box->thaw();
+        box->removeFromParent(true);
+    }
 }
 
 // ---------------------------------------------------------------- back key and exit question
@@ -414,7 +342,7 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
     } else if (isEnding) {
         if (!isExitAsked) menuConfirmExitCallback(nullptr);
     } else if (isPaused) {
-        if (pauseCancelItem) menuResumeCallback(pauseCancelItem);
+        if (PauseBox* box = pauseBox()) menuResumeCallback(box->cancelItem());
     } else {
         menuStopCallback(nullptr);
     }
@@ -423,7 +351,7 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
 void GameScene::menuConfirmExitCallback(Ref*) {
     if (isExitAsked) return;
     isExitAsked = true;
-    GameSound::playEffect("sound/ui_base_2.mp3");
+    AppSound::playEffect("sound/ui_base_2.mp3");
     auto* box = new ToastBox(gameStrings.get("ask_exit"), gameStrings.get("no"), gameStrings.get("yes"), true);
     box->delegate = this;
     addChild(box, kPopupZ);
@@ -450,8 +378,7 @@ void GameScene::menuExitCallback(Ref* sender) {
 void GameScene::exitGame() {
     Util::getInstance()->currentGame = nullptr;
     Stage& stage = Stage::get();
-    stage.scheduler().resumeTargets(pausedTargets_);
-    pausedTargets_.clear();
+    if (PauseBox* box = pauseBox()) box->resumeScheduler();
     stopAllActions();
     for (Node* child : getChildren()) {
         child->stopAllActions();
@@ -465,17 +392,19 @@ void GameScene::exitGame() {
     stopEffect();
     if (Assets* a = assets()) a->removeAllCached();
     stage.replaceScene(FadeTransition::create(kSceneFadeSeconds, MainScene::createScene(), Color3B::black()));
-    if (stage::Audio* audio = GameSound::audio()) audio->stopAllEffects();
+    if (Audio* audio = AppSound::audio()) audio->stopAllEffects();
 }
 
 // ---------------------------------------------------------------- ending and continuous play
 
 void GameScene::initEndingScene() {
+    // A game may end its run from more than one path (its own end and the test hook); one ending.
+    if (isEnding) return;
     reportGameEvent("success");
     Util::getInstance()->currentGame = nullptr;
-    GameSound::stopAll();
-    GameSound::playEffect("sound/game_base_4.mp3");
-    GameSound::playMusic("sound/end.mp3");
+    AppSound::stopAll();
+    AppSound::playEffect("sound/game_base_4.mp3");
+    AppSound::playMusic("sound/end.mp3");
     runAction(Sequence::create({Delay::create(1.5f), CallBack::create([this] { endingNarration(); })}));
 
     isNotPlaying = true;
@@ -503,16 +432,16 @@ void GameScene::initEndingScene() {
         logLine("GameScene: ending picture %sed.jpg is missing", gamePath.c_str());
     }
 
-    Label* caption = makeCaption(edText);
+    Label* caption = GameKit::makeCaption(edText);
     caption->setAnchorPoint({0.5f, 0});
-    caption->setPosition(visibleSize.width / 2, cardSlotCount == 0 ? 20.0f : 120.0f);
+    caption->setPosition(visibleSize.width / 2, setup_.cardSlotCount == 0 ? 20.0f : 120.0f);
     coverLayer->addChild(caption, 1, kEndingCaptionTag);
 
     MenuItem* restart = MenuItem::create([this](Ref* sender) { menuReStartCallback(sender); });
     restart->setContentSize({visibleSize.width, visibleSize.height - 100});
     centreAt(restart, visibleSize.width / 2, visibleSize.height / 2 + 50);
     restart->setEnabled(false);
-    auto* home = new MyMenuItem("home.png", [this](Ref* sender) { menuConfirmExitCallback(sender); });
+    MyMenuItem* home = MyMenuItem::create("home.png", [this](Ref* sender) { menuConfirmExitCallback(sender); });
     centreAt(home, 60, visibleSize.height - 48);
     Menu* menu = Menu::create({restart, home});
     menu->setPosition(0, 0);
@@ -520,7 +449,7 @@ void GameScene::initEndingScene() {
     restart->runAction(Sequence::create({Delay::create(kRestartEnableDelay),
                                          CallBack::createWithNode([this](Node* n) { menuRestartEnableCallback(n); })}));
 
-    addEndingCardRow();
+    cards_.addEndingRow(coverLayer);
 }
 
 void GameScene::endingNarration() { playNarration(gamePath + "narr_ed.mp3"); }
@@ -532,19 +461,12 @@ void GameScene::menuReStartCallback(Ref* sender) {
     if (isExitAsked) return;
     Util::getInstance()->currentGame = nullptr;
     stopEffect();
-    GameSound::playEffect("sound/game_base_5.mp3");
-
-    itemPopupCard->stopAllActions();
-    if (Node* popup = itemPopupLayer()) popup->setVisible(false);
+    AppSound::playEffect("sound/game_base_5.mp3");
 
     if (auto* item = static_cast<Node*>(sender)) {
         if (auto* menu = dynamic_cast<Menu*>(item->getParent())) menu->setEnabled(false);
     }
-    if (auto* cards = dynamic_cast<Menu*>(coverLayer->getChildByTag(kCardMenuTag))) {
-        cards->setEnabled(false);
-        cards->setVisible(false);
-    }
-    if (Node* slots = coverLayer->getChildByTag(kCardSlotLayerTag)) slots->setVisible(false);
+    cards_.hideForRestart(coverLayer);
     if (Node* caption = coverLayer->getChildByTag(kEndingCaptionTag)) caption->setVisible(false);
 
     ColorLayer* fade = makeBlackLayer(0);
@@ -554,7 +476,7 @@ void GameScene::menuReStartCallback(Ref* sender) {
 
 void GameScene::restartGame() {
     if (Assets* a = assets()) a->removeAllCached();
-    GameSound::stopAll();
+    AppSound::stopAll();
     Util* util = Util::getInstance();
     util->gameIndex = GameFactory::nextIndex(util->gameIndex);
     Scene* next = GameFactory::createScene(util->gameIndex);
@@ -566,137 +488,13 @@ void GameScene::restartGame() {
     Stage::get().replaceScene(FadeTransition::create(kSceneFadeSeconds, next, Color3B::black()));
 }
 
-// ---------------------------------------------------------------- reward cards
-
-void GameScene::showGetItemPopup(SpriteFrame* card, int value) {
-    const CardScale& scale = CardScale::forStyle(cardStyle);
-    GameSound::setMusicVolumeIfSoundOn(GameSound::kMusicVolumeUnderPopup);
-    if (value >= 0) {
-        GameSound::playEffect(gamePath + "card_" + std::to_string(value) + ".mp3");
-        GameSound::playEffect("sound/game_base_3.mp3");
-        Layer* popup = Layer::create();
-        popup->setName(kCardPopupName);
-        addChild(popup, kPopupZ);
-        Vec2 centre{visibleSize.width / 2, visibleSize.height / 2};
-        addTurningLight(popup, centre);
-        Sprite* big = card ? Sprite::createWithFrame(card) : Sprite::create();
-        big->setPosition(centre);
-        big->setScale(0);
-        popup->addChild(big);
-        big->runAction(Sequence::create({EaseElasticOut::create(ScaleTo::create(kPopupGrowSeconds, scale.popup), kElasticPeriod),
-                                         CallBack::createWithNode([this, value](Node* n) { setItemAnimation(n, value); })}));
-        return;
-    }
-    logLine("Util::getInstance()->gameSubject === %d", Util::getInstance()->gameSubject);
-    GameSound::playEffect("sound/ui_base_4.mp3");
-    itemPopupCard->stopAllActions();
-    itemPopupCard->setSpriteFrame(card);
-    itemPopupCard->setScale(0);
-    if (Node* popup = itemPopupLayer()) popup->setVisible(true);
-    itemPopupCard->runAction(Sequence::create({EaseElasticOut::create(ScaleTo::create(kPopupGrowSeconds, scale.popup), kElasticPeriod),
-                                               Delay::create(1),
-                                               CallBack::createWithNode([this](Node* n) { endItemAnimation(n); })}));
-}
-
-void GameScene::setItemAnimation(Node* card, int value) {
-    const CardScale& scale = CardScale::forStyle(cardStyle);
-    auto* big = static_cast<Sprite*>(card);
-    // The slots hold at most cardSlotCount cards; a card beyond them is shown but not kept.
-    if (cardCount < cardSlotCount && cardCount < kMaxFaces) {
-        Sprite* flying = big->getSpriteFrame() ? Sprite::createWithFrame(big->getSpriteFrame()) : Sprite::create();
-        flying->setPosition(big->getPosition());
-        flying->setScale(big->getScaleX());
-        cardValues[cardCount] = value;
-        cardLayer->addChild(flying, 1, kWonCardTagBase + cardCount);
-        Vec2 slot = flying->getPosition();
-        if (Node* slotSprite = cardLayer->getChildByTag(cardCount)) slot = slotSprite->getPosition();
-        flying->runAction(Spawn::create(
-            {EaseExponentialIn::create(ScaleTo::create(kCardFlightSeconds, scale.slot)),
-             Sequence::create({EaseExponentialIn::create(MoveTo::create(kCardFlightSeconds, slot)),
-                               CallBack::create([this] { resumeBackgroundMusic(); })})}));
-        ++cardCount;
-    } else {
-        logLine("GameScene: every card slot is filled; card %d not kept", value);
-        resumeBackgroundMusic();
-    }
-    if (Node* popup = big->getParent()) popup->removeFromParent(true);
-}
-
-void GameScene::endItemAnimation(Node* card) {
-    GameSound::setMusicVolumeIfSoundOn(GameSound::kMusicVolume);
-    if (card && card->getParent()) card->getParent()->setVisible(false);
-}
-
-void GameScene::addEndingCardRow() {
-    const CardScale& scale = CardScale::forStyle(cardStyle);
-    Menu* cards = Menu::create();
-    cards->setPosition(0, 0);
-    coverLayer->addChild(cards, 3, kCardMenuTag);
-    Layer* slots = Layer::create();
-    coverLayer->addChild(slots, 0, kCardSlotLayerTag);
-
-    for (int i = 0; i < cardSlotCount; ++i) {
-        Vec2 at{563 - 51.0f * cardSlotCount + 102.0f * i, 60};
-        if (Sprite* slot = Sprite::createWithFrameName("item_slot.png")) {
-            slot->setScale(1.4f);
-            slot->setPosition(at);
-            slots->addChild(slot);
-        }
-        auto* won = dynamic_cast<Sprite*>(cardLayer->getChildByTag(kWonCardTagBase + i));
-        if (!won || !won->getSpriteFrame()) continue;
-        Sprite* normal = Sprite::createWithFrame(won->getSpriteFrame());
-        Sprite* selected = Sprite::createWithFrame(won->getSpriteFrame());
-        ImageMenuItem* item = ImageMenuItem::createWithNodes(normal, selected, nullptr,
-                                                             [this](Ref* sender) { menuItemClickCallback(sender); });
-        Size size = item->getContentSize();
-        normal->setAnchorPoint({0.5f, 0.5f});
-        normal->setPosition(size.width / 2, size.height / 2);
-        normal->setScale(1.1f);
-        item->setScale(scale.endingRow);
-        centreAt(item, at.x, at.y);
-        cards->addItem(item, 0, i);
-        won->removeFromParent(true);
-        float stagger = 0.05f * float(i);
-        item->runAction(RepeatForever::create(Sequence::create(
-            {Delay::create(stagger), ScaleTo::create(0.3f, 1.3f * scale.endingRow),
-             ScaleTo::create(0.3f, scale.endingRow), Delay::create(2 - stagger)})));
-    }
-}
-
-void GameScene::menuItemClickCallback(Ref* sender) {
-    const CardScale& scale = CardScale::forStyle(cardStyle);
-    auto* item = static_cast<ImageMenuItem*>(sender);
-    if (Node* cards = coverLayer->getChildByTag(kCardMenuTag)) {
-        for (Node* other : cards->getChildren()) {
-            other->stopAllActions();
-            other->setScale(scale.endingRow);
-        }
-    }
-    auto* normal = dynamic_cast<Sprite*>(item->getNormalImage());
-    showGetItemPopup(normal ? normal->getSpriteFrame() : nullptr, ~item->getTag());
-}
-
 // ---------------------------------------------------------------- shared operations
 
-void GameScene::showEffect(Vec2 pos) {
-    Animation* stars = assets() ? assets()->animations().animation(kEffectAnimation) : nullptr;
-    Animate* burst = stars ? Animate::create(stars) : nullptr;
-    if (!burst) return;
-    Sprite* sprite = Sprite::create();
-    sprite->setScale(1.2f);
-    sprite->setPosition(pos);
-    sprite->runAction(Sequence::create({burst, CallBack::createWithNode([this](Node* n) { removeSprite(n); })}));
-    addChild(sprite, kEffectZ);
-}
+void GameScene::showEffect(Vec2 pos) { GameKit::showStarBurst(this, pos, kEffectZ); }
 
-bool GameScene::touchStart() {
-    if (isTouchLocked) return false;
-    isTouchLocked = true;
-    runAction(Sequence::create({Delay::create(kTouchDebounceSeconds), CallBack::create([this] { setTouchStart(); })}));
-    return true;
-}
+bool GameScene::touchStart() { return touchGate_.tryPass(this); }
 
-void GameScene::setTouchStart() { isTouchLocked = false; }
+void GameScene::setTouchStart() { touchGate_.open(); }
 
 void GameScene::removeSprite(Node* node) {
     if (node) node->removeFromParent(true);
@@ -710,9 +508,9 @@ void GameScene::restoreFace() {
 
 void GameScene::playNarration(const std::string& path) {
     if (!Util::getInstance()->isBackSound) return;
-    narrationId = int(GameSound::playEffect(path));
+    narrationId = int(AppSound::playEffect(path));
 }
 
-void GameScene::stopEffect() { GameSound::stopAll(); }
+void GameScene::stopEffect() { AppSound::stopAll(); }
 
-void GameScene::resumeBackgroundMusic() { GameSound::setMusicVolumeIfSoundOn(GameSound::kMusicVolume); }
+void GameScene::resumeBackgroundMusic() { AppSound::setMusicVolumeIfSoundOn(AppSound::kMusicVolume); }

@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/base/checked_number.h"
+#include "engine/base/json_text.h"
 #include "engine/base/log.h"
 
 namespace {
@@ -25,8 +27,14 @@ FacePlacement readPlacement(const rapidjson::Value& object, const char* key, flo
         return placement;
     }
     placement.position = {float(array[0].GetDouble()), visibleHeight - float(array[1].GetDouble())};
-    placement.size = int(array[2].GetDouble());
-    placement.angle = int(array[3].GetDouble());
+    // Sizes and angles beyond any screen are bad values: no face rather than a wrapped number.
+    auto size = stage::checkedInt(array[2].GetDouble()), angle = stage::checkedInt(array[3].GetDouble());
+    if (!size || !angle) {
+        stage::logLine("strings.json: \"%s\" has a size or angle out of range; no face there", key);
+        return placement;
+    }
+    placement.size = *size;
+    placement.angle = *angle;
     placement.faceIndex = array[4].GetInt();
     return placement;
 }
@@ -36,8 +44,7 @@ FacePlacement readPlacement(const rapidjson::Value& object, const char* key, flo
 GameTexts GameTexts::parse(const std::string& json, float visibleHeight) {
     GameTexts texts;
     rapidjson::Document document;
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!stage::parseJson(json, document) || !document.IsObject()) {
         stage::logLine("strings.json: not a JSON object; captions empty, no faces");
         return texts;
     }

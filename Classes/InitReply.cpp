@@ -5,6 +5,8 @@
 #include <rapidjson/document.h>
 
 #include "Classes/Util.h"
+#include "engine/base/checked_number.h"
+#include "engine/base/json_text.h"
 #include "engine/base/log.h"
 #include "engine/store/settings_store.h"
 
@@ -19,16 +21,43 @@ const Json* member(const Json& object, const char* key) {
     return &it->value;
 }
 
-// Numbers are taken in the type the app keeps them in, whichever way the server wrote them.
+// Numbers are taken in the type the app keeps them in, whichever way the server wrote them; one
+// outside that type's range is a bad value and gives the fallback.
 int intOr(const Json& object, const char* key, int fallback) {
     const Json* value = member(object, key);
     if (!value || !value->IsNumber()) return fallback;
-    return value->IsInt() ? value->GetInt() : static_cast<int>(value->GetDouble());
+    return value->IsInt() ? value->GetInt() : stage::intOr(value->GetDouble(), fallback);
 }
 
 float floatOr(const Json& object, const char* key, float fallback) {
     const Json* value = member(object, key);
-    return value && value->IsNumber() ? static_cast<float>(value->GetDouble()) : fallback;
+    if (!value || !value->IsNumber()) return fallback;
+    return stage::checkedFloat(value->GetDouble()).value_or(fallback);
+}
+
+// The picture queue of one reply, which stops taking pictures at the cap.
+class PictureQueue {
+public:
+    explicit PictureQueue(std::deque<std::string>& queue) : queue_(queue) {}
+    void push(const std::string& url) {
+        if (taken_ == InitReply::kMaxPicturesPerReply) {
+            stage::logLine("CommonRPC: the reply names more than %zu pictures; %s and later ones left out",
+                           InitReply::kMaxPicturesPerReply, url.c_str());
+        }
+        if (taken_++ < InitReply::kMaxPicturesPerReply) queue_.push_back(url);
+    }
+
+private:
+    std::deque<std::string>& queue_;
+    size_t taken_ = 0;
+};
+
+// The elements of a list worth reading: at most kMaxListEntries of them.
+rapidjson::SizeType entriesToRead(const Json& list, const char* key) {
+    if (list.Size() <= InitReply::kMaxListEntries) return list.Size();
+    stage::logLine("CommonRPC: \"%s\" holds %u entries; only the first %zu are read", key, list.Size(),
+                   InitReply::kMaxListEntries);
+    return rapidjson::SizeType(InitReply::kMaxListEntries);
 }
 
 std::string stringOr(const Json& object, const char* key, const std::string& fallback) {
@@ -65,16 +94,16 @@ void readStatus(const Json& root, Util& util) {
     util.active = intOr(*status, "active", 0);
 }
 
-void readButtons(const Json& root, Util& util, std::vector<std::string>& imageQueue) {
+void readButtons(const Json& root, Util& util, PictureQueue& imageQueue) {
     if (const Json* video = filledObject(root, "youtube_info")) {
         util.youtubeLink = stringOr(*video, "link", "");
         util.youtubeImage = stringOr(*video, "img", "");
-        if (!util.youtubeImage.empty()) imageQueue.push_back(util.youtubeImage);
+        if (!util.youtubeImage.empty()) imageQueue.push(util.youtubeImage);
     }
     if (const Json* more = filledObject(root, "more_info")) {
         util.morePackage = stringOr(*more, "package", "");
         util.moreIcon = stringOr(*more, "icon", "");
-        if (!util.moreIcon.empty()) imageQueue.push_back(util.moreIcon);
+        if (!util.moreIcon.empty()) imageQueue.push(util.moreIcon);
     }
 }
 
@@ -90,19 +119,20 @@ bool readEvent(const Json& element, EventInfo& event) {
     return true;
 }
 
-void readEvents(const Json& root, Util& util, std::vector<std::string>& imageQueue) {
+void readEvents(const Json& root, Util& util, PictureQueue& imageQueue) {
     const Json* events = array(root, "event_info");
     if (!events) return;
     util.eventList.clear();
     stage::SettingsStore* store = Util::settings();
-    for (const Json& element : events->GetArray()) {
+    for (rapidjson::SizeType i = 0, n = entriesToRead(*events, "event_info"); i < n; ++i) {
+        const Json& element = (*events)[i];
         EventInfo event;
         if (!readEvent(element, event)) {
             stage::logLine("CommonRPC: an event without its texts is left out");
             continue;
         }
         if (util.popupSettingTime == 0) util.popupSettingTime = event.fixDate;
-        if (!event.imgUrl.empty()) imageQueue.push_back(event.imgUrl);
+        if (!event.imgUrl.empty()) imageQueue.push(event.imgUrl);
         // The event popup stores when the event may come back; until then it is not offered.
         const float dueAt = store ? store->getFloat(InitReply::eventKey(event.tblKey, event.fixDate), 0) : 0;
         if (dueAt <= 0 || util.serverTime > dueAt) util.eventList.push_back(std::move(event));
@@ -121,11 +151,12 @@ bool readPopup(const Json& element, PopupInfo& popup) {
     return true;
 }
 
-void readPopups(const Json& root, Util& util, std::vector<std::string>& imageQueue) {
+void readPopups(const Json& root, Util& util, PictureQueue& imageQueue) {
     const Json* popups = array(root, "popup_list");
     if (!popups) return;
     util.popupList.clear();
-    for (const Json& element : popups->GetArray()) {
+    for (rapidjson::SizeType i = 0, n = entriesToRead(*popups, "popup_list"); i < n; ++i) {
+        const Json& element = (*popups)[i];
         PopupInfo popup;
         if (!readPopup(element, popup)) {
             stage::logLine("CommonRPC: a promotion without its texts is left out");
@@ -133,7 +164,7 @@ void readPopups(const Json& root, Util& util, std::vector<std::string>& imageQue
         }
         if (util.popupSettingTime == 0) util.popupSettingTime = popup.fixDate;
         if (popup.img.empty() || popup.imgUrl.empty()) continue;
-        imageQueue.push_back(popup.imgUrl + popup.img);
+        imageQueue.push(popup.imgUrl + popup.img);
         util.popupList.push_back(std::move(popup));
     }
 }
@@ -146,10 +177,14 @@ std::string InitReply::eventKey(const std::string& tblKey, float fixDate) {
     return "event_" + tblKey + "_" + date;
 }
 
-bool InitReply::read(const std::string& text, Util& util, std::vector<std::string>& imageQueue) {
+bool InitReply::read(const std::string& text, Util& util, std::deque<std::string>& queue) {
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) return false;
+    std::string why;
+    if (!stage::parseJson(text, document, &why) || !document.IsObject()) {
+        if (!why.empty()) stage::logLine("CommonRPC: the start-up reply is not JSON (%s)", why.c_str());
+        return false;
+    }
+    PictureQueue imageQueue(queue);
     // A member the reply leaves out keeps the value of the last reply that had it.
     util.popupPeriod = intOr(document, "popup_period", util.popupPeriod);
     util.reviewPeriod = intOr(document, "review_period", util.reviewPeriod);

@@ -4,16 +4,19 @@
 // picture queue. A reply that does not parse changes nothing.
 #pragma once
 
+#include <deque>
 #include <string>
-#include <vector>
 
 class Util;
 
 class InitReply {
 public:
     // Reads `text` into `util`, appending picture URLs to `imageQueue`; false when `text` is not a
-    // JSON object (nothing changed then).
-    static bool read(const std::string& text, Util& util, std::vector<std::string>& imageQueue);
+    // JSON object (nothing changed then). A list longer than kMaxListEntries is cut there, and at
+    // most kMaxPicturesPerReply pictures are queued, so one reply cannot keep the menu waiting.
+    static bool read(const std::string& text, Util& util, std::deque<std::string>& imageQueue);
+    static constexpr size_t kMaxListEntries = 64;
+    static constexpr size_t kMaxPicturesPerReply = 2 + 2 * kMaxListEntries;
 
     // The settings key under which an event's next showing time is kept: "event_<tblKey>_<fixDate %f>".
     static std::string eventKey(const std::string& tblKey, float fixDate);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "Classes/AppSound.h"
 #include "Classes/LayerScene.h"
 #include "Classes/MainScene.h"
 #include "Classes/PrivacyPopupScene.h"
@@ -70,7 +71,7 @@ void LogoScene::makeBg() {
     }));
 }
 
-void LogoScene::playTitleSound() { Util::playEffect("title.mp3"); }
+void LogoScene::playTitleSound() { AppSound::playEffect("title.mp3"); }
 
 void LogoScene::goNextScene() {
     stage::SettingsStore* store = Util::settings();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Classes/AdAppPopup.h"
+#include "Classes/AppSound.h"
 #include "Classes/CommonPopup.h"
 #include "Classes/CommonRPC.h"
 #include "Classes/EventAppPopup.h"
@@ -93,8 +94,8 @@ bool MainScene::init() {
     strings = StringTable::load(StringTable::gameTableName(util->languageSuffix));
     loadSheets();
 
-    Util::applySoundVolumes();
-    if (stage::Audio* audio = Util::audio()) audio->playMusic("back.mp3", true);
+    AppSound::applyVolumes();
+    if (stage::Audio* audio = AppSound::audio()) audio->playMusic("back.mp3", true);
 
     contentLayer = stage::Layer::create();
     addChild(contentLayer, 0);
@@ -219,7 +220,7 @@ void MainScene::makeMenu() {
     const Util* util = Util::getInstance();
     const float h = stage::Stage::get().getVisibleSize().height;
     for (int i = 0; i < util->gameInfo.gameCount; ++i) {
-        auto* item = new MyMenuItem(thumbnailFrame(util->gameInfo.thumbPrefix, i),
+        auto* item = MyMenuItem::create(thumbnailFrame(util->gameInfo.thumbPrefix, i),
                                     [this](stage::Ref* sender) { gameCallBack(sender); });
         item->setTag(i);
         item->setPosition(kGridX[i % kGridColumns], h - kGridYFromTop[(i / kGridColumns) % 2]);
@@ -248,7 +249,7 @@ void MainScene::finishFullAds() {
     const Util* util = Util::getInstance();
     char voice[64];
     std::snprintf(voice, sizeof voice, "game%d_%d_en/title.mp3", util->gameSubject, util->gameIndex);
-    Util::playEffect(voice);
+    AppSound::playEffect(voice);
     runAction(stage::Sequence::create({
         stage::Delay::create(kGameStartDelay),
         stage::CallBack::create([this] { goGame(); }),
@@ -300,7 +301,7 @@ bool MainScene::onTouchBegan(stage::Touch* touch, stage::Event*) {
 void MainScene::playVoice(int number) {
     char voice[128];
     std::snprintf(voice, sizeof voice, "%s%d.mp3", Util::getInstance()->gameInfo.voicePrefix.c_str(), number);
-    Util::playEffect(voice);
+    AppSound::playEffect(voice);
 }
 
 void MainScene::performReaction(skel::SkeletonNode* character) {
@@ -445,7 +446,7 @@ void MainScene::setHeader() {
 }
 
 ScaleMenuItem* MainScene::addHeaderButton(const std::string& picture, int tag, stage::Vec2 position) {
-    auto* button = new ScaleMenuItem(picture, [this](stage::Ref* sender) { callbackHeaderButtons(sender); });
+    auto* button = ScaleMenuItem::create(picture, [this](stage::Ref* sender) { callbackHeaderButtons(sender); });
     button->setTag(tag);
     button->setAnchorPoint({0.5f, 1});
     button->setPosition(position);
@@ -463,7 +464,7 @@ void MainScene::reportMoreApp(const std::string& action) {
 }
 
 void MainScene::callbackHeaderButtons(stage::Ref* sender) {
-    Util::playEffect("sound/ui_base_2.mp3");
+    AppSound::playEffect("sound/ui_base_2.mp3");
     Util* util = Util::getInstance();
     switch (static_cast<stage::Node*>(sender)->getTag()) {
         case kTagMoreApp:
@@ -488,7 +489,7 @@ void MainScene::callbackHeaderButtons(stage::Ref* sender) {
 }
 
 void MainScene::changeLanguage() {
-    Util::playEffect("sound/ui_base_1.mp3");
+    AppSound::playEffect("sound/ui_base_1.mp3");
     auto* toast = new ToastBox([](ToastBox*, int) {}, strings.get("lang_change"), strings.get("no"), strings.get("yes"), true);
     addPopup(toast, kNetworkErrorZ, kTagNoticeToast);
 }

@@ -4,7 +4,11 @@
 #include "engine/base/log.h"
 #include "engine/scene/sprite.h"
 
-MyMenuItem::MyMenuItem(const std::string& name, Callback callback) {
+MyMenuItem* MyMenuItem::create(const std::string& name, Callback callback) {
+    return stage::makeAutoreleased<MyMenuItem>(name, std::move(callback));
+}
+
+bool MyMenuItem::init(const std::string& name, Callback callback) {
     stage::Sprite* normal = stage::Sprite::createWithFrameName(name);
     stage::Sprite* selected = stage::Sprite::createWithFrameName(name);
     if (normal && selected) {
@@ -13,7 +17,8 @@ MyMenuItem::MyMenuItem(const std::string& name, Callback callback) {
         stage::logLine("____ %s, IMAGE IS NOT CONSIST :: %s", "MyMenuItem", name.c_str());
         initWithNodes(nullptr, nullptr, nullptr, {});
     }
-    autorelease();
+    // Inert or not, the item exists: a menu may hold it.
+    return true;
 }
 
 void MyMenuItem::setUpPictures(stage::ImageMenuItem* item, stage::Sprite* normal, stage::Sprite* selected,

@@ -1,5 +1,6 @@
 #include "Classes/PopupLayer.h"
 
+#include "Classes/AppSound.h"
 #include "Classes/ModalDimLayer.h"
 #include "Classes/ScaleMenuItem.h"
 #include "Classes/Util.h"
@@ -60,7 +61,7 @@ void PopupLayer::makeButtonMenu(int z) {
 }
 
 ScaleMenuItem* PopupLayer::addButton(const std::string& picture, int tag, stage::Vec2 position) {
-    auto* button = new ScaleMenuItem(picture, [this](stage::Ref* sender) { pressButton(sender); });
+    auto* button = ScaleMenuItem::create(picture, [this](stage::Ref* sender) { pressButton(sender); });
     button->setTag(tag);
     button->setAnchorPoint({0.5f, 0.5f});
     button->setPosition(position);
@@ -102,7 +103,7 @@ void PopupLayer::pressButton(stage::Ref* sender) {
     onButton(static_cast<stage::Node*>(sender)->getTag());
 }
 
-void PopupLayer::playButtonSound() { Util::playEffect(kButtonSound); }
+void PopupLayer::playButtonSound() { AppSound::playEffect(kButtonSound); }
 
 void PopupLayer::closePopup() {
     // Kept alive to the end of the frame: the menu whose handler is running lives inside this popup.

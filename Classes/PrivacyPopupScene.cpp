@@ -1,6 +1,7 @@
 // The consent panel: two rows with tick boxes and View buttons, and Accept once both are ticked.
 #include "Classes/PrivacyPopupScene.h"
 
+#include "Classes/AppSound.h"
 #include "Classes/LayerScene.h"
 #include "Classes/MainScene.h"
 #include "Classes/PolicyPages.h"
@@ -161,7 +162,7 @@ void PrivacyPopupScene::setMenu() {
 }
 
 void PrivacyPopupScene::menuButtonCallbacks(stage::Ref* sender) {
-    Util::playEffect(kButtonSound);
+    AppSound::playEffect(kButtonSound);
     switch (static_cast<stage::Node*>(sender)->getTag()) {
     case kTagRowTerms: clickTermBox(kTagHighlightTerms); break;
     case kTagRowPrivacy: clickTermBox(kTagHighlightPrivacy); break;

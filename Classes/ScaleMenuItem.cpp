@@ -5,7 +5,11 @@
 #include "engine/base/log.h"
 #include "engine/scene/sprite.h"
 
-ScaleMenuItem::ScaleMenuItem(const std::string& path, Callback callback) {
+ScaleMenuItem* ScaleMenuItem::create(const std::string& path, Callback callback) {
+    return stage::makeAutoreleased<ScaleMenuItem>(path, std::move(callback));
+}
+
+bool ScaleMenuItem::init(const std::string& path, Callback callback) {
     stage::Sprite* normal = stage::Sprite::create(path);
     if (!normal) {
         stage::logLine("____ %s, IMAGE IS NOT CONSIST :: %s", "ScaleMenuItem", path.c_str());
@@ -13,6 +17,6 @@ ScaleMenuItem::ScaleMenuItem(const std::string& path, Callback callback) {
     } else {
         MyMenuItem::setUpPictures(this, normal, stage::Sprite::create(path), std::move(callback));
     }
-    // Handed to the pool even when inert, so a menu holding it does not keep it alive forever.
-    autorelease();
+    // Inert or not, the item exists: a menu may hold it.
+    return true;
 }

@@ -8,5 +8,8 @@
 
 class ScaleMenuItem : public stage::ImageMenuItem {
 public:
-    ScaleMenuItem(const std::string& path, Callback callback);
+    // Autoreleased; inert (logged) when `path` cannot be read.
+    static ScaleMenuItem* create(const std::string& path, Callback callback);
+    using stage::ImageMenuItem::init;
+    bool init(const std::string& path, Callback callback);
 };

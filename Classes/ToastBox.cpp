@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Classes/AppSound.h"
 #include "Classes/ModalDimLayer.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
@@ -116,7 +117,7 @@ stage::ImageMenuItem* ToastBox::makeButton(const std::string& text, int tag, boo
 void ToastBox::menuButtonCallback(stage::Ref* sender) {
     if (reported_) return;
     reported_ = true;
-    Util::playEffect(kButtonSound);
+    AppSound::playEffect(kButtonSound);
     Util::getInstance()->currentToast = nullptr;
     const int index = static_cast<stage::Node*>(sender)->getTag();
     // Kept alive until the end of the frame: the menu that called us lives inside this dialog.

@@ -4,9 +4,10 @@
 
 #include <cstdio>
 
+#include "Classes/AppSound.h"
+#include "Classes/GameKit.h"
 #include "Classes/HostBridge.h"
 #include "engine/assets/assets.h"
-#include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/runtime/stage.h"
 #include "engine/store/settings_store.h"
@@ -19,8 +20,6 @@ namespace {
 
 // Server time is counted in milliseconds; the popup period comes in hours.
 constexpr float kPopupPeriodUnit = 3600000.0f;
-constexpr float kMusicVolumeOn = 0.7f;
-constexpr float kEffectsVolumeOn = 0.8f;
 constexpr const char* kDefaultChildName = "Zova";
 
 }  // namespace
@@ -41,14 +40,6 @@ void Util::resetForTesting() {
 
 stage::SettingsStore* Util::settings() { return stage::Stage::get().settings(); }
 
-stage::Audio* Util::audio() { return stage::Stage::get().audio(); }
-
-stage::EffectId Util::playEffect(const std::string& file) {
-    stage::Audio* player = audio();
-    if (!player || !getInstance()->isBackSound) return stage::kNoEffect;
-    return player->playEffect(file);
-}
-
 void Util::init() {
     languageSuffix = "_en";
     currentMusic = -1;
@@ -61,17 +52,9 @@ void Util::init() {
     isNarration = store ? store->getBool("isNarration", true) : true;
 }
 
-void Util::applySoundVolumes() {
-    bool on = getInstance()->isBackSound;
-    if (stage::Audio* player = audio()) {
-        player->setMusicVolume(on ? kMusicVolumeOn : 0.0f);
-        player->setEffectsVolume(on ? kEffectsVolumeOn : 0.0f);
-    }
-}
-
 void Util::setIsBackground(bool on) {
     isBackSound = on;
-    applySoundVolumes();
+    AppSound::applyVolumes();
     if (stage::SettingsStore* store = settings()) {
         store->setBool("isBackSound", on);
         store->flush();
@@ -187,14 +170,7 @@ void Util::setParentalGateOffForThisRun(bool off) { s_gateOffForThisRun = off; }
 
 // ---- face pictures
 
-std::string Util::getFacePath(int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "face0_%d.png", n);
-    stage::Assets* assets = stage::Stage::get().assets();
-    if (!assets) return name;
-    const std::string candidate = assets->files().getWritablePath() + name;
-    return assets->files().isFileExist(candidate) ? candidate : std::string(name);
-}
+std::string Util::getFacePath(int n) { return GameKit::facePicturePath(0, n); }
 
 int Util::getFaceOffset(const std::string& path) {
     stage::Assets* assets = stage::Stage::get().assets();
@@ -204,16 +180,15 @@ int Util::getFaceOffset(const std::string& path) {
 }
 
 bool Util::changeSpineFace(skel::SkeletonNode* skeleton, int set, int picture, const std::string& slotName) {
-    char facePath[48];
-    std::snprintf(facePath, sizeof facePath, "face%d_%d.png", set, picture);
-    stage::logLine("changeSpineFace facePath === %s", facePath);
+    const std::string facePath = GameKit::facePicturePath(set, picture);
+    stage::logLine("changeSpineFace facePath === %s", facePath.c_str());
     skel::Slot* slot = skeleton ? skeleton->findSlot(slotName) : nullptr;
     if (!slot) return false;
     stage::logLine("changeSpineFace attachmentName === %s", slot->attachmentName().c_str());
     stage::Assets* assets = stage::Stage::get().assets();
     stage::Texture* face = assets ? assets->textures().addImage(facePath) : nullptr;
     if (!face) {
-        stage::logLine("changeSpineFace: %s could not be loaded, the face stays", facePath);
+        stage::logLine("changeSpineFace: %s could not be loaded, the face stays", facePath.c_str());
         return false;
     }
     // The whole face picture fills the region, whatever part of the atlas it showed before.

@@ -16,9 +16,7 @@ namespace skel {
 class SkeletonNode;
 }
 namespace stage {
-class Audio;
 class SettingsStore;
-using EffectId = uint32_t;
 }
 class GameScene;
 class ToastBox;
@@ -55,14 +53,6 @@ public:
     // The settings store of the running app, or null when none is installed.
     static stage::SettingsStore* settings();
 
-    // ---- sound
-    // The running app's audio, or null when none is installed.
-    static stage::Audio* audio();
-    // Sets the music (0.7 / 0) and effects (0.8 / 0) volumes for the current isBackSound.
-    static void applySoundVolumes();
-    // Plays `file` once at full volume while isBackSound is set; the play's id, or none.
-    static stage::EffectId playEffect(const std::string& file);
-
     // ---- promotion-popup rotation (server time units)
     void savePopupInfo();
     bool isTimeToShowPopup();
@@ -95,9 +85,10 @@ public:
 
     // ---- face pictures
     // The path of "face0_<n>.png": in the writable directory when a file of that name is there,
-    // else the bare name for the asset search paths.
+    // else the bare name for the asset search paths (GameKit::writableFirst).
     static std::string getFacePath(int n);
-    // Draws "face<set>_<picture>.png" into the region of `slotName`; false when there is no such slot.
+    // Draws "face<set>_<picture>.png" (the writable directory's before the shipped one) into the
+    // region of `slotName`; false when there is no such slot.
     static bool changeSpineFace(skel::SkeletonNode* skeleton, int set, int picture, const std::string& slotName);
     // The trailing byte of a face picture file as a signed vertical offset; 0 when unreadable.
     static int getFaceOffset(const std::string& path);

@@ -7,10 +7,12 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/GameFactory.h"
+#include "Classes/GameScene.h"
 #include "Classes/MainScene.h"
 #include "Classes/ServerConfig.h"
 #include "Classes/Util.h"
 #include "desktop/program.h"
+#include "desktop/script_runner.h"
 #include "desktop/services.h"
 #include "engine/runtime/stage.h"
 #include "host/desktop_host.h"
@@ -24,6 +26,12 @@ public:
 
     bool launch() override {
         if (!AppDelegate::launch()) return false;
+        desktop::ScriptRunner::setEndGameHook([] {
+            GameScene* game = GameScene::shown();
+            if (!game || game->isEnding) return false;
+            game->endRunForTesting();
+            return true;
+        });
         if (scene_.empty()) return true;
         int game = gameIndexOf(scene_);
         stage::Scene* start = game >= 0 ? GameFactory::createScene(game) : MainScene::createScene();

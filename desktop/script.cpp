@@ -36,6 +36,7 @@ const std::map<std::string, Command>& commands() {
         {"back", {Kind::Back, Arguments::None, 0}},
         {"background", {Kind::Background, Arguments::None, 0}},
         {"foreground", {Kind::Foreground, Arguments::None, 0}},
+        {"end-game", {Kind::EndGame, Arguments::None, 0}},
         {"shot", {Kind::Shot, Arguments::Text, 0}},
         {"expect-scene", {Kind::ExpectScene, Arguments::Text, 0}},
         {"expect-text", {Kind::ExpectText, Arguments::Text, 0}},

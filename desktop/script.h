@@ -1,6 +1,6 @@
 // Scripts of timed steps that drive a program on the virtual clock, one step a line:
 //   wait S | tap X Y | tap-tag N | tap-text TEXT | tap-picture NAME | drag X1 Y1 X2 Y2 S
-//   press X Y | move X Y | release | back | background | foreground
+//   press X Y | move X Y | release | back | background | foreground | end-game
 //   shot NAME | expect-scene NAME | expect-text TEXT | expect-tag N | expect-sound FILE
 // Coordinates are design units (1024 x 614, origin bottom left), times seconds; `#` starts a comment.
 // `press` puts a finger down and keeps it there over the steps that follow (waits included), `move`
@@ -18,7 +18,7 @@ namespace desktop {
 
 struct ScriptStep {
     enum class Kind {
-        Wait, Tap, TapTag, TapText, TapPicture, Drag, Press, Move, Release, Back, Background, Foreground, Shot,
+        Wait, Tap, TapTag, TapText, TapPicture, Drag, Press, Move, Release, Back, Background, Foreground, EndGame, Shot,
         ExpectScene, ExpectText, ExpectTag, ExpectSound,
     };
 

@@ -9,13 +9,11 @@
 #include <typeinfo>
 
 #include "desktop/options.h"
-#include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/stage.h"
 #include "engine/runtime/test_driver.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "engine/scene/sprite.h"
 
 namespace desktop {
 
@@ -59,31 +57,14 @@ bool isAudible(const stage::HeardSound& sound) {
     return !sound.missing && sound.volume > 0;
 }
 
-// Tells the sprites that show a picture file or a sheet frame, by the name a script gives.
-class PictureMatcher {
-public:
-    explicit PictureMatcher(const std::string& name) {
-        stage::Assets* assets = stage::Stage::get().assets();
-        if (!assets) return;
-        if (assets->sheets().hasFrame(name)) frame_ = assets->sheets().frame(name);
-        // Textures are known by their full path; one still shown after its store was emptied keeps it.
-        std::string full = assets->files().fullPathForFilename(name);
-        path_ = full.empty() ? name : full;
-    }
-
-    bool operator()(stage::Node* node) const {
-        auto* sprite = dynamic_cast<stage::Sprite*>(node);
-        if (!sprite || !sprite->getTexture()) return false;
-        if (frame_ && sprite->isFrameDisplayed(frame_)) return true;
-        return !path_.empty() && sprite->getTexture()->debugName() == path_;
-    }
-
-private:
-    const stage::SpriteFrame* frame_ = nullptr;
-    std::string path_;
-};
+ScriptRunner::EndGameHook& endGameHook() {
+    static ScriptRunner::EndGameHook hook;
+    return hook;
+}
 
 }  // namespace
+
+void ScriptRunner::setEndGameHook(EndGameHook hook) { endGameHook() = std::move(hook); }
 
 bool sceneNameMatches(const std::string& className, const std::string& name) {
     if (className == name) return true;
@@ -168,10 +149,13 @@ bool ScriptRunner::runStep(const ScriptStep& step, StepRecord& record) {
         return tapNode(node);
     }
     case Kind::TapPicture: {
-        stage::Node* node = findVisible(runningLayer(), PictureMatcher(step.text));
+        stage::Node* node = driver_.findVisibleShowing(step.text);
         if (!node) return fail("no visible sprite shows the picture or frame \"" + step.text + "\"");
         return tapNode(node);
     }
+    case Kind::EndGame:
+        if (!endGameHook() || !endGameHook()()) return fail("no game is being played, so there is none to end");
+        return afterFrame();
     case Kind::Press:
         finger_ = stage::Vec2{n[0], n[1]};
         driver_.press(finger_);

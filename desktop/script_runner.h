@@ -44,6 +44,11 @@ public:
     // The class name of the shown scene's layer ("MainScene"), or of the scene when it has no child.
     static std::string runningSceneName();
 
+    // What `end-game` calls: ends the shown game's run so its ending shows; false when no game is
+    // being played. Installed by the program that links the games; none by default.
+    using EndGameHook = std::function<bool()>;
+    static void setEndGameHook(EndGameHook hook);
+
 private:
     // Runs one step; false when the run must stop (failure_ or endStatus_ say why).
     bool runStep(const ScriptStep& step, StepRecord& record);

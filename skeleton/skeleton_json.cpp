@@ -3,11 +3,10 @@
 // linked meshes are resolved once every skin is in.
 #include "skeleton/skeleton_json.h"
 
-#include <rapidjson/error/en.h>
-
 #include <algorithm>
 #include <charconv>
 
+#include "engine/base/json_text.h"
 #include "skeleton/json_loader.h"
 
 namespace skel {
@@ -605,11 +604,8 @@ std::shared_ptr<SkeletonData> SkeletonJson::read(std::string_view json, std::sha
     if (!atlas && !options.allowMissingRegions) return fail("no atlas");
     if (!(options.scale > 0) || !std::isfinite(options.scale)) return fail("bad load scale");
     rapidjson::Document doc;
-    // Iterative parsing: deeply nested input must not exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc.HasParseError())
-        return fail(std::string("JSON error at offset ") + std::to_string(doc.GetErrorOffset()) + ": " +
-                    rapidjson::GetParseError_En(doc.GetParseError()));
+    std::string why;
+    if (!stage::parseJson(json, doc, &why)) return fail("JSON error: " + why);
     if (!doc.IsObject()) return fail("not a skeleton: top level is not an object");
 
     auto data = std::make_shared<SkeletonData>();

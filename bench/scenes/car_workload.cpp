@@ -27,11 +27,8 @@ void CarWorkload::prepareFrame(int frame) {
 void CarWorkload::fillRoad() {
     GameCar& c = *game_;
     c.letters.collectedTotal = 0;
-    c.letters.letterDone.fill(false);
-    if (c.cardCount >= c.cardSlotCount) {
-        for (int i = 0; i < c.cardSlotCount; ++i) c.cardLayer->removeChildByTag(GameScene::kWonCardTagBase + i);
-        c.cardCount = 0;
-    }
+    c.letters.slotDone.assign(c.letters.slotDone.size(), false);
+    if (c.cards().count() >= c.cards().slotCount()) c.cards().forgetWonCards();
     for (int i = 0; i < GameCar::kObstacleCount; ++i) {
         bool low = i % 2 == 1;
         float sx = 150 + 50.0f * float(i);

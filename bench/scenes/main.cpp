@@ -1,9 +1,10 @@
-// bench-scenes: frame cost of the app's heaviest scene, the car game while driving with the most
-// objects on screen, stepped on the virtual clock. Prints
-//   car update: X ms         per frame, every update and action (no drawing)
-//   car draw submit: Y ms    per frame, scene traversal and batch building into the counting backend
-//   car frame software: Z ms per frame, a whole frame drawn into the software target
-// against a frame budget of 16.7 ms (goal: update + draw submit within 2 ms).
+// bench-scenes: frame cost of the app's heaviest scenes, each game at its busiest (the car driving
+// with the most objects on screen, ...), stepped on the virtual clock. Prints, per game,
+//   <game> update: X ms         per frame, every update and action (no drawing)
+//   <game> draw submit: Y ms    per frame, scene traversal and batch building into the counting backend
+// and for the car
+//   car frame software: Z ms    per frame, a whole frame drawn into the software target
+// against a frame budget of 16.7 ms (goal: update + draw submit within 1 ms a game).
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,8 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "Classes/GameAirplane.h"
 #include "Classes/GameCar.h"
+#include "Classes/GameFactory.h"
 #include "Classes/Util.h"
+#include "bench/scenes/airplane_workload.h"
 #include "bench/scenes/car_workload.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -83,13 +87,37 @@ struct Services {
     }
 };
 
-// Opens the car game, starts the run and waits out the countdown; null when the game cannot start.
-GameCar* openCarGame() {
+// Brings a game's scene back to its busiest before frame number `frame` is stepped.
+using Workload = std::function<void(int frame)>;
+
+// A game timed at its busiest: its printed name, its index and its workload.
+struct GameBench {
+    const char* name;
+    int index;
+    std::function<Workload(GameScene*)> workload;
+};
+
+template <class GameT, class WorkloadT>
+GameBench benchOf(const char* name, int index) {
+    return {name, index, [](GameScene* game) -> Workload {
+                auto workload = std::make_shared<WorkloadT>(static_cast<GameT*>(game));
+                return [workload](int frame) { workload->prepareFrame(frame); };
+            }};
+}
+
+// One line a game.
+const GameBench kGameBenches[] = {
+    benchOf<GameCar, bench::CarWorkload>("car", 0),
+    benchOf<GameAirplane, bench::AirplaneWorkload>("airplane", 7),
+};
+
+// Opens game `index`, starts the run and waits out the countdown; null when the game cannot start.
+GameScene* openGame(int index) {
     stage::Stage& stage = stage::Stage::get();
-    Util::getInstance()->gameIndex = 0;
-    stage.runWithScene(GameCar::createScene());
+    Util::getInstance()->gameIndex = index;
+    stage.runWithScene(GameFactory::createScene(index));
     stage.stepFrame(kFrame);
-    auto* game = dynamic_cast<GameCar*>(stage.getRunningScene()->getChildren().front());
+    auto* game = dynamic_cast<GameScene*>(stage.getRunningScene()->getChildren().front());
     if (!game) return nullptr;
     for (int i = 0; i < 120 && !(game->startButton && game->startButton->isEnabled()); ++i) stage.stepFrame(kFrame);
     stage.queueTouch(stage::TouchPhase::Began, 0, {512, 307});
@@ -98,12 +126,11 @@ GameCar* openCarGame() {
     return game->isStarted ? game : nullptr;
 }
 
-// Runs the busy drive; `frameWork` does (and times) one frame, returning its milliseconds.
-double averageFrame(GameCar* game, const std::function<double()>& frameWork) {
-    bench::CarWorkload workload(game);
+// Runs the busy play; `frameWork` does (and times) one frame, returning its milliseconds.
+double averageFrame(const Workload& workload, const std::function<double()>& frameWork) {
     double total = 0;
     for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
-        workload.prepareFrame(frame);
+        workload(frame);
         double ms = frameWork();
         if (frame >= kWarmUpFrames) total += ms;
     }
@@ -118,21 +145,21 @@ int main() {
     std::filesystem::create_directories(writable);
     stage::Stage& stage = stage::Stage::get();
 
-    {
+    for (const GameBench& bench : kGameBenches) {
         stage::CountingBackend backend;
         stage::SdlImageCodec codec;
         stage::SdlFontRasterizer fonts;
         stage::Assets assets(&backend, &codec, &fonts);
         stage::Renderer renderer(&backend);
         Services services(assets, renderer, writable);
-        GameCar* game = openCarGame();
+        GameScene* game = openGame(bench.index);
         if (!game) {
-            std::fprintf(stderr, "bench-scenes: the car game did not start (are the assets built in %s?)\n",
+            std::fprintf(stderr, "bench-scenes: the %s game did not start (are the assets built in %s?)\n", bench.name,
                          assetsDir().c_str());
             return 1;
         }
         double drawTotal = 0;
-        double update = averageFrame(game, [&] {
+        double update = averageFrame(bench.workload(game), [&] {
             auto start = Clock::now();
             stage.stepFrame(kFrame);
             double stepMs = millisecondsSince(start);
@@ -143,8 +170,8 @@ int main() {
         });
         // drawTotal holds the warm-up frames too; the average is over all frames drawn.
         double drawSubmit = drawTotal / (kWarmUpFrames + kMeasuredFrames);
-        std::printf("car update: %.3f ms\n", update);
-        std::printf("car draw submit: %.3f ms\n", drawSubmit);
+        std::printf("%s update: %.3f ms\n", bench.name, update);
+        std::printf("%s draw submit: %.3f ms\n", bench.name, drawSubmit);
         std::printf("  (%d nodes, %d draw calls, %d triangles in the last frame)\n",
                     countNodes(stage.getRunningScene()), backend.frame().drawCalls, backend.frame().triangles);
     }
@@ -157,9 +184,10 @@ int main() {
             return 1;
         }
         Services services(graphics->assets(), graphics->renderer(), writable);
-        GameCar* game = openCarGame();
+        const GameBench& car = kGameBenches[0];
+        GameScene* game = openGame(car.index);
         if (!game) return 1;
-        double frame = averageFrame(game, [&] {
+        double frame = averageFrame(car.workload(game), [&] {
             auto start = Clock::now();
             stage.stepFrame(kFrame);
             stage.drawFrame();

@@ -8,9 +8,10 @@
 #include <sstream>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include "engine/base/json_text.h"
 
 namespace desktop {
 
@@ -68,10 +69,9 @@ std::optional<Scenario> loadScenario(const std::string& scenariosDir, const std:
     std::ostringstream text;
     text << in.rdbuf();
     rapidjson::Document document;
-    document.Parse(text.str().c_str());
-    if (document.HasParseError() || !document.IsObject()) {
-        error = path.string() + ": not a JSON object" +
-                (document.HasParseError() ? std::string(" (") + rapidjson::GetParseError_En(document.GetParseError()) + ")" : "");
+    std::string why;
+    if (!stage::parseJson(text.str(), document, &why) || !document.IsObject()) {
+        error = path.string() + ": not a JSON object" + (why.empty() ? "" : " (" + why + ")");
         return std::nullopt;
     }
     auto init = document.FindMember("init");

@@ -1,6 +1,7 @@
 #include "engine/assets/animation_store.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/file_system.h"
 #include "engine/assets/plist_value.h"
@@ -61,6 +62,18 @@ void AnimationStore::removeAnimation(const std::string& name) { animations_.eras
 
 void AnimationStore::removeAll() { animations_.clear(); }
 
+namespace {
+
+// A delay or a count from the file when it is a sensible one (finite, 0 to `largest`), else `fallback`.
+double boundedOr(std::optional<double> value, double largest, double fallback) {
+    return value && std::isfinite(*value) && *value >= 0 && *value <= largest ? *value : fallback;
+}
+
+constexpr double kLongestDelaySeconds = 3600;
+constexpr double kMostLoops = 1e6;
+
+}  // namespace
+
 int AnimationStore::addAnimationsFile(const std::string& plistFile) {
     if (!files_ || !sheets_ || !files_->isFileExist(plistFile)) {
         logLine("animation: %s not found", plistFile.c_str());
@@ -91,15 +104,15 @@ int AnimationStore::addAnimationsFile(const std::string& plistFile) {
         }
         auto* animation = Animation::create({}, 0);
         if (properties) {
-            animation->setDelayPerUnit(float(dict.numberAt("delayPerUnit", 0).value_or(0)));
-            animation->setLoops(unsigned(std::max(0.0, dict.numberAt("loops", 1).value_or(1))));
+            animation->setDelayPerUnit(float(boundedOr(dict.numberAt("delayPerUnit", 0), kLongestDelaySeconds, 0)));
+            animation->setLoops(unsigned(boundedOr(dict.numberAt("loops", 1), kMostLoops, 1)));
             animation->setRestoreOriginalFrame(dict.boolAt("restoreOriginalFrame", false));
             for (const auto& entry : frames->items()) {
                 SpriteFrame* frame = sheets_->frame(entry.stringAt("spriteframe"));
-                animation->addFrame(frame, float(entry.numberAt("delayUnits", 1).value_or(1)));
+                animation->addFrame(frame, float(boundedOr(entry.numberAt("delayUnits", 1), kLongestDelaySeconds, 1)));
             }
         } else {
-            animation->setDelayPerUnit(float(dict.numberAt("delay", 0).value_or(0)));
+            animation->setDelayPerUnit(float(boundedOr(dict.numberAt("delay", 0), kLongestDelaySeconds, 0)));
             for (const auto& entry : frames->items()) animation->addFrame(sheets_->frame(entry.text()));
         }
         if (animation->getFrames().empty()) {

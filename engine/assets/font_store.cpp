@@ -2,6 +2,7 @@
 
 #include "engine/assets/fallback_font_face.h"
 #include "engine/assets/file_system.h"
+#include "engine/assets/font_file.h"
 #include "engine/base/log.h"
 
 namespace stage {
@@ -23,9 +24,20 @@ std::shared_ptr<FontFace> FontStore::openFace(const std::string& filename, int p
         logLine("font: no rasteriser to open %s", filename.c_str());
         return nullptr;
     }
+    if (!isWhole(path)) return nullptr;
     std::shared_ptr<FontFace> face = rasterizer_->open(path, pixelSize, outlinePixels);
     if (!face) logLine("font: %s is not a font", filename.c_str());
     return face;
+}
+
+bool FontStore::isWhole(const std::string& path) {
+    auto known = wholeFonts_.find(path);
+    if (known != wholeFonts_.end()) return known->second;
+    std::string why;
+    const bool whole = isWholeFont(files_->getDataFromFile(path), &why);
+    if (!whole) logLine("font: %s is broken (%s)", path.c_str(), why.c_str());
+    wholeFonts_.emplace(path, whole);
+    return whole;
 }
 
 std::shared_ptr<FontFace> FontStore::face(const std::string& filename, int pixelSize, int outlinePixels) {

@@ -48,10 +48,14 @@ public:
     FontStore(FileSystem* files, FontRasterizer* rasterizer);
 
     // The face of font file `filename` at `pixelSize` (and outline); null with a log line when the file
-    // is missing or broken. With fallback fonts set, characters the font lacks are drawn from the
-    // first fallback that has them (Korean text in a Latin font). Faces stay cached until removeAll.
+    // is missing or broken (a file cut short counts as broken). With fallback fonts set, characters
+    // the font lacks are drawn from the first fallback that has them (Korean text in a Latin font).
+    // Faces stay cached until removeAll.
     std::shared_ptr<FontFace> face(const std::string& filename, int pixelSize, int outlinePixels = 0);
-    void removeAll() { faces_.clear(); }
+    void removeAll() {
+        faces_.clear();
+        wholeFonts_.clear();
+    }
     size_t size() const { return faces_.size(); }
 
     // Font files (full paths or names) tried in order for characters a label's own font lacks.
@@ -60,11 +64,14 @@ public:
 
 private:
     std::shared_ptr<FontFace> openFace(const std::string& filename, int pixelSize, int outlinePixels, bool quiet);
+    // Whether the font file at `path` is whole (isWholeFont), checked once per file.
+    bool isWhole(const std::string& path);
 
     std::vector<std::string> fallbacks_;
     FileSystem* files_;
     FontRasterizer* rasterizer_;
     std::map<std::tuple<std::string, int, int>, std::shared_ptr<FontFace>> faces_;
+    std::map<std::string, bool> wholeFonts_;
 };
 
 }  // namespace stage

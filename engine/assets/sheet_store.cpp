@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "engine/assets/file_system.h"
+#include "engine/assets/picture_header.h"
 #include "engine/assets/plist_value.h"
 #include "engine/assets/texture_store.h"
+#include "engine/base/checked_number.h"
 #include "engine/base/log.h"
 
 namespace stage {
@@ -23,9 +25,14 @@ struct FrameData {
     std::vector<std::string> aliases;
 };
 
+// Far beyond any picture's coordinates, and well inside a float's range.
+constexpr double kLargestCoordinate = 1e6;
+
+bool usable(double v) { return std::isfinite(v) && std::fabs(v) <= kLargestCoordinate; }
+
 bool finite(std::initializer_list<double> values) {
     for (double v : values) {
-        if (!std::isfinite(v)) return false;
+        if (!usable(v)) return false;
     }
     return true;
 }
@@ -37,7 +44,7 @@ std::optional<std::vector<double>> geometry(const PlistValue& dict, const char* 
     auto numbers = v->numbers();
     if (numbers.size() != count) return std::nullopt;
     for (double n : numbers) {
-        if (!std::isfinite(n)) return std::nullopt;
+        if (!usable(n)) return std::nullopt;
     }
     return numbers;
 }
@@ -108,6 +115,17 @@ std::optional<FrameData> readFrame(const PlistValue& d, int format) {
     }
 }
 
+// The packed pixels, moved by their offset, must lie inside the untrimmed frame (a pixel or two of
+// rounding allowed), and the untrimmed frame must be a size a picture can have.
+bool hasPlausibleTrim(const FrameData& f) {
+    constexpr float kRounding = 2;
+    const float sourceW = f.sourceSize.width > 0 ? f.sourceSize.width : f.rect.size.width;
+    const float sourceH = f.sourceSize.height > 0 ? f.sourceSize.height : f.rect.size.height;
+    return sourceW <= 2 * kMaxPictureSide && sourceH <= 2 * kMaxPictureSide &&
+           std::fabs(f.offset.x) <= std::fabs(sourceW - f.rect.size.width) / 2 + kRounding &&
+           std::fabs(f.offset.y) <= std::fabs(sourceH - f.rect.size.height) / 2 + kRounding;
+}
+
 // The packed pixels must lie inside the texture and have a size.
 bool fitsTexture(const FrameData& f, const Texture& texture) {
     float w = f.rotated ? f.rect.size.height : f.rect.size.width;
@@ -174,7 +192,7 @@ int SheetStore::addSheet(const std::string& plistFile, Texture* texture) {
 int SheetStore::addFrames(const PlistValue& root, const std::string& plistFile, Texture* texture) {
     const PlistValue* frames = root.find("frames");
     int format = 0;
-    if (const PlistValue* metadata = root.find("metadata")) format = int(metadata->numberAt("format", 0).value_or(-1));
+    if (const PlistValue* metadata = root.find("metadata")) format = intOr(metadata->numberAt("format", 0).value_or(-1), -1);
     if (format < 0 || format > 3) {
         logLine("sheet: %s has unknown format %d", plistFile.c_str(), format);
         return 0;
@@ -182,10 +200,21 @@ int SheetStore::addFrames(const PlistValue& root, const std::string& plistFile, 
     std::string sheetKey = files_->fullPathForFilename(plistFile);
     auto& names = namesBySheet_[sheetKey.empty() ? plistFile : sheetKey];
     int added = 0;
+    const PlistValue* metadata = root.find("metadata");
+    auto laidOutFor = metadata ? geometry(*metadata, "size", 2) : std::nullopt;
+    if (laidOutFor && ((*laidOutFor)[0] != texture->width() || (*laidOutFor)[1] != texture->height())) {
+        // Frames are cut by pixel position: a picture of another size puts every frame in the wrong place.
+        logLine("sheet: %s: its picture is %dx%d, the sheet is laid out for %gx%g", plistFile.c_str(),
+                texture->width(), texture->height(), (*laidOutFor)[0], (*laidOutFor)[1]);
+    }
     for (const auto& [name, dict] : frames->members()) {
         auto data = dict.isDict() ? readFrame(dict, format) : std::nullopt;
         if (!data || !fitsTexture(*data, *texture)) {
             logLine("sheet: %s: frame %s has bad numbers, skipped", plistFile.c_str(), name.c_str());
+            continue;
+        }
+        if (!hasPlausibleTrim(*data)) {
+            logLine("sheet: %s: frame %s is offset beyond its untrimmed size or sized beyond any picture, skipped", plistFile.c_str(), name.c_str());
             continue;
         }
         SpriteFrame* frame = SpriteFrame::create(texture, data->rect, data->rotated, data->offset, data->sourceSize);

@@ -1,6 +1,7 @@
 #include "engine/assets/texture_store.h"
 
 #include "engine/assets/file_system.h"
+#include "engine/assets/picture_header.h"
 #include "engine/base/log.h"
 #include "engine/render/render_backend.h"
 
@@ -37,6 +38,11 @@ Image TextureStore::loadImage(const std::string& filename) const {
 
 Texture* TextureStore::createTexture(const Image& image, const std::string& debugName) const {
     if (!backend_ || image.empty()) return nullptr;
+    if (image.width > kMaxPictureSide || image.height > kMaxPictureSide) {
+        logLine("texture: %s is %dx%d, more than %d a side; refused", debugName.c_str(), image.width, image.height,
+                kMaxPictureSide);
+        return nullptr;
+    }
     TextureHandle handle = backend_->createTexture(image.width, image.height, image.rgba.data());
     if (!handle) {
         logLine("texture: cannot upload %s (%dx%d)", debugName.c_str(), image.width, image.height);

@@ -6,10 +6,12 @@
 #include <functional>
 
 #include "engine/app.h"
+#include "engine/assets/assets.h"
 #include "engine/render/render_backend.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
 
 namespace stage {
 namespace {
@@ -22,6 +24,30 @@ bool walk(Node* node, const std::function<bool(Node*)>& visit) {
         if (walk(child, visit)) return true;
     return false;
 }
+
+// Tells the sprites that show a picture file or a sheet frame, by the name a test or script gives.
+class PictureMatcher {
+public:
+    explicit PictureMatcher(const std::string& name) {
+        Assets* assets = Stage::get().assets();
+        if (!assets) return;
+        if (assets->sheets().hasFrame(name)) frame_ = assets->sheets().frame(name);
+        // Textures are known by their full path; one still shown after its store was emptied keeps it.
+        std::string full = assets->files().fullPathForFilename(name);
+        path_ = full.empty() ? name : full;
+    }
+
+    bool operator()(const Node* node) const {
+        auto* sprite = dynamic_cast<const Sprite*>(node);
+        if (!sprite || !sprite->getTexture()) return false;
+        if (frame_ && sprite->isFrameDisplayed(frame_)) return true;
+        return !path_.empty() && sprite->getTexture()->debugName() == path_;
+    }
+
+private:
+    const SpriteFrame* frame_ = nullptr;
+    std::string path_;
+};
 
 }  // namespace
 
@@ -112,6 +138,23 @@ std::vector<Node*> TestDriver::findAllByTag(int tag) const {
         if (node->getTag() == tag) found.push_back(node);
         return false;
     });
+    return found;
+}
+
+std::vector<Node*> TestDriver::findAllShowing(const std::string& picture) const {
+    PictureMatcher shows(picture);
+    std::vector<Node*> found;
+    walk(scene(), [&](Node* node) {
+        if (shows(node)) found.push_back(node);
+        return false;
+    });
+    return found;
+}
+
+Node* TestDriver::findVisibleShowing(const std::string& picture) const {
+    PictureMatcher shows(picture);
+    Node* found = nullptr;
+    walk(scene(), [&](Node* node) { return shows(node) && isVisibleOnScreen(node) ? (found = node, true) : false; });
     return found;
 }
 

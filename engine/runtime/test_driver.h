@@ -63,6 +63,10 @@ public:
     Node* findByTag(int tag) const;
     Node* findByText(const std::string& text) const;
     std::vector<Node*> findAllByTag(int tag) const;
+    // Every sprite showing `picture`, a picture file or a sheet frame by name, depth-first, visible
+    // or not; and the first of them visible on screen (null if none), as a child sees it.
+    std::vector<Node*> findAllShowing(const std::string& picture) const;
+    Node* findVisibleShowing(const std::string& picture) const;
     // Every text shown by a visible label, depth-first.
     std::vector<std::string> visibleTexts() const;
     // Visible itself and through all its parents, with displayed opacity above 0, and in a scene.

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "engine/assets/picture_header.h"
+
 namespace stage {
 
 SdlImageCodec::SdlImageCodec() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
@@ -13,10 +15,8 @@ SdlImageCodec::~SdlImageCodec() { IMG_Quit(); }
 
 bool SdlImageCodec::decode(const std::vector<uint8_t>& bytes, Image& out, std::string& error) {
     out = {};
-    if (bytes.empty()) {
-        error = "empty file";
-        return false;
-    }
+    // Measured before decoding: a small file may claim gigabytes of pixels.
+    if (!isShowablePicture(bytes, &error)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!decoded) {

@@ -14,10 +14,11 @@
 #include <unistd.h>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "engine/base/checked_number.h"
+#include "engine/base/json_text.h"
 #include "engine/base/log.h"
 
 namespace stage {
@@ -97,19 +98,22 @@ bool SettingsStore::open(const std::string& path) {
         return false;
     }
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    std::string why;
+    // One value too large for a double loses only itself (read as null below), not the whole file.
+    stage::JsonOptions options;
+    options.nonFiniteAsNull = true;
+    if (!parseJson(text, document, &why, options) || !document.IsObject()) {
         std::string aside = setAsidePathFor(path);
         fs::rename(path, aside, error);
         logLine("settings: %s is corrupt (%s); set aside as %s, defaults apply", path.c_str(),
-                document.HasParseError() ? rapidjson::GetParseError_En(document.GetParseError()) : "not an object",
-                error ? "(could not move it)" : aside.c_str());
+                why.empty() ? "not an object" : why.c_str(), error ? "(could not move it)" : aside.c_str());
         return false;
     }
     for (auto& member : document.GetObject()) {
         std::string key(member.name.GetString(), member.name.GetStringLength());
         const auto& value = member.value;
-        if (value.IsBool()) values_[key] = value.GetBool();
+        if (value.IsNull()) logLine("settings: ignoring %s in %s (not a usable value)", key.c_str(), path.c_str());
+        else if (value.IsBool()) values_[key] = value.GetBool();
         else if (value.IsInt64()) values_[key] = int64_t(value.GetInt64());
         else if (value.IsNumber()) values_[key] = value.GetDouble();
         else if (value.IsString()) values_[key] = std::string(value.GetString(), value.GetStringLength());
@@ -125,18 +129,23 @@ bool SettingsStore::flush() {
     }
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    writer.StartObject();
+    // The writer refuses what JSON cannot hold (a non-finite number); such a file is never written.
+    bool written = writer.StartObject();
     for (const auto& [key, value] : values_) {
-        writer.Key(key.c_str(), rapidjson::SizeType(key.size()));
-        std::visit([&](const auto& v) {
+        written = written && writer.Key(key.c_str(), rapidjson::SizeType(key.size()));
+        written = written && std::visit([&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, bool>) writer.Bool(v);
-            else if constexpr (std::is_same_v<T, int64_t>) writer.Int64(v);
-            else if constexpr (std::is_same_v<T, double>) writer.Double(v);
-            else writer.String(v.c_str(), rapidjson::SizeType(v.size()));
+            if constexpr (std::is_same_v<T, bool>) return writer.Bool(v);
+            else if constexpr (std::is_same_v<T, int64_t>) return writer.Int64(v);
+            else if constexpr (std::is_same_v<T, double>) return writer.Double(v);
+            else return writer.String(v.c_str(), rapidjson::SizeType(v.size()));
         }, value);
     }
-    writer.EndObject();
+    written = written && writer.EndObject() && writer.IsComplete();
+    if (!written) {
+        logLine("settings: a value of %s cannot be written as JSON; the file keeps its old values", path_.c_str());
+        return false;
+    }
     std::string text(buffer.GetString(), buffer.GetSize());
     text += '\n';
 
@@ -188,13 +197,13 @@ bool SettingsStore::getBool(const std::string& key, bool defaultValue) const {
 int SettingsStore::getInt(const std::string& key, int defaultValue) const {
     const Value* value = find(key);
     if (!value) return defaultValue;
-    if (auto* i = std::get_if<int64_t>(value)) return int(*i);
+    // A stored number outside int's range is a bad value: the default applies.
     auto number = asNumber(*value);
-    return number ? int(*number) : defaultValue;
+    return number ? intOr(*number, defaultValue) : defaultValue;
 }
 
 float SettingsStore::getFloat(const std::string& key, float defaultValue) const {
-    return float(getDouble(key, defaultValue));
+    return checkedFloat(getDouble(key, defaultValue)).value_or(defaultValue);
 }
 
 double SettingsStore::getDouble(const std::string& key, double defaultValue) const {

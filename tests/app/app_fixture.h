@@ -81,6 +81,7 @@ protected:
 
     // ---- looking
     stage::TestDriver& driver() { return *driver_; }
+    const stage::TestDriver& driver() const { return *driver_; }
     stage::Scene* scene() const { return driver_->scene(); }
     // The app's layer in the scene shown now, as `LayerT`; null when it is another screen.
     template <class LayerT>

@@ -50,9 +50,19 @@ void GameFixture::startRunPastCountdown() {
 }
 
 void GameFixture::endRun() {
-    game()->isNotPlaying = true;
-    game()->initEndingScene();
+    game()->endRunForTesting();
     stepFrames(1);
+}
+
+std::vector<stage::Node*> GameFixture::findAllShowing(const std::string& picture) const {
+    return driver().findAllShowing(picture);
+}
+
+stage::Node* GameFixture::findShowing(const std::string& picture) const { return driver().findVisibleShowing(picture); }
+
+bool GameFixture::tapPicture(const std::string& picture) {
+    stage::Node* node = findShowing(picture);
+    return node && tapNode(node);
 }
 
 void GameFixture::overlayFile(const std::string& relativePath, const std::string& contents) {

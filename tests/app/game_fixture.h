@@ -1,9 +1,12 @@
-// What the game tests share on top of the app fixture: open a game straight from the menu (as the
-// menu's fade would, without its timing), press start and wait out the countdown, lay files over
-// one game's content, and find the shell's screens by name.
+// What the game tests share on top of the app fixture: open game N straight from the menu (as the
+// menu's fade would, without its timing), press start and wait out the countdown, end a run through
+// the frame's test hook, find sprites by the picture or sheet frame they show and tap them, lay
+// files over one game's content, and find the frame's screens by name. Sounds heard, taps, back and
+// the virtual clock come from AppFixture. A game's own test adds an accessor for its class, as car().
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Classes/GameCar.h"
 #include "Classes/GameScene.h"
@@ -25,7 +28,7 @@ protected:
     void startRun();
     // startRun, then steps past the countdown (5 s).
     void startRunPastCountdown();
-    // Brings a game on to its ending as its own end of run would.
+    // Brings a game on to its ending as its own end of run would (the frame's test hook).
     void endRun();
 
     GameScene* game() const { return layer<GameScene>(); }
@@ -37,6 +40,14 @@ protected:
     // Writes a face picture into the writable directory: the generated one with `offset` appended as
     // its trailing byte.
     void writeFaceWithOffset(int picture, int8_t offset);
+
+    // ---- what a child sees, by picture
+    // Sprites showing the picture file or sheet frame `picture` (visible or not), and the first one
+    // visible on screen (null if none).
+    std::vector<stage::Node*> findAllShowing(const std::string& picture) const;
+    stage::Node* findShowing(const std::string& picture) const;
+    // Taps the centre of the first visible sprite showing `picture`; false when none is shown.
+    bool tapPicture(const std::string& picture);
 
     // First node called `name` below `root` (depth first), or null.
     static stage::Node* findNamed(stage::Node* root, const std::string& name);

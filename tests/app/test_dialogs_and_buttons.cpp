@@ -128,7 +128,7 @@ TEST_F(Dialogs, WithoutCallbackTheDelegateHearsAndSoundOffIsSilent) {
 
 TEST_F(Dialogs, ScaleMenuItemWithAMissingPictureIsInert) {
     int presses = 0;
-    auto* item = new ScaleMenuItem("image/main/no_such_button.png", [&](stage::Ref*) { ++presses; });
+    auto* item = ScaleMenuItem::create("image/main/no_such_button.png", [&](stage::Ref*) { ++presses; });
     EXPECT_TRUE(logged("____ ScaleMenuItem, IMAGE IS NOT CONSIST :: image/main/no_such_button.png"));
     EXPECT_EQ(item->getNormalImage(), nullptr);
     stage::Menu* buttons = stage::Menu::create({item});
@@ -142,7 +142,7 @@ TEST_F(Dialogs, ScaleMenuItemWithAMissingPictureIsInert) {
 
 TEST_F(Dialogs, MyMenuItemWithAnUnknownFrameIsInertToo) {
     int presses = 0;
-    auto* item = new MyMenuItem("no_such_frame.png", [&](stage::Ref*) { ++presses; });
+    auto* item = MyMenuItem::create("no_such_frame.png", [&](stage::Ref*) { ++presses; });
     stage::RefPtr<MyMenuItem> keep(item);
     EXPECT_TRUE(logged("____ MyMenuItem, IMAGE IS NOT CONSIST :: no_such_frame.png"));
     EXPECT_EQ(item->getNormalImage(), nullptr);
@@ -152,7 +152,7 @@ TEST_F(Dialogs, MyMenuItemWithAnUnknownFrameIsInertToo) {
 
 TEST_F(Dialogs, PressedButtonGrowsAboutItsCentreAndFiresOnceOnRelease) {
     int presses = 0;
-    auto* item = new ScaleMenuItem("image/toast/button.png", [&](stage::Ref*) { ++presses; });
+    auto* item = ScaleMenuItem::create("image/toast/button.png", [&](stage::Ref*) { ++presses; });
     ASSERT_NE(item->getSelectedImage(), nullptr);
     stage::Menu* buttons = stage::Menu::create({item});
     buttons->setPosition(0, 0);

@@ -9,8 +9,10 @@
 
 #include "Classes/GameFactory.h"
 #include "Classes/Util.h"
+#include "engine/assets/assets.h"
 #include "engine/base/ref.h"
 #include "engine/runtime/stage.h"
+#include "engine/runtime/test_driver.h"
 #include "engine/scene/color_layer.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
@@ -149,8 +151,8 @@ TEST_F(CarGame, AScriptedChildWinsAllTenCardsAndReachesTheEnding) {
     }
     ASSERT_TRUE(c->isEnding) << "no ending after " << kMaxSeconds << " s; cards won: " << c->cardsWon();
     EXPECT_EQ(c->cardsWon(), 10);
-    EXPECT_EQ(c->cardCount, 10);
-    stage::Menu* row = dynamic_cast<stage::Menu*>(c->coverLayer->getChildByTag(GameScene::kCardMenuTag));
+    EXPECT_EQ(c->cards().count(), 10);
+    stage::Menu* row = dynamic_cast<stage::Menu*>(c->coverLayer->getChildByTag(RewardCards::kCardMenuTag));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->getChildrenCount(), 10u);
     std::printf("scripted child won in %.1f s of play\n", frames / 60.0);
@@ -164,7 +166,7 @@ TEST_F(CarGame, ALetterOfAnotherSlotRestartsTheCountWithItself) {
     EXPECT_EQ(car()->letters.collectSlot, 1);
     EXPECT_EQ(car()->letters.collectLeft, 4);
     EXPECT_EQ(heardCount("sound/game_base_2.mp3"), 4);
-    EXPECT_EQ(car()->cardCount, 0);
+    EXPECT_EQ(car()->cards().count(), 0);
 }
 
 TEST_F(CarGame, FiveLettersOfOneSlotWinItsCardWithTheHappyFace) {
@@ -174,14 +176,14 @@ TEST_F(CarGame, FiveLettersOfOneSlotWinItsCardWithTheHappyFace) {
     EXPECT_TRUE(car()->letters.isDone(0));
     EXPECT_EQ(heardCount("game0_0_en/card_" + std::to_string(car()->letterOfSlot(0)) + ".mp3"), 1);
     stepSeconds(2.2f);
-    EXPECT_EQ(car()->cardCount, 1);
-    EXPECT_EQ(car()->cardValues[0], car()->letterOfSlot(0));
+    EXPECT_EQ(car()->cards().count(), 1);
+    EXPECT_EQ(car()->cards().won()[0].value, car()->letterOfSlot(0));
 }
 
 TEST_F(CarGame, AfterFiftyLettersOnlySlotsNotWonAreLaidOut) {
     GameCar* c = car();
     c->letters.spawnCount = 50;
-    for (int s = 0; s < 10; ++s) c->letters.letterDone[s] = s != 4;
+    for (int s = 0; s < 10; ++s) c->letters.slotDone[size_t(s)] = s != 4;
     // Make the next half due now.
     c->groupToggle = false;
     c->obstacleState[GameCar::kObstacleCount / 2 - 1].x = int(c->distance);
@@ -292,16 +294,19 @@ TEST_F(CarGame, TwoTapsTooCloseTogetherShowOneBurst) {
 TEST_F(CarGame, TheTenthCardEndsTheRunWhileTheNinthPopupIsStillShown) {
     GameCar* c = car();
     clearRoad();
+    // Eight cards already in their slots.
+    for (int k = 0; k < 8; ++k) c->showGetItemPopup(stage::Stage::get().assets()->sheets().frame("a.png"), k);
+    stepSeconds(2.1f);
+    clearRoad();
     c->letters.collectedTotal = 40;
-    for (int s = 0; s < 8; ++s) c->letters.letterDone[s] = true;
+    for (int s = 0; s < 8; ++s) c->letters.slotDone[size_t(s)] = true;
     c->letters.collectSlot = 8;
-    c->cardCount = 8;
     c->letters.collectLeft = 1;
     place(0, GameCar::kObstacleLetter, 250, 150, 8);
     for (int k = 0; k < 5; ++k) place(1 + k, GameCar::kObstacleLetter, 330 + 100 * k, 150, 9);
     ASSERT_TRUE(stepUntil([c] { return c->isGameOver; }, 2));
     int popups = 0;
-    for (Node* child : c->getChildren()) popups += child->getName() == GameScene::kCardPopupName ? 1 : 0;
+    for (Node* child : c->getChildren()) popups += child->getName() == RewardCards::kCardPopupName ? 1 : 0;
     EXPECT_EQ(popups, 2) << "the ninth card's popup is still up when the tenth ends the run";
     for (Sprite* obstacle : c->obstacles) EXPECT_EQ(obstacle->getOpacity(), 0);
 
@@ -314,7 +319,39 @@ TEST_F(CarGame, TheTenthCardEndsTheRunWhileTheNinthPopupIsStillShown) {
     ASSERT_TRUE(stepUntil([c] { return c->isEnding; }, 2.5f));
     stepFrames(1);
     EXPECT_NEAR(c->car->getPositionX(), GameCar::kCarX, 1);
-    EXPECT_EQ(c->cardCount, 10);
+    EXPECT_EQ(c->cards().count(), 10);
+}
+
+TEST_F(CarGame, HousesScrollPastOneAfterAnotherEachWithItsTwoPictures) {
+    clearRoad();
+    // The house on screen now (its centre inside the screen) and the picture it shows; -1 if none.
+    auto houseOnScreen = [this](bool* second = nullptr) {
+        for (int h : GameCar::kHouseNumbers) {
+            for (bool two : {false, true}) {
+                std::string frame = "1_" + std::to_string(h) + (two ? "_2" : "") + ".png";
+                for (Node* node : findAllShowing(frame)) {
+                    float x = stage::TestDriver::worldCentre(node).x;
+                    if (stage::TestDriver::isVisibleOnScreen(node) && x > 0 && x < 1024) {
+                        if (second) *second = two;
+                        return h;
+                    }
+                }
+            }
+        }
+        return -1;
+    };
+    ASSERT_TRUE(stepUntil([&] { return houseOnScreen() >= 0; }, 8)) << "the first house never comes";
+    int first = houseOnScreen();
+    std::set<bool> pictures;
+    for (int frame = 0; frame < 90; ++frame) {
+        bool second = false;
+        if (houseOnScreen(&second) == first) pictures.insert(second);
+        stepFrames(1);
+    }
+    EXPECT_EQ(pictures.size(), 2u) << "the house's two pictures take turns";
+    ASSERT_TRUE(stepUntil([&] { int now = houseOnScreen(); return now >= 0 && now != first; }, 12))
+        << "the next house is another one";
+    EXPECT_FALSE(logged("house_0"));
 }
 
 TEST_F(CarGame, MissingContentFolderStillPlaysWithEmptyCaptionsAndNoFace) {

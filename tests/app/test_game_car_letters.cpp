@@ -40,7 +40,7 @@ TEST(CarLetters, AfterFiftyLettersOnlyUnwonSlotsComeFiveAtATime) {
     CarLetters letters = startedRun();
     for (int c = 0; c < 50; ++c) letters.getNextItem();
     // Slots 0..9 won except 3 and 7: 3, 7, the eleventh slot, then round again from the lowest.
-    for (int s = 0; s < 10; ++s) letters.letterDone[s] = s != 3 && s != 7;
+    for (int s = 0; s < 10; ++s) letters.slotDone[size_t(s)] = s != 3 && s != 7;
     std::vector<int> expected;
     for (int slot : {3, 7, 10, 3, 7}) expected.insert(expected.end(), 5, slot);
     std::vector<int> got;
@@ -51,10 +51,10 @@ TEST(CarLetters, AfterFiftyLettersOnlyUnwonSlotsComeFiveAtATime) {
 TEST(CarLetters, WithEverySlotWonTheSpawnSlotStays) {
     CarLetters letters = startedRun();
     for (int c = 0; c < 50; ++c) letters.getNextItem();
-    letters.letterDone.fill(false);
-    letters.letterDone[10] = true;
+    letters.slotDone.assign(letters.slotDone.size(), false);
+    letters.slotDone[10] = true;
     for (int i = 0; i < 5; ++i) EXPECT_EQ(letters.getNextItem(), 0);
-    letters.letterDone.fill(true);
+    letters.slotDone.assign(letters.slotDone.size(), true);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(letters.getNextItem(), 0);
 }
 

@@ -2,8 +2,8 @@
 // music under the popup, and the ending's row of cards that pulse and can be shown again.
 #include <gtest/gtest.h>
 
+#include "Classes/AppSound.h"
 #include "Classes/CardScale.h"
-#include "Classes/GameSound.h"
 #include "Classes/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
@@ -33,14 +33,14 @@ protected:
     }
     int popupCount() const {
         int count = 0;
-        for (Node* child : game()->getChildren()) count += child->getName() == GameScene::kCardPopupName ? 1 : 0;
+        for (Node* child : game()->getChildren()) count += child->getName() == RewardCards::kCardPopupName ? 1 : 0;
         return count;
     }
     Sprite* wonCard(int slot) const {
-        return dynamic_cast<Sprite*>(game()->cardLayer->getChildByTag(GameScene::kWonCardTagBase + slot));
+        return dynamic_cast<Sprite*>(game()->cards().layer()->getChildByTag(RewardCards::kWonCardTagBase + slot));
     }
     stage::Menu* cardRow() const {
-        return dynamic_cast<stage::Menu*>(game()->coverLayer->getChildByTag(GameScene::kCardMenuTag));
+        return dynamic_cast<stage::Menu*>(game()->coverLayer->getChildByTag(RewardCards::kCardMenuTag));
     }
 };
 
@@ -52,24 +52,24 @@ TEST_F(GameCards, ACardGrowsInItsPopupThenFliesIntoTheFirstSlot) {
     EXPECT_EQ(popupCount(), 1);
     EXPECT_EQ(heardCount("game0_0_en/card_2.mp3"), 1);
     EXPECT_EQ(heardCount("sound/game_base_3.mp3"), 1);
-    EXPECT_FLOAT_EQ(audio().getMusicVolume(), GameSound::kMusicVolumeUnderPopup);
+    EXPECT_FLOAT_EQ(audio().getMusicVolume(), AppSound::kMusicVolumeUnderPopup);
     stepSeconds(0.9f);
     screenshot("car-card-popup");
 
     stepSeconds(0.2f);
     EXPECT_EQ(popupCount(), 0) << "the popup goes once the card has grown";
     ASSERT_NE(wonCard(0), nullptr);
-    EXPECT_EQ(g->cardCount, 1);
-    EXPECT_EQ(g->cardValues[0], 2);
+    EXPECT_EQ(g->cards().count(), 1);
+    EXPECT_EQ(g->cards().won()[0].value, 2);
 
     stepSeconds(1.1f);
     Sprite* card = wonCard(0);
-    Node* slot = g->cardLayer->getChildByTag(0);
+    Node* slot = g->cards().layer()->getChildByTag(0);
     ASSERT_NE(slot, nullptr);
     EXPECT_NEAR(card->getPositionX(), slot->getPositionX(), 0.5f);
     EXPECT_NEAR(card->getPositionY(), slot->getPositionY(), 0.5f);
     EXPECT_NEAR(card->getScaleX(), scale.slot, 1e-3);
-    EXPECT_FLOAT_EQ(audio().getMusicVolume(), GameSound::kMusicVolume);
+    EXPECT_FLOAT_EQ(audio().getMusicVolume(), AppSound::kMusicVolume);
 }
 
 TEST_F(GameCards, TwoQuickCardsShowTwoPopupsAndTakeSlotsInTheOrderTheirPopupsEnd) {
@@ -80,9 +80,9 @@ TEST_F(GameCards, TwoQuickCardsShowTwoPopupsAndTakeSlotsInTheOrderTheirPopupsEnd
     stepFrames(1);
     EXPECT_EQ(popupCount(), 2);
     stepSeconds(3);
-    EXPECT_EQ(g->cardCount, 2);
-    EXPECT_EQ(g->cardValues[0], 0);
-    EXPECT_EQ(g->cardValues[1], 1);
+    EXPECT_EQ(g->cards().count(), 2);
+    EXPECT_EQ(g->cards().won()[0].value, 0);
+    EXPECT_EQ(g->cards().won()[1].value, 1);
     ASSERT_NE(wonCard(0), nullptr);
     ASSERT_NE(wonCard(1), nullptr);
     EXPECT_TRUE(wonCard(0)->isFrameDisplayed(letterFrame('a')));
@@ -130,10 +130,10 @@ TEST_F(GameCards, TappingACardOfTheRowShowsItAgainAndStopsThePulsing) {
     ASSERT_TRUE(tapNode(row->getChildByTag(1)));
     stepFrames(1);
     EXPECT_EQ(heardCount("sound/ui_base_4.mp3"), 1);
-    Node* popup = g->getChildByTag(GameScene::kItemPopupTag);
+    Node* popup = g->getChildByTag(RewardCards::kItemPopupTag);
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->isVisible());
-    EXPECT_TRUE(g->itemPopupCard->isFrameDisplayed(letterFrame('l')));
+    EXPECT_TRUE(g->cards().itemPopupCard()->isFrameDisplayed(letterFrame('l')));
     const float endingScale = CardScale::forStyle(0).endingRow;
     for (Node* item : row->getChildren()) {
         EXPECT_FLOAT_EQ(item->getScaleX(), endingScale);
@@ -142,7 +142,7 @@ TEST_F(GameCards, TappingACardOfTheRowShowsItAgainAndStopsThePulsing) {
     EXPECT_FALSE(stage::Stage::get().isInTransition()) << "the card took the tap, not the restart";
     stepSeconds(2.1f);
     EXPECT_FALSE(popup->isVisible());
-    EXPECT_FLOAT_EQ(audio().getMusicVolume(), GameSound::kMusicVolume);
+    EXPECT_FLOAT_EQ(audio().getMusicVolume(), AppSound::kMusicVolume);
 }
 
 TEST_F(GameCards, WithSoundOffNoCardSoundAndTheMusicVolumeIsLeftAlone) {
@@ -153,5 +153,5 @@ TEST_F(GameCards, WithSoundOffNoCardSoundAndTheMusicVolumeIsLeftAlone) {
     EXPECT_EQ(heardCount("game0_0_en/card_16.mp3"), 0);
     EXPECT_EQ(heardCount("sound/game_base_3.mp3"), 0);
     EXPECT_FLOAT_EQ(audio().getMusicVolume(), 0);
-    EXPECT_EQ(game()->cardCount, 1);
+    EXPECT_EQ(game()->cards().count(), 1);
 }

@@ -14,7 +14,7 @@ using app_testing::GameFixture;
 class ContinuousPlay : public GameFixture {};
 
 TEST_F(ContinuousPlay, TenCarRunsInARowLeaveNoGrowthInLiveObjectsOrTextures) {
-    GameFactory::setMakerForTesting([](int) { return GameCar::createScene(); });
+    GameFactory::setMakerForTesting([](int) { return GameScene::createGameScene<GameCar>(0); });
     openGame(0);
     std::vector<int64_t> liveObjects;
     std::vector<size_t> textures;

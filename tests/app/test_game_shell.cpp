@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Classes/GameFactory.h"
+#include "Classes/PauseBox.h"
 #include "Classes/MainScene.h"
 #include "Classes/ToastBox.h"
 #include "Classes/Util.h"
@@ -39,7 +40,7 @@ stage::Scene* fakeGameScene(int index) {
 
 class GameShell : public GameFixture {
 protected:
-    Node* pauseBox() const { return findNamed(GameScene::kPauseBoxName); }
+    Node* pauseBox() const { return findNamed(PauseBox::kName); }
     Node* opening() const { return findNamed(GameScene::kOpeningLayerName); }
     bool narrationPlaying(const char* file) const {
         const stage::HeardSound* sound = lastHeard(file);
@@ -150,7 +151,7 @@ TEST_F(GameShell, PauseBoxFreezesPlayAndSoundSwitchWorksInside) {
     tap(pauseButton());
     stepFrames(1);
     int boxes = 0;
-    for (Node* child : c->getChildren()) boxes += child->getName() == GameScene::kPauseBoxName ? 1 : 0;
+    for (Node* child : c->getChildren()) boxes += child->getName() == PauseBox::kName ? 1 : 0;
     EXPECT_EQ(boxes, 1);
 
     stage::Vec2 cancelItem = box->convertToWorldSpace({243.5f, box->getContentSize().height / 2});
@@ -233,7 +234,7 @@ TEST_F(GameShell, ContinuousPlayWalksEveryIndexAndAfterTheLastOpensTheFirst) {
     // Every index opens a car game, so the walk goes through ten real game scenes.
     GameFactory::setMakerForTesting([&](int index) {
         asked.push_back(index);
-        return GameCar::createScene();
+        return GameScene::createGameScene<GameCar>(0);
     });
     openGame(0);
     asked.clear();

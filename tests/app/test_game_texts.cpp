@@ -41,7 +41,15 @@ TEST(GameTexts, BadOrMissingPartsLeaveCaptionsEmptyAndFacesOut) {
         {"placement too short", R"({"opText":"hi","opVal":[1,2,3,4]})", true, false},
         {"face number not an integer", R"({"opText":"hi","opVal":[1,2,3,4,0.5]})", true, false},
         {"placement holds a string", R"({"opText":"hi","opVal":[1,"2",3,4,0]})", true, false},
+        {"size beyond an int", R"({"opText":"hi","opVal":[1,2,1e300,4,0]})", true, false},
+        {"angle beyond an int", R"({"opText":"hi","opVal":[1,2,3,4294967297,0]})", true, false},
+        {"a number beyond a double", R"({"opText":"hi","opVal":[1,2,3,1.8e308,0]})", false, false},
     };
+    const std::string deep = R"({"opText":"hi","x":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    {
+        GameTexts texts = GameTexts::parse(deep, kHeight);
+        EXPECT_TRUE(texts.opText.empty()) << "nested 100000 deep: the whole file is broken";
+    }
     for (const Case& c : cases) {
         GameTexts texts = GameTexts::parse(c.json, kHeight);
         EXPECT_EQ(!texts.opText.empty(), c.opCaption) << c.name;

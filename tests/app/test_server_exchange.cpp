@@ -59,9 +59,9 @@ TEST_F(Exchange, RunningServiceIsReadIntoTheSharedStateAndItsPicturesFetched) {
     EXPECT_EQ(util().morePackage, "com.playroom.stories");
     EXPECT_EQ(host().countOf("initBannerJNI"), 1u);
     EXPECT_EQ(host().countOf("initInterstitialJNI"), 1u);
-    EXPECT_EQ(writableFiles(), (std::vector<std::string>{"more_app_icon.png", "video_channel.png"}));
+    EXPECT_EQ(writableFiles(), downloaded({"more_app_icon.png", "video_channel.png"}));
     // The saved pictures are the server's bytes.
-    EXPECT_EQ(fs::file_size(writableDir() + "video_channel.png"),
+    EXPECT_EQ(fs::file_size(CommonRPC::localImagePath("/video_channel.png")),
               fs::file_size(app_testing::assetsDir() + "/server/pictures/video_channel.png"));
 }
 
@@ -152,11 +152,14 @@ TEST_F(Exchange, EventComesBackOnlyAfterItsStoredTime) {
 }
 
 TEST_F(Exchange, PicturesAlreadyPresentAreNotFetchedAgain) {
-    for (const char* name : {"video_channel.png", "more_app_icon.png"}) std::ofstream(writableDir() + name) << "kept";
+    fs::create_directories(writableDir() + CommonRPC::kDownloadFolder);
+    for (const char* name : {"video_channel.png", "more_app_icon.png"}) {
+        std::ofstream(CommonRPC::localImagePath(std::string("/") + name)) << "kept";
+    }
     serveReply(kRunningReply, {"video_channel.png", "more_app_icon.png"});
     ASSERT_TRUE(runExchange());
     EXPECT_TRUE(pictureRequests().empty());
-    std::ifstream kept(writableDir() + "video_channel.png");
+    std::ifstream kept(CommonRPC::localImagePath("/video_channel.png"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
 }
 
@@ -166,7 +169,7 @@ TEST_F(Exchange, TwoAddressesOfOneFileNameCauseOneDownload) {
                {"video_channel.png"});
     ASSERT_TRUE(runExchange());
     EXPECT_EQ(pictureRequests().size(), 1u);
-    EXPECT_EQ(writableFiles(), std::vector<std::string>{"video_channel.png"});
+    EXPECT_EQ(writableFiles(), downloaded({"video_channel.png"}));
 }
 
 TEST_F(Exchange, HostilePictureNamesWriteNothingAnywhere) {

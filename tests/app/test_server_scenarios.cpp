@@ -121,7 +121,7 @@ TEST_P(ServerScenarios, ShowTheirPopupAskTheHostKeepTheirPicturesAndEndWithStatu
         EXPECT_EQ(menu->gameMenu->getChildrenCount(), 10u);
         EXPECT_EQ(menu->headerMenu->getChildrenCount(), 3u);
     }
-    EXPECT_EQ(writableFiles(), c.files);
+    EXPECT_EQ(writableFiles(), downloaded(c.files));
     // The exchange runs one request after another; the reports go out side by side, in any order.
     EXPECT_EQ(inTurn(paths(server().requests())), inTurn(c.requests));
     EXPECT_EQ(reports(paths(server().requests())), reports(c.requests));

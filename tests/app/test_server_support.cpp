@@ -118,6 +118,12 @@ std::vector<std::string> ServerFixture::paths(const std::vector<desktop::ServedR
     return list;
 }
 
+std::vector<std::string> ServerFixture::downloaded(const std::vector<std::string>& names) {
+    std::vector<std::string> paths;
+    for (const auto& name : names) paths.push_back(CommonRPC::kDownloadFolder + name);
+    return paths;
+}
+
 int ServerFixture::countOf(const std::vector<desktop::ServedRequest>& requests, const std::string& path) {
     return static_cast<int>(std::count_if(requests.begin(), requests.end(),
                                           [&](const desktop::ServedRequest& request) { return request.path == path; }));
@@ -126,8 +132,9 @@ int ServerFixture::countOf(const std::vector<desktop::ServedRequest>& requests, 
 std::vector<std::string> ServerFixture::writableFiles() const {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(writableDir(), error)) {
-        const std::string name = entry.path().filename().string();
+    for (const auto& entry : fs::recursive_directory_iterator(writableDir(), error)) {
+        if (entry.is_directory()) continue;
+        const std::string name = entry.path().lexically_relative(writableDir()).string();
         if (name.rfind("settings.json", 0) != 0) names.push_back(name);
     }
     std::sort(names.begin(), names.end());

@@ -49,8 +49,11 @@ protected:
     static std::vector<std::string> paths(const std::vector<desktop::ServedRequest>& requests);
     // How many requests went to `path`.
     static int countOf(const std::vector<desktop::ServedRequest>& requests, const std::string& path);
-    // Files now in the writable directory other than the settings, sorted.
+    // Files now in the writable directory and below it other than the settings, as paths relative
+    // to it, sorted.
     std::vector<std::string> writableFiles() const;
+    // `names` as paths of the download folder, relative to the writable directory.
+    static std::vector<std::string> downloaded(const std::vector<std::string>& names);
 
 private:
     testing_support::TempDir data_;

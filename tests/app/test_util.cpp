@@ -2,8 +2,12 @@
 // sound switch as the store and the audio see it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "Classes/AppSound.h"
+#include "Classes/GameKit.h"
 #include "Classes/PolicyPages.h"
 #include "Classes/ServerConfig.h"
 #include "Classes/Util.h"
@@ -100,14 +104,14 @@ TEST_F(UtilWithStore, SoundSwitchMutesByVolumeStoresAndFlushes) {
     EXPECT_FALSE(settings().hasUnsavedChanges());
     EXPECT_FALSE(savedSettings()->getBool("isBackSound", true));
     // Effects are not played at all while sound is off.
-    EXPECT_EQ(Util::playEffect("sound/ui_base_2.mp3"), stage::kNoEffect);
+    EXPECT_EQ(AppSound::playEffect("sound/ui_base_2.mp3"), stage::kNoEffect);
     EXPECT_EQ(heardCount("sound/ui_base_2.mp3"), 0);
 
     util->setIsBackground(true);
     EXPECT_FLOAT_EQ(audio().getMusicVolume(), 0.7f);
     EXPECT_FLOAT_EQ(audio().getEffectsVolume(), 0.8f);
     EXPECT_TRUE(savedSettings()->getBool("isBackSound", false));
-    Util::playEffect("sound/ui_base_2.mp3");
+    AppSound::playEffect("sound/ui_base_2.mp3");
     ASSERT_NE(lastHeard("sound/ui_base_2.mp3"), nullptr);
     EXPECT_FLOAT_EQ(lastHeard("sound/ui_base_2.mp3")->volume, 0.8f);
 }
@@ -226,6 +230,41 @@ TEST_F(UtilWithStore, ChangeSpineFaceDrawsTheWholeFacePictureIntoTheSlot) {
     const std::array<float, 8> whole{1, 1, 0, 1, 0, 0, 1, 0};
     EXPECT_EQ(slot->replacementUVs(), whole);
     EXPECT_TRUE(logged("changeSpineFace facePath === face0_2.png"));
+}
+
+TEST_F(UtilWithStore, ChangeSpineFaceDrawsAParentsOwnPictureOverTheShippedOne) {
+    auto* hero = skel::SkeletonNode::createWithFiles("story0_0_en/hero.json", "story0_0_en/hero.atlas");
+    ASSERT_NE(hero, nullptr);
+    stage::RefPtr<skel::SkeletonNode> keep(hero);
+    // The parent's picture: another real picture under the shipped name, in the writable folder.
+    std::string shipped = stage::Stage::get().files().fullPathForFilename("face0_3.png");
+    ASSERT_FALSE(shipped.empty());
+    std::filesystem::copy_file(shipped, writableDir() + "face0_2.png");
+
+    EXPECT_TRUE(Util::changeSpineFace(hero, 0, 2, "face0_0"));
+    skel::Slot* slot = hero->findSlot("face0_0");
+    const stage::Texture* face = slot->replacementTexture(slot->attachment());
+    stage::TextureStore& textures = stage::Stage::get().assets()->textures();
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face, textures.getTextureForKey(writableDir() + "face0_2.png"));
+    EXPECT_EQ(textures.getTextureForKey("face0_2.png"), nullptr) << "the shipped default is not even loaded";
+}
+
+TEST_F(UtilWithStore, FacesAndRecordedNameVoicesAreLookedUpWritableFolderFirst) {
+    struct Case {
+        std::string name;
+        std::function<std::string()> lookUp;
+    };
+    const std::vector<Case> cases = {
+        {"face0_4.png", [] { return Util::getFacePath(4); }},
+        {"face1_2.png", [] { return GameKit::facePicturePath(1, 2); }},
+        {"name0_0.wav", [] { return GameKit::nameVoicePath(0, 0); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.lookUp(), c.name) << "nothing in the writable folder: the bare name for the assets";
+        std::ofstream(writableDir() + c.name, std::ios::binary) << "the parent's own";
+        EXPECT_EQ(c.lookUp(), writableDir() + c.name) << c.name;
+    }
 }
 
 TEST_F(UtilWithStore, ChangeSpineFaceWithAnUnknownSlotChangesNothing) {

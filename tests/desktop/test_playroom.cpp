@@ -141,6 +141,17 @@ TEST_F(PlayroomTest, SceneStartsTheAppElsewhereOrSaysWhyItCannot) {
     EXPECT_NE(story.output.find("story"), std::string::npos) << story.output;
 }
 
+TEST_F(PlayroomTest, EndGameBringsTheShownGameToItsEndingAndFailsWhereNoGameIsPlayed) {
+    ProgramRun game = playroom("--offline --scene game:0 --script '" +
+                               script("wait 2.5\ntap 512 307\nwait 2\nend-game\nwait 0.5\nexpect-sound end.mp3\n"
+                                      "wait 1.5\nexpect-sound narr_ed.mp3\nshot ending\n") + "'");
+    EXPECT_EQ(game.status, 0) << game.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("shots/ending.png")));
+    ProgramRun menu = playroom("--offline --script '" + script("wait 0.5\nend-game\n") + "'");
+    EXPECT_EQ(menu.status, 3) << menu.output;
+    EXPECT_NE(menu.output.find("test.script:2:"), std::string::npos) << menu.output;
+}
+
 TEST_F(PlayroomTest, ACorruptSettingsFileIsSetAsideAndWhatTheAppStoresReachesTheFile) {
     std::filesystem::create_directories(dir.file("writable"));
     std::ofstream(dir.file("writable/settings.json")) << "{\"isBackSound\": tr";

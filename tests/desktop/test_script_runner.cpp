@@ -76,6 +76,7 @@ TEST_F(ScriptRunnerTest, AFailingExpectationStopsWithStatus3AndNamesTheLine) {
         {"expect-sound sound/click.mp3\n", "test.script:1:"},
         {"tap-tag 99\n", "test.script:1:"},
         {"tap-text Nowhere\n", "test.script:1:"},
+        {"wait 0.1\nend-game\n", "test.script:2:"},   // no game is being played
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.script), desktop::kExitFailedExpectation) << c.script;

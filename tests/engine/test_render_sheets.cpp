@@ -265,6 +265,54 @@ TEST_F(SheetTest, FramesWithBadNumbersAreSkippedAndTheRestLoads) {
     EXPECT_TRUE(logged("words.png has bad numbers"));
 }
 
+TEST_F(SheetTest, FramesOffsetOrSizedBeyondAnyPictureAreSkippedWithTheirReason) {
+    struct Case {
+        const char* what;
+        std::string frame;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"offset 1e30", "{{2,2},{30,28}}</string><key>offset</key><string>{1e30,0}", "far.png has bad numbers"},
+        {"offset past its frame", "{{2,2},{30,28}}</string><key>offset</key><string>{500,0}", "far.png is offset beyond"},
+        {"untrimmed size 1e30", "{{2,2},{30,28}}</string><key>sourceSize</key><string>{1e30,40}", "far.png has bad numbers"},
+        {"untrimmed size beyond a picture", "{{2,2},{30,28}}</string><key>sourceSize</key><string>{900000,40}",
+         "far.png is offset beyond"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        assets().sheets().removeAll();
+        log_.clear();
+        writeText("sheet.plist", sheetXml(pack(false), 2, "<key>far.png</key><dict><key>frame</key><string>" + c.frame +
+                                                               "</string></dict>"));
+        EXPECT_EQ(assets().sheets().addSheet("sheet.plist"), 2);
+        EXPECT_FALSE(assets().sheets().hasFrame("far.png"));
+        EXPECT_TRUE(logged(c.logLine));
+    }
+}
+
+TEST_F(SheetTest, APictureOfAnotherSizeThanTheSheetIsNamedInTheLog) {
+    pack(false);
+    writeText("sheet.plist", sheetXml(pack(false), 2));
+    writePicture("sheet.png", Image::filled(1, 1, {255, 0, 0, 255}));
+    EXPECT_EQ(assets().sheets().addSheet("sheet.plist"), 0);
+    EXPECT_TRUE(logged("its picture is 1x1, the sheet is laid out for 128x64"));
+}
+
+TEST_F(SheetTest, AnimationNumbersBeyondReasonFallBackToTheirDefaults) {
+    writeText("sheet.plist", sheetXml(pack(false), 2));
+    ASSERT_EQ(assets().sheets().addSheet("sheet.plist"), 2);
+    writeText("anims.plist",
+              "<plist><dict><key>animations</key><dict><key>spin</key><dict><key>delayPerUnit</key><real>1e300</real>"
+              "<key>loops</key><real>1e30</real><key>frames</key><array><dict><key>spriteframe</key><string>star.png"
+              "</string><key>delayUnits</key><real>-1e300</real></dict></array></dict></dict><key>properties</key>"
+              "<dict><key>format</key><integer>2</integer></dict></dict></plist>");
+    ASSERT_EQ(assets().animations().addAnimationsFile("anims.plist"), 1);
+    Animation* spin = assets().animations().animation("spin");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->getDelayPerUnit(), 0);
+    EXPECT_EQ(spin->getLoops(), 1u);
+}
+
 TEST_F(SheetTest, PremultipliedSheetsAreStraightenedAtLoad) {
     // One half-transparent red pixel stored premultiplied: (128, 0, 0, 128) means full red at half alpha.
     writePicture("pm.png", Image::filled(2, 2, {128, 0, 0, 128}));

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -176,3 +177,56 @@ TEST(SettingsStore, FlushCreatesTheWritableFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Settings files a careless edit or a broken disk could leave, and what each must keep.
+struct HostileSettings {
+    const char* name;
+    std::string text;
+    bool keepsConsent;  // the other values survive: the guardian is not asked again
+};
+
+std::vector<HostileSettings> hostileSettings() {
+    return {
+        {"100000 open brackets", std::string(100000, '['), false},
+        {"deep arrays under a key", "{\"isCheckPrivacy\": true, \"x\": " + std::string(5000, '[') + std::string(5000, ']') + "}", false},
+        {"a number beyond a double", "{\"isCheckPrivacy\": true, \"isBackSound\": false, \"x\": 1.8e308}", true},
+        {"an int far beyond int", "{\"isCheckPrivacy\": true, \"isBackSound\": false, \"x\": 1e300}", true},
+    };
+}
+
+}  // namespace
+
+TEST(SettingsStore, HostileFilesNeitherCrashNorLeaveAFileThatFailsToSave) {
+    for (const auto& c : hostileSettings()) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("settings.json");
+        writeFile(path, c.text);
+        {
+            SettingsStore store(path);
+            EXPECT_EQ(store.getBool("isCheckPrivacy", false), c.keepsConsent);
+            // Out of range for an int: the default, never a wrapped number.
+            EXPECT_EQ(store.getInt("x", 7), 7);
+            EXPECT_EQ(store.getFloat("x", 2.5f), 2.5f);
+            store.setInt("popup_index", 1);
+            ASSERT_TRUE(store.flush());
+        }
+        SettingsStore reopened(path);
+        EXPECT_EQ(reopened.getInt("popup_index", -1), 1) << readFile(path);
+        EXPECT_EQ(reopened.getBool("isCheckPrivacy", false), c.keepsConsent);
+        if (c.keepsConsent) {
+            EXPECT_FALSE(reopened.getBool("isBackSound", true));
+        }
+    }
+}
+
+TEST(SettingsStore, AStoredNumberTooLargeForAnIntOrAFloatReadsAsTheDefault) {
+    SettingsStore store;
+    store.setDouble("big", 4294967297.0);
+    store.setDouble("huge", 1e300);
+    EXPECT_EQ(store.getInt("big", -1), -1);
+    EXPECT_EQ(store.getFloat("huge", -1), -1);
+    EXPECT_EQ(store.getDouble("huge", -1), 1e300);
+}

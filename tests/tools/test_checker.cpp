@@ -32,6 +32,7 @@ const char* kManifest = R"({
      "animations": {"1": "idle", "2": "jump"}},
     {"path": "card_0.mp3", "kind": "effect", "tone": "pop", "seconds": 0.2},
     {"path": "/strings_game_en.xml", "kind": "strings", "entries": {"yes": "Yes", "no": "No"}},
+    {"path": "/myfont.ttf", "kind": "font", "from": ["/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"]},
     {"path": "strings.json", "kind": "json", "content": {"opText": "Go!", "edText": "Done!", "opVal": [300, 394, 110, 0, 0]},
      "fixed": ["opVal"]}
   ]
@@ -113,6 +114,60 @@ TEST_F(CheckerOnSmallTree, EachFaultIsReportedOnItsOwnLine) {
              writeFile(file("game0_0_en/strings.json"), R"({"opText": "Go!", "edText": "Done!", "opVal": [300, "394", 110, 0, 0]})");
          }, "game0_0_en/strings.json: key opVal value 2 should be a number"},
     };
+    // Damage that used to pass unseen, or to be blamed on another file.
+    auto setFirstOffset = [&](const std::string& offset) {
+        std::string plist = readFile(file("game0_0_en/data_item.plist"));
+        size_t at = plist.find("<key>offset</key>");
+        ASSERT_NE(at, std::string::npos);
+        size_t open = plist.find("<string>", at) + 8, close = plist.find("</string>", open);
+        plist.replace(open, close - open, offset);
+        writeFile(file("game0_0_en/data_item.plist"), plist);
+    };
+    std::vector<Fault> damage = {
+        {"JPEG cut short", [&] {
+             std::string jpeg = readFile(file("game0_0_en/bg.jpg"));
+             writeFile(file("game0_0_en/bg.jpg"), jpeg.substr(0, jpeg.size() * 2 / 3));
+         }, "game0_0_en/bg.jpg: unreadable: JPEG cut short"},
+        {"JPEG claiming 20000 x 20000", [&] {
+             std::string jpeg = readFile(file("game0_0_en/bg.jpg"));
+             size_t sof = jpeg.find("\xFF\xC0");
+             ASSERT_NE(sof, std::string::npos);
+             jpeg.replace(sof + 5, 4, "\x4E\x20\x4E\x20");
+             writeFile(file("game0_0_en/bg.jpg"), jpeg);
+         }, "game0_0_en/bg.jpg: unreadable: claims 20000x20000 pixels"},
+        {"PNG claiming 20000 x 20000", [&] {
+             std::string png = readFile(file("face0_1.png"));
+             png.replace(16, 8, std::string("\0\0\x4E\x20\0\0\x4E\x20", 8));
+             writeFile(file("face0_1.png"), png);
+         }, "face0_1.png: unreadable: claims 20000x20000 pixels"},
+        {"half a font", [&] {
+             std::string font = readFile(file("myfont.ttf"));
+             writeFile(file("myfont.ttf"), font.substr(0, font.size() / 2));
+         }, "myfont.ttf: unreadable: font cut short"},
+        {"sheet frame offset of 1e30", [&] { setFirstOffset("{1e30,0}"); },
+         "game0_0_en/data_item.plist: unreadable: frame \"a.png\" has no usable rectangle or numbers out of range"},
+        {"sheet frame offset beyond its frame", [&] { setFirstOffset("{500,0}"); },
+         "game0_0_en/data_item.plist: unreadable: sheet: game0_0_en/data_item.plist: frame a.png is offset beyond its untrimmed size"},
+        {"1 x 1 sheet picture", [&] {
+             content::Canvas(1, 1, {200, 100, 50, 255}).savePng(file("game0_0_en/data_item.png"));
+         }, "game0_0_en/data_item.png: wrong size: 1x1, game0_0_en/data_item.plist is laid out for "},
+        {"atlas region outside its page", [&] {
+             std::string atlas = readFile(file("game0_0_en/hero.atlas"));
+             size_t at = atlas.find("xy: ");
+             ASSERT_NE(at, std::string::npos);
+             atlas.replace(at, atlas.find('\n', at) - at, "xy: 5000, 5000");
+             writeFile(file("game0_0_en/hero.atlas"), atlas);
+         },
+         "game0_0_en/hero.atlas: unreadable: atlas: region "},
+        {"document nested 100000 deep", [&] {
+             writeFile(file("game0_0_en/strings.json"), "{\"opVal\": " + std::string(100000, '[') + "}");
+         }, "game0_0_en/strings.json: unreadable: not JSON (nested too deeply"},
+        {"WAV whose chunk size wraps to the same place", [&] {
+             std::string wav("RIFF\0\0\0\0WAVEjunk\xF8\xFF\xFF\xFF", 20);
+             writeFile(file("game0_0_en/card_0.mp3"), wav + std::string(64, '\0'));
+         }, "game0_0_en/card_0.mp3: unreadable: WAVE without format or data"},
+    };
+    faults.insert(faults.end(), damage.begin(), damage.end());
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.name);
         std::filesystem::remove_all(assets());

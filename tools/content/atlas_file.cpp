@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include "engine/base/checked_number.h"
+
 namespace content {
 namespace {
 
@@ -24,7 +26,7 @@ std::vector<std::string> splitValues(const std::string& s) {
 int toInt(const std::vector<std::string>& v, size_t i) {
     if (i >= v.size()) return 0;
     try {
-        return int(std::stod(v[i]));
+        return stage::intOr(std::stod(v[i]), 0);
     } catch (...) {
         return 0;
     }

@@ -1,8 +1,11 @@
 // MP3 frame walking, WAV header reading, PNG chunk walking.
 #include "tools/content/file_facts.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+
+#include "engine/base/checked_number.h"
 
 namespace content {
 namespace {
@@ -20,15 +23,18 @@ bool readWav(const std::vector<uint8_t>& b, SoundFacts& out, std::string& error)
         if (id == "fmt " && pos + 24 <= b.size()) {
             out.channels = le16(&b[pos + 10]);
             out.sampleRate = int(le32(&b[pos + 12]));
-            byteRate = int(le32(&b[pos + 16]));
+            byteRate = stage::intOr(double(le32(&b[pos + 16])), 0);
         } else if (id == "data") {
             if (byteRate <= 0) break;
-            uint32_t available = uint32_t(std::min<size_t>(size, b.size() - pos - 8));
+            size_t available = std::min<size_t>(size, b.size() - pos - 8);
             out.format = "wav";
             out.seconds = double(available) / byteRate;
             return true;
         }
-        pos += 8 + size + (size & 1);
+        // Sized in size_t: a chunk size near 4 GiB must move past the end, not wrap back to here.
+        size_t next = pos + 8 + size_t(size) + (size & 1);
+        if (next > b.size()) break;
+        pos = next;
     }
     error = "WAVE without format or data";
     return false;

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include <rapidjson/error/en.h>
+#include "engine/base/json_text.h"
 
 namespace content {
 namespace {
@@ -233,10 +233,9 @@ bool Catalogue::loadFile(const std::string& file) {
 
 bool Catalogue::loadText(const std::string& name, const std::string& jsonText) {
     rapidjson::Document doc;
-    doc.Parse(jsonText.c_str(), jsonText.size());
-    if (doc.HasParseError()) {
-        problems_.push_back(name + ": broken JSON at offset " + std::to_string(doc.GetErrorOffset()) + ": " +
-                            rapidjson::GetParseError_En(doc.GetParseError()));
+    std::string why;
+    if (!stage::parseJson(jsonText, doc, &why)) {
+        problems_.push_back(name + ": broken JSON: " + why);
         return false;
     }
     if (!doc.IsObject() || !doc.HasMember("files") || !doc["files"].IsArray()) {

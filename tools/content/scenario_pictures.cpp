@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/base/json_text.h"
+
 namespace content {
 namespace fs = std::filesystem;
 
@@ -42,8 +44,7 @@ void addScenarioPictures(content::Catalogue& catalogue, const std::string& scena
         std::stringstream text;
         text << in.rdbuf();
         rapidjson::Document doc;
-        doc.Parse(text.str().c_str());
-        if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("pictures") || !doc["pictures"].IsArray()) continue;
+        if (!stage::parseJson(text.str(), doc) || !doc.IsObject() || !doc.HasMember("pictures") || !doc["pictures"].IsArray()) continue;
         std::set<std::string> promotions = promotionPictures(doc);
         for (const auto& p : doc["pictures"].GetArray()) {
             if (!p.IsObject() || !p.HasMember("file") || !p["file"].IsString()) continue;

@@ -13,6 +13,8 @@
 
 #include <pugixml.hpp>
 
+#include "engine/base/checked_number.h"
+
 namespace content {
 namespace {
 
@@ -129,18 +131,28 @@ std::vector<float> numbersOf(const PValue* v) {
     return out;
 }
 
+// A whole pixel count; anything a picture cannot measure is out of range.
+bool toPixels(double v, int& out) {
+    constexpr double kLargest = 1 << 20;
+    if (!std::isfinite(v) || std::fabs(v) > kLargest) return false;
+    out = int(v);
+    return true;
+}
+
 bool readFrame(const std::string& name, const PValue& d, int format, SheetFrame& f) {
     f.name = name;
+    auto number = [&](const char* key, double fallback) { return d.get(key) ? d.get(key)->asNumber() : fallback; };
     if (format == 0) {
-        f.x = int(d.get("x") ? d.get("x")->asNumber() : 0);
-        f.y = int(d.get("y") ? d.get("y")->asNumber() : 0);
-        f.w = int(d.get("width") ? d.get("width")->asNumber() : 0);
-        f.h = int(d.get("height") ? d.get("height")->asNumber() : 0);
-        f.offsetX = float(d.get("offsetX") ? d.get("offsetX")->asNumber() : 0);
-        f.offsetY = float(d.get("offsetY") ? d.get("offsetY")->asNumber() : 0);
-        f.sourceW = std::abs(int(d.get("originalWidth") ? d.get("originalWidth")->asNumber() : f.w));
-        f.sourceH = std::abs(int(d.get("originalHeight") ? d.get("originalHeight")->asNumber() : f.h));
-        return f.w > 0 && f.h > 0;
+        bool ok = toPixels(number("x", 0), f.x) && toPixels(number("y", 0), f.y) && toPixels(number("width", 0), f.w) &&
+                  toPixels(number("height", 0), f.h) && toPixels(number("originalWidth", f.w), f.sourceW) &&
+                  toPixels(number("originalHeight", f.h), f.sourceH);
+        int offsetX = 0, offsetY = 0;
+        ok = ok && toPixels(number("offsetX", 0), offsetX) && toPixels(number("offsetY", 0), offsetY);
+        f.offsetX = float(number("offsetX", 0));
+        f.offsetY = float(number("offsetY", 0));
+        f.sourceW = std::abs(f.sourceW);
+        f.sourceH = std::abs(f.sourceH);
+        return ok && f.w > 0 && f.h > 0;
     }
     std::vector<float> rect, offset, source;
     if (format == 3) {
@@ -160,16 +172,17 @@ bool readFrame(const std::string& name, const PValue& d, int format, SheetFrame&
         f.rotated = format == 2 && d.get("rotated") && d.get("rotated")->asBool();
     }
     if (rect.size() != 4) return false;
-    f.x = int(rect[0]);
-    f.y = int(rect[1]);
-    f.w = int(rect[2]);
-    f.h = int(rect[3]);
+    if (!toPixels(rect[0], f.x) || !toPixels(rect[1], f.y) || !toPixels(rect[2], f.w) || !toPixels(rect[3], f.h))
+        return false;
+    int whole = 0;
     if (offset.size() == 2) {
+        if (!toPixels(offset[0], whole) || !toPixels(offset[1], whole)) return false;
         f.offsetX = offset[0];
         f.offsetY = offset[1];
     }
-    f.sourceW = source.size() == 2 ? int(source[0]) : f.w;
-    f.sourceH = source.size() == 2 ? int(source[1]) : f.h;
+    f.sourceW = f.w;
+    f.sourceH = f.h;
+    if (source.size() == 2 && (!toPixels(source[0], f.sourceW) || !toPixels(source[1], f.sourceH))) return false;
     return f.w > 0 && f.h > 0;
 }
 
@@ -239,23 +252,23 @@ bool readSheetPlist(const std::string& text, SheetFile& out, std::string& error)
     }
     out = SheetFile();
     const PValue* meta = root->get("metadata");
-    out.format = meta && meta->get("format") ? int(meta->get("format")->asNumber()) : 0;
+    out.format = meta && meta->get("format") ? stage::intOr(meta->get("format")->asNumber(), -1) : 0;
     if (out.format < 0 || out.format > 3) {
         error = "unknown layout format " + std::to_string(out.format);
         return false;
     }
     if (meta) {
         auto size = numbersOf(meta->get("size"));
-        if (size.size() == 2) {
-            out.textureW = int(size[0]);
-            out.textureH = int(size[1]);
+        if (size.size() == 2 && (!toPixels(size[0], out.textureW) || !toPixels(size[1], out.textureH))) {
+            error = "the sheet's picture size is out of range";
+            return false;
         }
         if (meta->get("textureFileName")) out.textureFile = meta->get("textureFileName")->text;
     }
     for (const auto& [name, value] : frames->dict) {
         SheetFrame f;
         if (value->type != "dict" || !readFrame(name, *value, out.format, f)) {
-            error = "frame \"" + name + "\" has no usable rectangle";
+            error = "frame \"" + name + "\" has no usable rectangle or numbers out of range";
             return false;
         }
         out.frames.push_back(f);

@@ -19,7 +19,8 @@ bool isKnownSymbol(const std::string& symbol) {
         "drum",    "rabbit", "bunny",     "hammer",  "basket",  "rocket",   "float",    "smoke",     "smog",    "flame",
         "fire",    "spark",  "effect",    "rainbow", "snow",    "snowflake", "shadow",  "bubble",    "think",   "hand",
         "book",    "gift",   "flower",    "tree",    "moon",    "sun",      "ad",       "megaphone", "pot",     "cooking",
-        "puzzle",  "search", "kid",       "bear",    "cat",     "dog",      "frog",     "magician",  "fox"};
+        "puzzle",  "search", "kid",       "bear",    "cat",     "dog",      "frog",     "magician",  "fox",
+        "airplane", "jet_flame"};
     return symbols.count(symbol) != 0;
 }
 
@@ -99,6 +100,27 @@ void drawSymbol(Canvas& c, const std::string& symbol, float cx, float cy, float 
         ol(polygon({{cx - s * 0.38f, cy - s * 0.02f}, {cx - s * 0.3f, cy - s * 0.3f}, {cx - s * 0.2f, cy - s * 0.3f}, {cx - s * 0.2f, cy}}),
            shade(col, -0.2f));
         c.fill(circle(cx + s * 0.25f, cy - s * 0.03f, s * 0.06f), {200, 235, 255, 255});
+    } else if (k == "airplane") {
+        // A side view flying right, 1.75 times as wide as high (for wide frames): open cockpit on
+        // top, left of the middle, where a pilot's head goes; propeller at the nose.
+        float h = s;
+        Rgba dark = shade(col, -0.25f);
+        ol(polygon({{cx - h * 0.8f, cy - h * 0.02f}, {cx - h * 0.86f, cy - h * 0.42f}, {cx - h * 0.68f, cy - h * 0.42f},
+                    {cx - h * 0.5f, cy - h * 0.04f}}),
+           dark);
+        ol(polygon({{cx - h * 0.86f, cy + h * 0.02f}, {cx - h * 0.6f, cy - h * 0.1f}, {cx + h * 0.55f, cy - h * 0.12f},
+                    {cx + h * 0.75f, cy}, {cx + h * 0.7f, cy + h * 0.2f}, {cx - h * 0.5f, cy + h * 0.22f}}),
+           col);
+        c.fill(ellipse(cx - h * 0.18f, cy - h * 0.1f, h * 0.22f, h * 0.06f), shade(col, -0.6f));
+        ol(polygon({{cx + h * 0.12f, cy - h * 0.1f}, {cx + h * 0.2f, cy - h * 0.3f}, {cx + h * 0.3f, cy - h * 0.11f}}),
+           withAlpha({200, 235, 255, 255}, 230));
+        ol(roundRect(cx - h * 0.35f, cy + h * 0.06f, h * 0.7f, h * 0.14f, h * 0.06f), dark);
+        ol(ellipse(cx + h * 0.78f, cy + h * 0.06f, h * 0.05f, h * 0.36f), {110, 110, 120, 255});
+        ol(circle(cx + h * 0.78f, cy + h * 0.06f, h * 0.07f), {255, 212, 59, 255});
+        for (float x : {-0.2f, 0.3f}) {
+            c.fill(capsule({cx + h * x, cy + h * 0.2f}, {cx + h * (x + 0.04f), cy + h * 0.36f}, h * 0.03f), kInk);
+            ol(circle(cx + h * (x + 0.04f), cy + h * 0.38f, h * 0.07f), {60, 60, 70, 255});
+        }
     } else if (k == "fish" || k == "whale") {
         float big = k == "whale" ? 1.f : 0.8f;
         ol(polygon({{cx + s * 0.2f * big, cy}, {cx + s * 0.48f, cy - s * 0.22f}, {cx + s * 0.48f, cy + s * 0.22f}}), shade(col, -0.2f));
@@ -184,6 +206,14 @@ void drawSymbol(Canvas& c, const std::string& symbol, float cx, float cy, float 
            {255, 140, 40, 255});
         c.fill(polygon({{cx, cy - s * 0.1f}, {cx + s * 0.14f, cy + s * 0.12f}, {cx + s * 0.08f, cy + s * 0.32f}, {cx - s * 0.08f, cy + s * 0.32f},
                         {cx - s * 0.14f, cy + s * 0.12f}}),
+               {255, 220, 60, 255});
+    } else if (k == "jet_flame") {
+        // A flame blowing out to the left, 1.6 times as wide as high (behind a boosted plane).
+        ol(polygon({{cx + s * 0.75f, cy - s * 0.3f}, {cx - s * 0.2f, cy - s * 0.42f}, {cx - s * 0.8f, cy}, {cx - s * 0.2f, cy + s * 0.42f},
+                    {cx + s * 0.75f, cy + s * 0.3f}}),
+           {255, 140, 40, 255});
+        c.fill(polygon({{cx + s * 0.75f, cy - s * 0.15f}, {cx, cy - s * 0.2f}, {cx - s * 0.4f, cy}, {cx, cy + s * 0.2f},
+                        {cx + s * 0.75f, cy + s * 0.15f}}),
                {255, 220, 60, 255});
     } else if (k == "spark" || k == "effect") {
         c.fill(star(cx, cy, s * 0.5f, s * 0.12f, 4, -90), withAlpha({255, 240, 140, 255}, 230));

@@ -65,9 +65,10 @@ bool EngineReaders::readSheet(const std::string& plist, const std::string& textu
     log_.clear();
     stage::ReleasePool::shared().drain();
     int added = sheets_->addSheet(plist, texture);
-    if (added <= 0) {
-        error = lastLog();
-        if (error.empty()) error = "the sheet holds no frames";
+    if (added <= 0 || !log_.empty()) {
+        // The first reason the store gave: what went wrong first.
+        error = log_.empty() ? "the sheet holds no frames" : log_.front();
+        log_.clear();
         return false;
     }
     // The store does not list names; the property list does.
@@ -86,14 +87,19 @@ bool EngineReaders::readSheet(const std::string& plist, const std::string& textu
     return true;
 }
 
-std::shared_ptr<skel::SkeletonData> EngineReaders::readSkeleton(const std::string& stem, std::string& error) {
+std::shared_ptr<skel::SkeletonData> EngineReaders::readSkeleton(const std::string& stem, std::string& error,
+                                                                std::string* culprit) {
+    std::string blamed;
+    if (!culprit) culprit = &blamed;
     std::string json = files_.getStringFromFile(stem + ".json");
     std::string atlasText = files_.getStringFromFile(stem + ".atlas");
     log_.clear();
+    *culprit = stem + ".json";
     if (json.empty()) {
         error = stem + ".json is missing or empty";
         return nullptr;
     }
+    *culprit = stem + ".atlas";
     if (atlasText.empty()) {
         error = stem + ".atlas is missing or empty";
         return nullptr;
@@ -109,11 +115,16 @@ std::shared_ptr<skel::SkeletonData> EngineReaders::readSkeleton(const std::strin
         stage::Image image;
         std::string why;
         if (!readPicture(page, image, why)) {
+            *culprit = page;
             error = "atlas page " + page + ": " + why;
             return nullptr;
         }
-        if (!atlas->settlePageSize(int(i), image.width, image.height, &error)) return nullptr;
+        if (!atlas->settlePageSize(int(i), image.width, image.height, &error)) {
+            error = "atlas: " + error;
+            return nullptr;
+        }
     }
+    *culprit = stem + ".json";
     auto data = skel::SkeletonJson::read(json, atlas, {}, &error);
     if (!data && error.empty()) error = "the skeleton does not load";
     return data;

@@ -37,11 +37,14 @@ public:
 
     // Decodes a picture file; false with `error`.
     bool readPicture(const std::string& path, stage::Image& out, std::string& error);
-    // Loads a sheet through the sheet store; `frames` lists every frame it holds.
+    // Loads a sheet through the sheet store; `frames` lists every frame it holds. A frame the store
+    // skips (bad numbers) fails the sheet, with the store's reason.
     bool readSheet(const std::string& plist, const std::string& texture, std::vector<FrameFacts>& frames,
                    std::string& error);
-    // Loads `stem`.json with `stem`.atlas and its page pictures.
-    std::shared_ptr<skel::SkeletonData> readSkeleton(const std::string& stem, std::string& error);
+    // Loads `stem`.json with `stem`.atlas and its page pictures; on failure `culprit` (when given)
+    // names the file at fault: the JSON, the atlas or a page picture.
+    std::shared_ptr<skel::SkeletonData> readSkeleton(const std::string& stem, std::string& error,
+                                                     std::string* culprit = nullptr);
     // Seconds of sound the app's mixer decodes from `path`; nullopt when it cannot play it.
     std::optional<double> soundLength(const std::string& path);
     std::string fullPath(const std::string& path) const;

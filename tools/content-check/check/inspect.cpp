@@ -9,6 +9,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "engine/base/json_text.h"
 #include "skeleton/atlas.h"
 #include "skeleton/inspect.h"
 #include "tools/content-check/check/engine_readers.h"
@@ -32,8 +33,8 @@ bool looksLikeSkeleton(const std::string& file) {
     bool ok = false;
     auto bytes = content::readFileBytes(file, ok);
     rapidjson::Document doc;
-    doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return ok && !doc.HasParseError() && doc.IsObject() && doc.HasMember("bones");
+    return ok && stage::parseJson({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, doc) && doc.IsObject() &&
+           doc.HasMember("bones");
 }
 
 

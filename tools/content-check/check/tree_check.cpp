@@ -9,6 +9,9 @@
 #include <pugixml.hpp>
 #include <rapidjson/document.h>
 
+#include "engine/assets/font_file.h"
+#include "engine/base/checked_number.h"
+#include "engine/base/json_text.h"
 #include "skeleton/animation.h"
 #include "tools/content-check/check/engine_readers.h"
 #include "tools/content/file_facts.h"
@@ -80,6 +83,7 @@ struct Checker {
         std::string texturePath = folder.empty() ? texture : folder + "/" + texture;
         bool havePlist = present(e.path), haveTexture = present(texturePath);
         if (!havePlist || !haveTexture || !formatMatches(texturePath, e.path)) return;
+        if (!pictureFitsSheet(e.path, texturePath)) return;
         std::vector<FrameFacts> frames;
         std::string error;
         if (!readers.readSheet(e.path, texturePath, frames, error)) return report(e.path, "unreadable: " + error);
@@ -95,9 +99,11 @@ struct Checker {
                 report(e.path, "missing frame " + name);
                 continue;
             }
-            if (w.HasMember("size") && w["size"].IsArray() && w["size"].Size() == 2) {
+            if (w.HasMember("size") && w["size"].IsArray() && w["size"].Size() == 2 && w["size"][0].IsInt() &&
+                w["size"][1].IsInt()) {
+                // Frame sizes are bounded by the sheet store, so these products cannot overflow.
                 int ew = w["size"][0].GetInt(), eh = w["size"][1].GetInt();
-                int fw = int(it->second->sourceW), fh = int(it->second->sourceH);
+                int fw = stage::intOr(it->second->sourceW, 0), fh = stage::intOr(it->second->sourceH, 0);
                 if (fw * 2 < ew || fw > ew * 2 || fh * 2 < eh || fh > eh * 2)
                     report(e.path, "wrong size of frame " + name + ": " + std::to_string(fw) + "x" + std::to_string(fh) +
                                        ", expected about " + std::to_string(ew) + "x" + std::to_string(eh));
@@ -105,13 +111,37 @@ struct Checker {
         }
     }
 
+    // The sheet's picture has the size the sheet is laid out for; reported on the picture when not.
+    bool pictureFitsSheet(const std::string& plist, const std::string& texturePath) {
+        bool ok = false;
+        auto bytes = content::readFileBytes(full(plist), ok);
+        content::SheetFile layout;
+        std::string error;
+        if (!ok || !content::readSheetPlist(std::string(bytes.begin(), bytes.end()), layout, error)) {
+            report(plist, "unreadable: " + error);
+            return false;
+        }
+        stage::Image image;
+        if (!readers.readPicture(texturePath, image, error)) {
+            report(texturePath, "unreadable: " + error);
+            return false;
+        }
+        if (layout.textureW > 0 && (image.width != layout.textureW || image.height != layout.textureH)) {
+            report(texturePath, "wrong size: " + std::to_string(image.width) + "x" + std::to_string(image.height) + ", " +
+                                    plist + " is laid out for " + std::to_string(layout.textureW) + "x" +
+                                    std::to_string(layout.textureH));
+            return false;
+        }
+        return true;
+    }
+
     void skeleton(const content::Entry& e) {
         bool ok = present(e.path + ".json");
         ok = present(e.path + ".atlas") && ok;
         if (!ok) return;
-        std::string error;
-        auto data = readers.readSkeleton(e.path, error);
-        if (!data) return report(e.path + ".json", "unreadable: " + error);
+        std::string error, culprit;
+        auto data = readers.readSkeleton(e.path, error, &culprit);
+        if (!data) return report(culprit, "unreadable: " + error);
         if (const content::Json* an = e.member("animations"); an && an->IsObject())
             for (const auto& m : an->GetObject()) {
                 const skel::Animation* a = data->findAnimation(m.name.GetString());
@@ -147,6 +177,9 @@ struct Checker {
 
     void font(const content::Entry& e) {
         if (!present(e.path)) return;
+        bool ok = false;
+        std::string why;
+        if (!stage::isWholeFont(content::readFileBytes(full(e.path), ok), &why)) return report(e.path, "unreadable: " + why);
         if (!TTF_WasInit()) TTF_Init();
         TTF_Font* f = TTF_OpenFont(full(e.path).c_str(), 20);
         if (!f) return report(e.path, std::string("unreadable: ") + TTF_GetError());
@@ -190,8 +223,10 @@ struct Checker {
         bool ok = false;
         auto bytes = content::readFileBytes(full(e.path), ok);
         rapidjson::Document doc;
-        doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (doc.HasParseError() || !doc.IsObject()) return report(e.path, "unreadable: not a JSON object");
+        std::string why;
+        if (!stage::parseJson({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, doc, &why))
+            return report(e.path, "unreadable: not JSON (" + why + ")");
+        if (!doc.IsObject()) return report(e.path, "unreadable: not a JSON object");
         std::vector<std::string> keys;
         if (const content::Json* k = e.member("keys"); k && k->IsArray()) {
             for (const auto& v : k->GetArray())

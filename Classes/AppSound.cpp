@@ -1,34 +1,42 @@
-#include "Classes/GameSound.h"
+#include "Classes/AppSound.h"
 
 #include "Classes/Util.h"
 #include "engine/runtime/stage.h"
 
-stage::Audio* GameSound::audio() { return stage::Stage::get().audio(); }
+stage::Audio* AppSound::audio() { return stage::Stage::get().audio(); }
 
-stage::EffectId GameSound::playEffect(const std::string& file) {
+stage::EffectId AppSound::playEffect(const std::string& file) {
     stage::Audio* a = audio();
     if (!a || !Util::getInstance()->isBackSound) return stage::kNoEffect;
     return a->playEffect(file, false, 1.0f);
 }
 
-void GameSound::preloadEffect(const std::string& file) {
+void AppSound::preloadEffect(const std::string& file) {
     if (stage::Audio* a = audio()) a->preloadEffect(file);
 }
 
-void GameSound::playMusic(const std::string& file, bool loop) {
+void AppSound::playMusic(const std::string& file, bool loop) {
     if (stage::Audio* a = audio()) a->playMusic(file, loop);
 }
 
-void GameSound::stopMusic() {
+void AppSound::stopMusic() {
     if (stage::Audio* a = audio()) a->stopMusic();
 }
 
-void GameSound::setMusicVolumeIfSoundOn(float volume) {
+void AppSound::setMusicVolumeIfSoundOn(float volume) {
     stage::Audio* a = audio();
     if (a && Util::getInstance()->isBackSound) a->setMusicVolume(volume);
 }
 
-void GameSound::stopAll() {
+void AppSound::applyVolumes() {
+    bool on = Util::getInstance()->isBackSound;
+    if (stage::Audio* a = audio()) {
+        a->setMusicVolume(on ? kMusicVolume : 0.0f);
+        a->setEffectsVolume(on ? kEffectsVolume : 0.0f);
+    }
+}
+
+void AppSound::stopAll() {
     if (stage::Audio* a = audio()) {
         a->stopMusic();
         a->stopAllEffects();
@@ -40,10 +48,10 @@ void GameSound::stopAll() {
     if (stage::Audio* a = audio()) a->stopAllEffects();
 }
 
-void GameSound::pauseAll() {
+void AppSound::pauseAll() {
     if (stage::Audio* a = audio()) a->pauseAll();
 }
 
-void GameSound::resumeAll() {
+void AppSound::resumeAll() {
     if (stage::Audio* a = audio()) a->resumeAll();
 }

@@ -1,0 +1,141 @@
+#include "Classes/GameKit.h"
+
+#include <cstdio>
+
+#include "Classes/Util.h"
+#include "engine/actions/actions.h"
+#include "engine/assets/assets.h"
+#include "engine/base/log.h"
+#include "engine/runtime/stage.h"
+#include "engine/scene/label.h"
+#include "engine/scene/sprite.h"
+
+using namespace stage;
+
+namespace GameKit {
+
+namespace {
+
+constexpr const char* kCaptionFont = "myfont.ttf";
+constexpr float kCaptionSize = 36;
+constexpr float kCaptionLineHeight = 45;
+constexpr int kStarFrames = 10;
+constexpr float kStarFrameSeconds = 0.05f;
+constexpr float kStarBurstScale = 1.2f;
+constexpr float kFaceFrameSide = 256;
+constexpr const char* kInterfaceSheets[] = {"img_box", "img_effect", "img_icon", "data_game"};
+
+Assets* assets() { return Stage::get().assets(); }
+
+std::string numbered(const char* format, int a, int b) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, a, b);
+    return name;
+}
+
+}  // namespace
+
+// ---- content paths
+
+std::string gameLabel(int gameIndex) {
+    const Util* util = Util::getInstance();
+    char label[64];
+    std::snprintf(label, sizeof label, "%d_%d%s", util->gameSubject, gameIndex, util->languageSuffix.c_str());
+    return label;
+}
+
+std::string gameFolder(int gameIndex) { return "game" + gameLabel(gameIndex) + "/"; }
+
+// ---- writable folder first
+
+std::string writableFirst(const std::string& name) {
+    Assets* a = assets();
+    if (!a) return name;
+    const std::string candidate = a->files().getWritablePath() + name;
+    return a->files().isFileExist(candidate) ? candidate : name;
+}
+
+std::string facePicturePath(int set, int picture) { return writableFirst(numbered("face%d_%d.png", set, picture)); }
+
+std::string nameVoicePath(int set, int n) { return writableFirst(numbered("name%d_%d.wav", set, n)); }
+
+// ---- sheets and animations
+
+bool loadSheet(const std::string& stem) {
+    Assets* a = assets();
+    // The store logs a missing or broken sheet itself.
+    return a && a->sheets().addSheet(stem + ".plist", stem + ".png") > 0;
+}
+
+void loadSheets(const std::string& folder, const std::vector<std::string>& stems) {
+    for (const std::string& stem : stems) loadSheet(folder + stem);
+}
+
+void loadSharedInterface() {
+    for (const char* stem : kInterfaceSheets) loadSheet(stem);
+    Assets* a = assets();
+    if (!a) return;
+    std::vector<std::string> stars;
+    for (int i = 0; i < kStarFrames; ++i) stars.push_back("effectStar" + std::to_string(i) + ".png");
+    if (Animation* burst = Animation::createWithFrameNames(a->sheets(), stars, kStarFrameSeconds, 1)) {
+        a->animations().addAnimation(burst, kStarBurstAnimation);
+    }
+}
+
+// ---- sprites
+
+Sprite* spriteOrEmpty(const std::string& file) {
+    if (Sprite* sprite = Sprite::create(file)) return sprite;
+    logLine("GameKit: picture %s is missing; left out", file.c_str());
+    return Sprite::create();
+}
+
+Sprite* frameSpriteOrEmpty(const std::string& frame) {
+    if (Sprite* sprite = Sprite::createWithFrameName(frame)) return sprite;
+    logLine("GameKit: frame %s is missing; left out", frame.c_str());
+    return Sprite::create();
+}
+
+Sprite* showStarBurst(Node* parent, Vec2 pos, int z) {
+    Animation* stars = assets() ? assets()->animations().animation(kStarBurstAnimation) : nullptr;
+    Animate* burst = stars ? Animate::create(stars) : nullptr;
+    if (!burst || !parent) return nullptr;
+    Sprite* sprite = Sprite::create();
+    sprite->setScale(kStarBurstScale);
+    sprite->setPosition(pos);
+    sprite->runAction(Sequence::create({burst, RemoveSelf::create()}));
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+// ---- faces
+
+std::string faceFrameName(int n) { return "face" + std::to_string(n); }
+
+void registerFaceFrames(const std::vector<int>& pictures, float baseY, float factor, float* faceY) {
+    Assets* a = assets();
+    if (!a) return;
+    for (int n : pictures) {
+        std::string path = Util::getFacePath(n);
+        if (faceY) faceY[n] = baseY - factor * float(Util::getFaceOffset(path));
+        Texture* texture = a->textures().addImage(path);
+        if (!texture) {
+            logLine("GameKit: face picture %s is missing", path.c_str());
+            continue;
+        }
+        a->sheets().addFrame(SpriteFrame::createWithTexture(texture, {0, 0, kFaceFrameSide, kFaceFrameSide}),
+                             faceFrameName(n));
+    }
+}
+
+// ---- captions
+
+Label* makeCaption(const std::string& text) {
+    Label* label = Label::create(text, kCaptionFont, kCaptionSize, {}, TextHAlignment::Center);
+    label->enableOutline({0, 0, 0, 255}, 2);
+    label->enableShadow({0, 0, 0, 255}, {0, -3}, 0);
+    label->setLineHeight(kCaptionLineHeight);
+    return label;
+}
+
+}  // namespace GameKit

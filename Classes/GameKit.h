@@ -1,0 +1,76 @@
+// The game kit: one home for what several games (and the story player) need, as free functions.
+// Content paths, sheets by name, the sprite-or-empty pattern, face frames with their offset byte,
+// the writable-folder-first lookup of faces and recorded name voices, captions, the shuffle, the
+// shared interface sheets and the star burst. Sounds go through AppSound, the touch debounce through
+// TouchGate. Everything here survives missing content: a missing file gives an empty sprite, a
+// skipped frame or an empty path, with a log line, never a crash.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/geometry.h"
+#include "engine/base/random.h"
+
+namespace stage {
+class Label;
+class Node;
+class Sprite;
+}  // namespace stage
+
+namespace GameKit {
+
+// ---- content paths
+// "%d_%d%s": the subject, game `gameIndex` and the language suffix (content folder, analytics label).
+std::string gameLabel(int gameIndex);
+// The content folder of game `gameIndex`: "game%d_%d%s/".
+std::string gameFolder(int gameIndex);
+
+// ---- writable folder first (a parent's own pictures and recordings win over the shipped ones)
+// The writable directory's copy of `name` when one is there, else `name` for the asset search paths.
+std::string writableFirst(const std::string& name);
+// "face<set>_<picture>.png", looked up writable folder first.
+std::string facePicturePath(int set, int picture);
+// The recorded name voice "name<set>_<n>.wav", looked up writable folder first.
+std::string nameVoicePath(int set, int n);
+
+// ---- sheets and animations
+// Loads the sheet `stem`.plist with `stem`.png into the sheet store; false (logged) when missing.
+bool loadSheet(const std::string& stem);
+// Loads each sheet of `stems` from `folder` (a game's content folder).
+void loadSheets(const std::string& folder, const std::vector<std::string>& stems);
+// The interface sheets every game and the story player's opener share ("img_box", "img_effect",
+// "img_icon", "data_game") and the star-burst animation "effect_anim" made from them; needs no game.
+void loadSharedInterface();
+// Name of the star-burst animation: "effectStar0.png" .. "effectStar9.png", 0.05 s each, once.
+inline constexpr const char* kStarBurstAnimation = "effect_anim";
+
+// ---- sprites
+// The picture `file`, or an empty sprite (logged) so a scene still builds without it.
+stage::Sprite* spriteOrEmpty(const std::string& file);
+// The sheet frame `frame`, or an empty sprite (logged).
+stage::Sprite* frameSpriteOrEmpty(const std::string& frame);
+// The star burst at `pos` (in `parent`'s space) at z `z`: "effect_anim" scaled 1.2, then removed.
+// Returns the burst sprite, or null when the animation is not loaded.
+stage::Sprite* showStarBurst(stage::Node* parent, stage::Vec2 pos, int z);
+
+// ---- faces
+// Sprite-frame name of face picture `n` ("face%d").
+std::string faceFrameName(int n);
+// For each picture n of `pictures`, registers the frame "face<n>" cut (0, 0, 256, 256) from the
+// child's face picture n (set 0, writable first) and sets faceY[n] = baseY - factor * b, b being the
+// picture file's trailing byte as a signed number. A missing picture is skipped (logged).
+void registerFaceFrames(const std::vector<int>& pictures, float baseY, float factor, float* faceY);
+
+// ---- captions
+// The shell's caption look: "myfont.ttf" 36, centred, black outline 2, shadow (0, -3), line 45.
+stage::Label* makeCaption(const std::string& text);
+
+// ---- random
+// Uniform shuffle with the engine's random source (so --seed repeats it).
+template <class Container>
+void shuffle(Container& values) {
+    for (int i = int(values.size()) - 1; i > 0; --i) std::swap(values[i], values[stage::randomInt() % (i + 1)]);
+}
+
+}  // namespace GameKit
