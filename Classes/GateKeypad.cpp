@@ -73,7 +73,7 @@ bool GateKeypad::initWithArea(stage::Size area, DigitPressed onDigit) {
 }
 
 void GateKeypad::addKey(stage::Menu* menu, int digit, stage::Vec2 centre) {
-    auto* key = new ScaleMenuItem(std::string(kFolder) + "key.png", [this, digit](stage::Ref*) {
+    auto* key = ScaleMenuItem::create(std::string(kFolder) + "key.png", [this, digit](stage::Ref*) {
         if (onDigit_) onDigit_(digit);
     });
     key->setTag(kTagKeyBase + digit);

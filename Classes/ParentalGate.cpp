@@ -1,5 +1,6 @@
 #include "Classes/ParentalGate.h"
 
+#include "Classes/AppSound.h"
 #include "Classes/GateKeypad.h"
 #include "Classes/Util.h"
 #include "engine/base/log.h"
@@ -124,12 +125,12 @@ void ParentalGate::onDigit(int digit) {
             finish(true);
             break;
         case GateChallenge::Outcome::Wrong:
-            Util::playEffect(kWrongSound);
+            AppSound::playEffect(kWrongSound);
             keypad_->shakeSlots();
             showQuestion(words_.wrong());
             break;
         case GateChallenge::Outcome::Refused:
-            Util::playEffect(kWrongSound);
+            AppSound::playEffect(kWrongSound);
             finish(false);
             break;
     }
