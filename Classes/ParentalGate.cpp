@@ -23,15 +23,32 @@ constexpr float kWordsBelowTop = 166;
 constexpr float kCloseInset = 40;
 constexpr float kTextWidth = 560;
 
+// `action`, run only while `owner` is still on screen.
+ParentalGate::Action whileShown(stage::Node* owner, ParentalGate::Action action) {
+    if (!action) return action;
+    return [kept = stage::RefPtr<stage::Node>(owner), action = std::move(action)] {
+        if (!kept || kept->isRunning()) action();
+    };
+}
+
+// The app's layer of the running scene, where popups go so the back key can find them.
+stage::Node* runningLayer() {
+    stage::Scene* scene = stage::Stage::get().getRunningScene();
+    if (!scene) return nullptr;
+    return scene->getChildren().empty() ? scene : scene->getChildren().front();
+}
+
 }  // namespace
 
-void ParentalGate::guard(Action onPassed, Action onClosed) {
+void ParentalGate::guard(stage::Node* owner, Action onPassed, Action onClosed) {
     if (!Util::isParentalGateOn()) {
         if (onPassed) onPassed();
         return;
     }
-    stage::Scene* scene = stage::Stage::get().getRunningScene();
-    if (!scene) return;
+    onPassed = whileShown(owner, std::move(onPassed));
+    onClosed = whileShown(owner, std::move(onClosed));
+    stage::Node* layer = runningLayer();
+    if (!layer) return;
     if (shown()) {
         stage::logLine("parental gate: already open, the second request is dropped");
         return;
@@ -40,12 +57,12 @@ void ParentalGate::guard(Action onPassed, Action onClosed) {
     if (!gate) return;
     gate->setAnchorPoint({0, 0});
     gate->setPosition(0, 0);
-    scene->addChild(gate, kZOrder, kTag);
+    layer->addChild(gate, kZOrder, kTag);
 }
 
 ParentalGate* ParentalGate::shown() {
-    stage::Scene* scene = stage::Stage::get().getRunningScene();
-    return scene ? dynamic_cast<ParentalGate*>(scene->getChildByTag(kTag)) : nullptr;
+    stage::Node* layer = runningLayer();
+    return layer ? dynamic_cast<ParentalGate*>(layer->getChildByTag(kTag)) : nullptr;
 }
 
 ParentalGate* ParentalGate::create(Action onPassed, Action onClosed) {

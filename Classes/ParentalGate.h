@@ -31,11 +31,12 @@ public:
     static constexpr int kTagRequest = 111;
     static constexpr const char* kWrongSound = "sound/ui_base_1.mp3";
 
-    // Runs `onPassed` once a grown-up has passed a gate shown on top of the running scene, or at
-    // once while the gate is off. Closing the gate runs `onClosed` (when given) instead. While a gate
-    // is open a second request is dropped.
-    static void guard(Action onPassed, Action onClosed = {});
-    // The gate open in the running scene, or null.
+    // Runs `onPassed` once a grown-up has passed a gate shown on top of the running scene's layer, or at
+    // once while the gate is off. Closing the gate runs `onClosed` (when given) instead. Both run only
+    // while `owner` (the screen or popup whose button asked) is still on screen; it is kept alive
+    // until then. While a gate is open a second request is dropped.
+    static void guard(stage::Node* owner, Action onPassed, Action onClosed = {});
+    // The gate open on the running scene's layer, or null.
     static ParentalGate* shown();
 
     // An autoreleased gate; guard() is the way in.

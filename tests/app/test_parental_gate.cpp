@@ -10,9 +10,10 @@
 #include "Classes/Util.h"
 #include "engine/base/random.h"
 #include "engine/store/settings_store.h"
-#include "tests/app/gate_fixture.h"
+#include "tests/app/game_fixture.h"
+#include "tests/app/gate_answers.h"
 
-using app_testing::GateFixture;
+using namespace app_testing;
 
 TEST(GateChallengeRules, AsksForThreeDifferentDigitsSoOneKeyPressedOverAndOverNeverPasses) {
     stage::randomSeed(7);
@@ -52,15 +53,15 @@ TEST(GateChallengeRules, TheRightDigitsInOrderPass) {
     EXPECT_EQ(challenge.enter(d[2]), GateChallenge::Outcome::Passed) << "a late key changes nothing";
 }
 
-class ParentalGateOverMenu : public GateFixture {
+class ParentalGateOverMenu : public GameFixture {
 protected:
     void SetUp() override {
-        GateFixture::SetUp();
+        GameFixture::SetUp();
         menu = launchToMenu();
         ASSERT_NE(menu, nullptr);
     }
     void guard() {
-        ParentalGate::guard([this] { ++passed; }, [this] { ++closed; });
+        ParentalGate::guard(menu, [this] { ++passed; }, [this] { ++closed; });
         stepFrames(1);
     }
     MainScene* menu = nullptr;
@@ -70,22 +71,22 @@ protected:
 
 TEST_F(ParentalGateOverMenu, AsksForThreeDigitsAsWordsAndPassingRunsTheActionOnce) {
     guard();
-    ASSERT_NE(gate(), nullptr);
+    ASSERT_NE(shownGate(), nullptr);
     EXPECT_NE(findByText("For grown-ups"), nullptr);
     EXPECT_NE(findByText("Please tap these numbers:"), nullptr);
-    const GateChallenge::Digits asked = gate()->challenge().digits();
+    const GateChallenge::Digits asked = shownGate()->challenge().digits();
     static const char* kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
     EXPECT_EQ(gateWords(), std::string(kWords[asked[0]]) + ", " + kWords[asked[1]] + ", " + kWords[asked[2]]);
     screenshot("parental-gate");
     std::vector<int> digits = askedDigits();
-    ASSERT_TRUE(tapKeys({digits[0], digits[1]}));
+    ASSERT_TRUE(tapGateKeys(driver(), {digits[0], digits[1]}));
     EXPECT_NE(findByText(std::to_string(digits[1])), nullptr);
     EXPECT_EQ(passed, 0) << "nothing before the last digit";
-    ASSERT_TRUE(tapKeys({digits[2]}));
+    ASSERT_TRUE(tapGateKeys(driver(), {digits[2]}));
     stepFrames(1);
     EXPECT_EQ(passed, 1);
     EXPECT_EQ(closed, 0);
-    EXPECT_EQ(gate(), nullptr);
+    EXPECT_EQ(shownGate(), nullptr);
     EXPECT_GE(heardCount("sound/ui_base_2.mp3"), 3) << "each key clicks";
 }
 
@@ -105,15 +106,15 @@ TEST_F(ParentalGateOverMenu, EachOpeningAsksForNewDigits) {
 TEST_F(ParentalGateOverMenu, AWrongAnswerAsksAgainAndTheThirdClosesTheGateWithoutTheAction) {
     guard();
     std::string first = gateWords();
-    ASSERT_TRUE(answerGateWrongly());
-    EXPECT_NE(gate(), nullptr);
+    ASSERT_TRUE(answerGateWrongly(driver()));
+    EXPECT_NE(shownGate(), nullptr);
     EXPECT_NE(findByText("Not quite. Try these:"), nullptr);
     EXPECT_NE(gateWords(), first);
     EXPECT_GE(heardCount(ParentalGate::kWrongSound), 1);
-    ASSERT_TRUE(answerGateWrongly());
-    ASSERT_TRUE(answerGateWrongly());
+    ASSERT_TRUE(answerGateWrongly(driver()));
+    ASSERT_TRUE(answerGateWrongly(driver()));
     stepFrames(1);
-    EXPECT_EQ(gate(), nullptr);
+    EXPECT_EQ(shownGate(), nullptr);
     EXPECT_EQ(passed, 0);
     EXPECT_EQ(closed, 1);
 }
@@ -122,12 +123,12 @@ TEST_F(ParentalGateOverMenu, BackAndTheCloseButtonCloseOnlyTheGate) {
     guard();
     pressBack();
     stepFrames(1);
-    EXPECT_EQ(gate(), nullptr);
+    EXPECT_EQ(shownGate(), nullptr);
     EXPECT_EQ(menu->getChildByTag(MainScene::kTagQuitDialog), nullptr) << "the back key went no further";
     guard();
     ASSERT_TRUE(tapTag(ParentalGate::kTagClose));
     stepFrames(1);
-    EXPECT_EQ(gate(), nullptr);
+    EXPECT_EQ(shownGate(), nullptr);
     EXPECT_EQ(passed, 0);
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(layer<MainScene>(), menu) << "the child is back on the menu";
@@ -139,7 +140,7 @@ TEST_F(ParentalGateOverMenu, TouchesBesideTheKeysReachNothingBeneath) {
     tap({122, 614 - 386});
     tap({512, 307});
     stepSeconds(1.5f);
-    EXPECT_NE(gate(), nullptr);
+    EXPECT_NE(shownGate(), nullptr);
     EXPECT_EQ(layer<MainScene>(), menu);
     EXPECT_EQ(Util::getInstance()->gameIndex, 0);
     EXPECT_EQ(heardCount("game0_0_en/title.mp3"), 0) << "no game was chosen";
@@ -149,7 +150,7 @@ TEST_F(ParentalGateOverMenu, SpeaksKoreanWhenTheLanguageIsKorean) {
     settings().setInt("is_korean", 1);
     guard();
     EXPECT_NE(findByText("보호자 확인"), nullptr);
-    const GateChallenge::Digits asked = gate()->challenge().digits();
+    const GateChallenge::Digits asked = shownGate()->challenge().digits();
     static const char* kWords[] = {"영", "일", "이", "삼", "사", "오", "육", "칠", "팔", "구"};
     EXPECT_EQ(gateWords(), std::string(kWords[asked[0]]) + ", " + kWords[asked[1]] + ", " + kWords[asked[2]]);
     screenshot("parental-gate-korean");
@@ -158,7 +159,7 @@ TEST_F(ParentalGateOverMenu, SpeaksKoreanWhenTheLanguageIsKorean) {
 TEST_F(ParentalGateOverMenu, TheSettingOrTheRunsSwitchTurnsItOff) {
     settings().setBool(Util::kParentalGateKey, false);
     guard();
-    EXPECT_EQ(gate(), nullptr);
+    EXPECT_EQ(shownGate(), nullptr);
     EXPECT_EQ(passed, 1);
     settings().setBool(Util::kParentalGateKey, true);
     Util::setParentalGateOffForThisRun(true);
@@ -167,17 +168,17 @@ TEST_F(ParentalGateOverMenu, TheSettingOrTheRunsSwitchTurnsItOff) {
     EXPECT_TRUE(settings().getBool(Util::kParentalGateKey, false)) << "the switch leaves the setting";
     Util::setParentalGateOffForThisRun(false);
     guard();
-    EXPECT_NE(gate(), nullptr);
+    EXPECT_NE(shownGate(), nullptr);
     EXPECT_EQ(passed, 2);
 }
 
 TEST_F(ParentalGateOverMenu, ASecondRequestWhileOneIsOpenIsDropped) {
     guard();
-    ParentalGate* first = gate();
-    ParentalGate::guard([this] { passed += 10; });
+    ParentalGate* first = shownGate();
+    ParentalGate::guard(menu, [this] { passed += 10; });
     stepFrames(1);
-    EXPECT_EQ(gate(), first);
-    ASSERT_TRUE(passGate());
+    EXPECT_EQ(shownGate(), first);
+    ASSERT_TRUE(passGate(driver()));
     stepFrames(1);
     EXPECT_EQ(passed, 1);
 }

@@ -23,6 +23,7 @@
 #include "engine/scene/label.h"
 #include "engine/scene/menu.h"
 #include "engine/store/settings_store.h"
+#include "tests/app/gate_answers.h"
 #include "tests/app/test_server_support.h"
 
 namespace {
@@ -115,6 +116,8 @@ TEST_F(Notices, ThreeEventsOneAfterAnotherThenThePromotion) {
 TEST_F(Notices, EventButtonOpensItsPageAndTheNextEventWaitsForTheReturn) {
     ASSERT_NE(startOn("events"), nullptr);
     ASSERT_TRUE(press(MainScene::kTagEventPopup, EventAppPopup::kTagButton));
+    EXPECT_EQ(host().countOf("moveWebView"), 0u) << "the grown-ups' gate first";
+    ASSERT_TRUE(app_testing::passGate(driver()));
     ASSERT_EQ(host().countOf("moveWebView"), 1u);
     EXPECT_EQ(std::get<std::string>(host().callsTo("moveWebView")[0].args.at(0)), serverUrl() + "/pages/event_spring.html");
     EXPECT_EQ(popup(MainScene::kTagEventPopup), nullptr) << "gone, and the next one waits";
@@ -178,6 +181,7 @@ TEST_F(Notices, StoreButtonReportsTheClickAndLeavesForTheStore) {
     stage::Node* store = findIn(popup(MainScene::kTagPromotionPopup), AdAppPopup::kTagButton);
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(tapNode(store));
+    ASSERT_TRUE(app_testing::passGate(driver()));
     ASSERT_EQ(host().countOf("moveAppStoreJNI"), 1u);
     EXPECT_EQ(std::get<std::string>(host().callsTo("moveAppStoreJNI")[0].args.at(0)), "com.playroom.stories");
     EXPECT_TRUE(stage::Stage::get().isPaused()) << "the frame loop waits for the app to come back";
@@ -212,13 +216,15 @@ TEST_F(Notices, HeaderButtonsOpenTheStoreAndTheVideoChannel) {
     EXPECT_NEAR(stage::TestDriver::worldCentre(more).y, 614 - 19 - more->getContentSize().height / 2, 1);
 
     ASSERT_TRUE(tapNode(more));
+    ASSERT_TRUE(app_testing::passGate(driver()));
     ASSERT_EQ(host().countOf("moveAppStoreJNI"), 1u);
     EXPECT_EQ(std::get<std::string>(host().callsTo("moveAppStoreJNI")[0].args.at(0)), "com.playroom.stories");
     ASSERT_TRUE(tapNode(video));
+    ASSERT_TRUE(app_testing::passGate(driver()));
     ASSERT_EQ(host().countOf("moveYoutubeJni"), 1u);
     EXPECT_EQ(std::get<std::string>(host().callsTo("moveYoutubeJni")[0].args.at(0)),
               "https://video.example.com/playroom-channel");
-    EXPECT_EQ(heardCount("sound/ui_base_2.mp3"), 2);
+    EXPECT_EQ(heardCount("sound/ui_base_2.mp3"), 2 + 2 * GateChallenge::kDigits) << "each button and gate key clicks";
     stepFrames(3);
     EXPECT_EQ(reportsTo(CommonRPC::kClickPath), 1);
     EXPECT_NE(lastBodyTo(CommonRPC::kClickPath).find("click_package=com.playroom.stories&country=english&home=1"),
@@ -233,8 +239,10 @@ TEST_F(Notices, OptionPopupOpensThePrivacyPageAsOftenAsPressedAndOnlyCloseCloses
     EXPECT_TRUE(shows(MainScene::kTagOptionPopup, OptionPopup::kPrivacyEnglish));
     screenshot("server-option-popup");
 
-    ASSERT_TRUE(press(MainScene::kTagOptionPopup, OptionPopup::kTagPrivacy));
-    ASSERT_TRUE(press(MainScene::kTagOptionPopup, OptionPopup::kTagPrivacy));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(press(MainScene::kTagOptionPopup, OptionPopup::kTagPrivacy));
+        ASSERT_TRUE(app_testing::passGate(driver()));
+    }
     ASSERT_EQ(host().countOf("showWebViewJNI"), 2u);
     EXPECT_EQ(std::get<std::string>(host().callsTo("showWebViewJNI")[1].args.at(0)), PolicyPages::privacyPolicy(false));
     EXPECT_NE(popup(MainScene::kTagOptionPopup), nullptr);
