@@ -21,13 +21,6 @@ constexpr int kKeysPerRow = 5;
 constexpr float kShakeDistance = 12;
 constexpr float kShakeSeconds = 0.05f;
 
-stage::Label* makeDigitLabel(const std::string& text, float size) {
-    stage::Label* label = stage::Label::create(text, PopupLayer::kFont, size, {}, stage::TextHAlignment::Center);
-    label->setAnchorPoint({0.5f, 0.5f});
-    label->setTextColor(kInk);
-    return label;
-}
-
 }  // namespace
 
 GateKeypad* GateKeypad::create(stage::Size area, DigitPressed onDigit) {
@@ -55,7 +48,7 @@ bool GateKeypad::initWithArea(stage::Size area, DigitPressed onDigit) {
             slot->setPosition(centre);
             slotRow_->addChild(slot);
         }
-        slotLabels_[i] = makeDigitLabel("", kSlotTextSize);
+        slotLabels_[i] = PopupLayer::makeLabel("", kSlotTextSize, kInk);
         slotLabels_[i]->setPosition(centre);
         slotRow_->addChild(slotLabels_[i], 1);
     }
@@ -79,7 +72,7 @@ void GateKeypad::addKey(stage::Menu* menu, int digit, stage::Vec2 centre) {
     key->setTag(kTagKeyBase + digit);
     key->setAnchorPoint({0.5f, 0.5f});
     key->setPosition(centre);
-    stage::Label* label = makeDigitLabel(std::to_string(digit), kKeyTextSize);
+    stage::Label* label = PopupLayer::makeLabel(std::to_string(digit), kKeyTextSize, kInk);
     const stage::Size size = key->getContentSize();
     label->setPosition(size.width / 2, size.height / 2);
     key->addChild(label);

@@ -24,6 +24,9 @@ public:
     static constexpr const char* kFont = "common/font/marlu.ttf";
     static constexpr const char* kButtonSound = "sound/ui_base_2.mp3";
 
+    // A centred label in the app's font.
+    static stage::Label* makeLabel(const std::string& text, float size, stage::Color4B colour);
+
     // ---- parts, null until built
     stage::ColorLayer* dimLayer = nullptr;
     stage::Node* panel = nullptr;
@@ -49,8 +52,6 @@ protected:
     static constexpr int kTagPictureClose = 100;
     static constexpr int kTagPictureButton = 10;
 
-    // A centred label in the app's font.
-    static stage::Label* makeLabel(const std::string& text, float size, stage::Color4B colour);
     // Shrinks `label` to `maxWidth` when it is wider.
     static void fitWidth(stage::Label* label, float maxWidth);
 

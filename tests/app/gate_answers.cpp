@@ -3,6 +3,7 @@
 #include "Classes/GateKeypad.h"
 #include "Classes/GateWords.h"
 #include "engine/scene/label.h"
+#include "engine/scene/menu.h"
 
 namespace app_testing {
 
@@ -48,6 +49,12 @@ bool passGate(stage::TestDriver& driver) {
     if (!shownGate() || digits.size() != GateChallenge::kDigits || !tapGateKeys(driver, digits)) return false;
     driver.stepFrames(1);
     return true;
+}
+
+bool closeGate(stage::TestDriver& driver) {
+    ParentalGate* gate = shownGate();
+    stage::Node* close = gate ? gate->buttonMenu->getChildByTag(ParentalGate::kTagClose) : nullptr;
+    return close && driver.tapNode(close);
 }
 
 bool answerGateWrongly(stage::TestDriver& driver) {

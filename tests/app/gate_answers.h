@@ -21,6 +21,8 @@ std::vector<int> askedDigits();
 bool tapGateKeys(stage::TestDriver& driver, const std::vector<int>& digits);
 // Answers the gate from its words and steps a frame; false without a gate.
 bool passGate(stage::TestDriver& driver);
+// Taps the gate's close button; false without a gate.
+bool closeGate(stage::TestDriver& driver);
 // Taps the asked digits in the wrong order; false without a gate.
 bool answerGateWrongly(stage::TestDriver& driver);
 

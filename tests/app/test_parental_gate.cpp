@@ -126,7 +126,7 @@ TEST_F(ParentalGateOverMenu, BackAndTheCloseButtonCloseOnlyTheGate) {
     EXPECT_EQ(shownGate(), nullptr);
     EXPECT_EQ(menu->getChildByTag(MainScene::kTagQuitDialog), nullptr) << "the back key went no further";
     guard();
-    ASSERT_TRUE(tapTag(ParentalGate::kTagClose));
+    ASSERT_TRUE(app_testing::closeGate(driver()));
     stepFrames(1);
     EXPECT_EQ(shownGate(), nullptr);
     EXPECT_EQ(passed, 0);

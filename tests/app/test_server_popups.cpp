@@ -30,16 +30,6 @@ namespace {
 
 using app_testing::ServerFixture;
 
-// The first node with `tag` below `root`, depth-first; null if none.
-stage::Node* findIn(stage::Node* root, int tag) {
-    if (!root) return nullptr;
-    for (stage::Node* child : root->getChildren()) {
-        if (child->getTag() == tag) return child;
-        if (stage::Node* found = findIn(child, tag)) return found;
-    }
-    return nullptr;
-}
-
 // The label below `root` showing `text`; null if none.
 stage::Label* labelIn(stage::Node* root, const std::string& text) {
     if (!root) return nullptr;
@@ -67,7 +57,7 @@ protected:
     stage::Node* popup(int tag) { return menu ? menu->getChildByTag(tag) : nullptr; }
     // Presses the button `buttonTag` of the popup with `popupTag`.
     bool press(int popupTag, int buttonTag) {
-        stage::Node* button = findIn(popup(popupTag), buttonTag);
+        stage::Node* button = app_testing::findTagIn(popup(popupTag), buttonTag);
         if (!button) return false;
         bool tapped = tapNode(button);
         stepSeconds(0.5f);
@@ -178,7 +168,7 @@ TEST_F(Notices, ClosedEventsRestAfterARestartAndPromotionsComeInTurn) {
 TEST_F(Notices, StoreButtonReportsTheClickAndLeavesForTheStore) {
     ASSERT_NE(startOn("events"), nullptr);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(press(MainScene::kTagEventPopup, EventAppPopup::kTagClose));
-    stage::Node* store = findIn(popup(MainScene::kTagPromotionPopup), AdAppPopup::kTagButton);
+    stage::Node* store = app_testing::findTagIn(popup(MainScene::kTagPromotionPopup), AdAppPopup::kTagButton);
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(tapNode(store));
     ASSERT_TRUE(app_testing::passGate(driver()));
