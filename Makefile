@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 ASSETS := $(BUILD)/assets
 
-.PHONY: run test test-asan bench tour check-content contact-sheet fuzz-skeleton deps configure build showcase face-tool
+.PHONY: run test test-asan bench tour check-content contact-sheet fuzz-skeleton fuzz-story deps configure build showcase face-tool
 
 deps:
 	@sh scripts/deps
@@ -56,3 +56,12 @@ fuzz-skeleton:
 	@mkdir -p build/fuzz/corpus-json build/fuzz/corpus-atlas
 	build/fuzz/skeleton/fuzz/fuzz-skeleton-json -max_total_time=$${FUZZ_SECONDS:-600} -dict=skeleton/fuzz/skeleton_json.dict build/fuzz/corpus-json skeleton/fuzz/corpus/json
 	build/fuzz/skeleton/fuzz/fuzz-atlas -max_total_time=$${FUZZ_SECONDS:-600} build/fuzz/corpus-atlas skeleton/fuzz/corpus/atlas
+
+# The story page and auto-play file readers, fuzzed as the skeleton loaders are.
+fuzz-story:
+	@PLAYROOM_OPTIONAL_DEPS=1 sh scripts/deps
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLAYROOM_FUZZ=ON -DPLAYROOM_TESTS=OFF -DPLAYROOM_BENCH=OFF >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz-story-page fuzz-story-auto
+	@mkdir -p build/fuzz/corpus-story-page build/fuzz/corpus-story-auto
+	build/fuzz/Classes/fuzz/fuzz-story-page -max_total_time=$${FUZZ_SECONDS:-600} -dict=Classes/fuzz/story.dict build/fuzz/corpus-story-page Classes/fuzz/corpus/page
+	build/fuzz/Classes/fuzz/fuzz-story-auto -max_total_time=$${FUZZ_SECONDS:-600} -dict=Classes/fuzz/story.dict build/fuzz/corpus-story-auto Classes/fuzz/corpus/auto

@@ -2,6 +2,7 @@
 
 #include "Classes/GameAirplane.h"
 #include "Classes/GameCar.h"
+#include "Classes/GameRabbit.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
 
@@ -14,7 +15,7 @@ constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     &GameScene::createGameScene<GameCar>,  // 0 car
     nullptr,                               // 1 band
     nullptr,                               // 2 fish
-    nullptr,                               // 3 rabbit
+    &GameScene::createGameScene<GameRabbit>,  // 3 rabbit
     nullptr,                               // 4 cooking
     nullptr,                               // 5 puzzle
     nullptr,                               // 6 fruit

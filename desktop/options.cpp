@@ -68,6 +68,8 @@ std::optional<int> parseOptions(int argc, char** argv, const std::string& descri
     cli.add_flag("--no-gate", options.noGate, "Links leave the app without the grown-ups' gate (for scripts)");
     cli.add_option("--scenario", options.scenario, "Scenario of the embedded server")->capture_default_str();
     cli.add_option("--script", options.script, "Replay a script of timed steps on the virtual clock")->check(CLI::ExistingFile);
+    cli.add_option("--record", options.record, "Record the play (input, trips, a screenshot per scene, the seed) as a script");
+    cli.add_flag("--fps", options.showFps, "Show frames per second and draw calls in a corner");
     cli.add_option("--screenshots", options.screenshots, "Folder for screenshots (default: out/tour)");
     cli.add_option("--scene", options.scene, "Start at menu, game:N or story:S:I");
     cli.add_option("--speed", options.speed, "Time factor, 0.05 to 20");

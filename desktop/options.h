@@ -26,12 +26,14 @@ struct Options {
     bool noGate = false;       // links leave the app without the grown-ups' gate (scripts)
     std::string scenario = "ok";
     std::string script;        // a script file to replay on the virtual clock
+    std::string record;        // where recorded play is written as a script
     std::string screenshots;   // where `shot` lines write
     std::string scene;         // menu | game:N | story:S:I
     float speed = 1;
     std::optional<uint64_t> seed;
     int width = 1024, height = 614;
     bool fullscreen = false;   // a window at the screen's full size (F11 toggles)
+    bool showFps = false;      // frames per second and draw calls in a corner
     // What opens links with a window (tests give their own).
     std::string linkOpener = "xdg-open";
 

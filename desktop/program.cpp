@@ -2,11 +2,17 @@
 #include "desktop/program.h"
 
 #include <chrono>
+#include <ctime>
+#include <fstream>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <thread>
 
+#include <unistd.h>
+
+#include "desktop/frame_meter.h"
+#include "desktop/play_recorder.h"
 #include "desktop/script_runner.h"
 #include "desktop/services.h"
 #include "desktop/stop_signals.h"
@@ -24,11 +30,23 @@ namespace desktop {
 namespace {
 namespace fs = std::filesystem;
 
+// What a run may add after every frame: recorded play and the frame meter.
+struct FrameExtras {
+    PlayRecorder* recorder = nullptr;
+    FrameMeter* meter = nullptr;
+
+    void afterFrame() const {
+        if (recorder) recorder->afterFrame();
+        if (meter) meter->afterFrame();
+    }
+};
+
 // After each scripted frame: the host's return from links, the app's own end, and with a window its
 // events and real-time pacing, so a script can be watched.
-ScriptRunner::AfterFrame frameHook(Services& services, WindowLoop* window, float speed) {
-    return [&services, window, speed]() -> std::optional<int> {
+ScriptRunner::AfterFrame frameHook(Services& services, WindowLoop* window, float speed, FrameExtras extras) {
+    return [&services, window, speed, extras]() -> std::optional<int> {
         services.host().update();
+        extras.afterFrame();
         if (window) {
             if (!window->pumpOnce()) return kExitOk;
             float interval = stage::Stage::get().getAnimationInterval();
@@ -39,21 +57,37 @@ ScriptRunner::AfterFrame frameHook(Services& services, WindowLoop* window, float
     };
 }
 
+// A script's trips to the background and back go through the services, as the window's do, so
+// recorded play hears them apart from the host's trips for links.
+class TripsThroughServices : public stage::Application {
+public:
+    TripsThroughServices(Services& services, stage::Application& app) : services_(services), app_(app) {}
+    bool launch() override { return app_.launch(); }
+    void enterBackground() override { services_.enterBackground(); }
+    void enterForeground() override { services_.enterForeground(); }
+
+private:
+    Services& services_;
+    stage::Application& app_;
+};
+
 int playScript(const Script& script, const Options& options, Services& services, stage::Application& app,
-               WindowLoop* window) {
-    stage::TestDriver driver(&app);
-    ScriptRunner runner(driver, options.screenshots, frameHook(services, window, options.speed));
+               WindowLoop* window, FrameExtras extras) {
+    TripsThroughServices trips(services, app);
+    stage::TestDriver driver(&trips);
+    ScriptRunner runner(driver, options.screenshots, frameHook(services, window, options.speed, extras));
     return runner.run(script);
 }
 
-int playTour(const Options& options, Services& services, stage::Application& app) {
+int playTour(const Options& options, Services& services, stage::Application& app, FrameExtras extras) {
     std::string script = findTourScript();
     if (script.empty()) {
         std::cerr << "no tour script found (desktop/tour/tour.script)\n";
         return kExitBadInput;
     }
-    stage::TestDriver driver(&app);
-    return runTour(driver, script, options.screenshots, frameHook(services, nullptr, options.speed));
+    TripsThroughServices trips(services, app);
+    stage::TestDriver driver(&trips);
+    return runTour(driver, script, options.screenshots, frameHook(services, nullptr, options.speed, extras));
 }
 
 // The tour shows a first start (logo, consent, menu), so unless a folder was named it runs in a
@@ -62,6 +96,29 @@ std::string makeTourWritableFolder() {
     std::string pattern = (fs::temp_directory_path() / "playroom-tour-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
+}
+
+// The options a replay of a recording needs to start where the recording did.
+std::string replayOptionsOf(const Options& options) {
+    std::string text;
+    if (options.offline) text += " --offline";
+    else if (!options.server.empty()) text += " --server " + options.server;
+    else text += " --scenario " + options.scenario;
+    if (!options.scene.empty()) text += " --scene " + options.scene;
+    if (options.width != 1024 || options.height != 614) {
+        text += " --size " + std::to_string(options.width) + "x" + std::to_string(options.height);
+    }
+    return text;
+}
+
+// A recording that could not be written would be found out only at the end: try the place first.
+bool canWriteRecording(const std::string& path, std::string& error) {
+    std::string probe = path + ".part";
+    bool ok = bool(std::ofstream(probe, std::ios::binary | std::ios::trunc));
+    std::error_code ignored;
+    fs::remove(probe, ignored);
+    if (!ok) error = "--record: cannot write " + path;
+    return ok;
 }
 
 }  // namespace
@@ -74,8 +131,15 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
         std::cerr << error << "\n";
         return kExitBadInput;
     }
+    if (!givenOptions.record.empty() && !canWriteRecording(givenOptions.record, error)) {
+        std::cerr << error << "\n";
+        return kExitBadInput;
+    }
     bool window = givenOptions.wantsWindow(stage::WindowBackend::isDisplayAvailable());
     Options options = givenOptions;
+    // A recorded seed replays as it was, unless --seed says otherwise; recorded play always has one.
+    if (!options.seed && script && script->seed) options.seed = script->seed;
+    if (!options.seed && !options.record.empty()) options.seed = (uint64_t(std::time(nullptr)) << 16) ^ uint64_t(::getpid());
     std::string tourFolder;
     if (!script && !window && options.writableIsDefault) {
         tourFolder = makeTourWritableFolder();
@@ -94,17 +158,40 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
         return 1;
     }
 
-    std::unique_ptr<WindowLoop> loop;
-    if (stage::WindowBackend* backend = services.graphics().window()) loop = std::make_unique<WindowLoop>(*backend, services);
-    int status = kExitOk;
-    if (script) status = playScript(*script, options, services, *app, loop.get());
-    else if (!loop) status = playTour(options, services, *app);
-    else status = loop->run();
+    std::unique_ptr<PlayRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = std::make_unique<PlayRecorder>(*options.seed, options.screenshots, replayOptionsOf(options));
+        services.setTripObserver([&recorder](bool background) { recorder->noteTrip(background); });
+    }
+    std::unique_ptr<FrameMeter> meter;
+    if (options.showFps) meter = std::make_unique<FrameMeter>();
+    FrameExtras extras{recorder.get(), meter.get()};
 
+    std::unique_ptr<WindowLoop> loop;
+    if (stage::WindowBackend* backend = services.graphics().window()) {
+        loop = std::make_unique<WindowLoop>(*backend, services);
+        loop->setAfterFrame([extras] { extras.afterFrame(); });
+    }
+    int status = kExitOk;
+    if (script) status = playScript(*script, options, services, *app, loop.get(), extras);
+    else if (!loop) status = playTour(options, services, *app, extras);
+    else status = loop->run();
     if (auto stop = stopRequest()) {
         std::cerr << "stopped by signal " << *stop - 128 << "\n";
         status = *stop;
     }
+    if (recorder) {
+        services.setTripObserver({});
+        if (recorder->finish(options.record, error)) {
+            std::cout << "recorded " << recorder->stepCount() << " steps into " << options.record << "\n";
+        } else {
+            std::cerr << error << "\n";
+            if (status == kExitOk) status = 1;
+        }
+        recorder.reset();
+    }
+    meter.reset();
+
     services.stop();
     services.setApplication(nullptr);
     if (!tourFolder.empty()) {

@@ -2,6 +2,7 @@
 #include "desktop/script.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -20,6 +21,7 @@ struct Command {
     Kind kind;
     Arguments arguments;
     size_t numberCount;
+    size_t otherNumberCount = size_t(-1);  // a second count the command also takes
 };
 
 const std::map<std::string, Command>& commands() {
@@ -32,10 +34,11 @@ const std::map<std::string, Command>& commands() {
         {"drag", {Kind::Drag, Arguments::Numbers, 5}},
         {"press", {Kind::Press, Arguments::Numbers, 2}},
         {"move", {Kind::Move, Arguments::Numbers, 2}},
-        {"release", {Kind::Release, Arguments::None, 0}},
+        {"release", {Kind::Release, Arguments::Numbers, 0, 2}},
         {"back", {Kind::Back, Arguments::None, 0}},
         {"background", {Kind::Background, Arguments::None, 0}},
         {"foreground", {Kind::Foreground, Arguments::None, 0}},
+        {"seed", {Kind::Seed, Arguments::Text, 0}},
         {"end-game", {Kind::EndGame, Arguments::None, 0}},
         {"shot", {Kind::Shot, Arguments::Text, 0}},
         {"expect-scene", {Kind::ExpectScene, Arguments::Text, 0}},
@@ -71,7 +74,7 @@ std::string unquoted(const std::string& text) {
     return text;
 }
 
-bool readNumbers(const std::string& rest, size_t count, std::vector<float>& numbers) {
+bool readNumbers(const std::string& rest, const Command& command, std::vector<float>& numbers) {
     std::istringstream in(rest);
     std::string word;
     while (in >> word) {
@@ -84,7 +87,14 @@ bool readNumbers(const std::string& rest, size_t count, std::vector<float>& numb
             return false;
         }
     }
-    return numbers.size() == count;
+    return numbers.size() == command.numberCount || numbers.size() == command.otherNumberCount;
+}
+
+std::optional<uint64_t> readSeed(const std::string& text) {
+    uint64_t seed = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return seed;
 }
 
 // Why `step` cannot run, or empty: times within kMaxStepSeconds, tags whole numbers an int holds.
@@ -140,8 +150,10 @@ std::optional<Script> parseScript(const std::string& text, const std::string& na
             if (!rest.empty()) return fail(word + " takes no arguments");
             break;
         case Arguments::Numbers:
-            if (!readNumbers(rest, command->second.numberCount, step.numbers)) {
-                return fail(word + " wants " + std::to_string(command->second.numberCount) + " number(s)");
+            if (!readNumbers(rest, command->second, step.numbers)) {
+                std::string counts = std::to_string(command->second.numberCount);
+                if (command->second.otherNumberCount != size_t(-1)) counts += " or " + std::to_string(command->second.otherNumberCount);
+                return fail(word + " wants " + counts + " number(s)");
             }
             break;
         case Arguments::Text:
@@ -156,6 +168,10 @@ std::optional<Script> parseScript(const std::string& text, const std::string& na
         if (needsFinger && !pressedOn) return fail(word + " needs a finger down (a press before it)");
         if (takesFinger && pressedOn) {
             return fail("the finger pressed on line " + std::to_string(pressedOn) + " is still down (release it first)");
+        }
+        if (step.kind == Kind::Seed) {
+            if (!script.steps.empty()) return fail("seed comes before every other step");
+            if (!(script.seed = readSeed(step.text))) return fail("seed wants a whole number from 0 to 18446744073709551615");
         }
         if (step.kind == Kind::Press) pressedOn = lineNumber;
         if (step.kind == Kind::Release) pressedOn = 0;

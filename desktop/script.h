@@ -1,15 +1,17 @@
 // Scripts of timed steps that drive a program on the virtual clock, one step a line:
 //   wait S | tap X Y | tap-tag N | tap-text TEXT | tap-picture NAME | drag X1 Y1 X2 Y2 S
-//   press X Y | move X Y | release | back | background | foreground | end-game
+//   press X Y | move X Y | release [X Y] | back | background | foreground | end-game | seed N
 //   shot NAME | expect-scene NAME | expect-text TEXT | expect-tag N | expect-sound FILE
 // Coordinates are design units (1024 x 614, origin bottom left), times seconds; `#` starts a comment.
 // `press` puts a finger down and keeps it there over the steps that follow (waits included), `move`
-// slides it, `release` lifts it where it is; a script leaves no finger down at its end.
+// slides it, `release` lifts it where it is (or at X Y); a script leaves no finger down at its end.
+// `seed N` (before any other step) is the run's random seed, as --seed N: recorded play starts so.
 // expect-sound FILE holds when FILE (or a path ending in /FILE) was heard, audibly, after the sound
 // the previous expect-sound matched; so two lines can check two sounds heard during one wait.
 // A whole script is parsed before it runs, so a typo is reported before anything happens.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,20 +20,22 @@ namespace desktop {
 
 struct ScriptStep {
     enum class Kind {
-        Wait, Tap, TapTag, TapText, TapPicture, Drag, Press, Move, Release, Back, Background, Foreground, EndGame, Shot,
+        Wait, Tap, TapTag, TapText, TapPicture, Drag, Press, Move, Release, Back, Background, Foreground, EndGame, Seed,
+        Shot,
         ExpectScene, ExpectText, ExpectTag, ExpectSound,
     };
 
     Kind kind = Kind::Wait;
     int line = 0;                 // 1-based line in the file
     std::string source;           // the line as written, without its comment
-    std::vector<float> numbers;   // wait, tap, tap-tag, drag, press, move, expect-tag
+    std::vector<float> numbers;   // wait, tap, tap-tag, drag, press, move, release, expect-tag
     std::string text;             // tap-text, tap-picture, shot, expect-scene, expect-text, expect-sound
 };
 
 struct Script {
     std::string name;  // the file, for messages
     std::vector<ScriptStep> steps;
+    std::optional<uint64_t> seed;  // from a `seed N` line
 };
 
 // Limits that keep a damaged or endless script from hanging a run: its size, and one step's time.

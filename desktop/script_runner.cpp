@@ -53,16 +53,16 @@ int framesFor(float seconds) {
     return std::max(0, int(std::lround(seconds / interval)));
 }
 
-bool isAudible(const stage::HeardSound& sound) {
-    return !sound.missing && sound.volume > 0;
-}
-
 ScriptRunner::EndGameHook& endGameHook() {
     static ScriptRunner::EndGameHook hook;
     return hook;
 }
 
 }  // namespace
+
+bool isAudible(const stage::HeardSound& sound) {
+    return !sound.missing && sound.volume > 0;
+}
 
 void ScriptRunner::setEndGameHook(EndGameHook hook) { endGameHook() = std::move(hook); }
 
@@ -165,8 +165,11 @@ bool ScriptRunner::runStep(const ScriptStep& step, StepRecord& record) {
         driver_.move(finger_);
         return afterFrame();
     case Kind::Release:
+        if (n.size() == 2) finger_ = stage::Vec2{n[0], n[1]};
         driver_.release(finger_);
         return afterFrame();
+    case Kind::Seed:  // taken before the run starts
+        return true;
     case Kind::Drag: {
         stage::Vec2 from{n[0], n[1]}, to{n[2], n[3]};
         int moves = std::max(1, framesFor(n[4]));

@@ -72,6 +72,9 @@ private:
     stage::Vec2 finger_;    // where the finger of the last press or move is
 };
 
+// True when a child could hear `sound`: the file was there and played above zero volume.
+bool isAudible(const stage::HeardSound& sound);
+
 // True when `name` names the class `className` ("GameCar" matches "GameCar" and "games::GameCar").
 bool sceneNameMatches(const std::string& className, const std::string& name);
 

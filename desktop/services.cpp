@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "desktop/paced_audio.h"
 #include "desktop/server/server_paths.h"
 #include "desktop/server/startup_server.h"
 #include "engine/app.h"
@@ -50,8 +51,7 @@ bool Services::start(const Options& options, bool window, const std::string& win
     }
     files.setWritablePath(options.writable);
 
-    if (window) audio_ = std::make_unique<stage::MixerAudio>();
-    else audio_ = std::make_unique<stage::VirtualAudio>();
+    startAudio(window, !options.record.empty());
     audio_->setPathResolver([&files](const std::string& name) { return files.fullPathForFilename(name); });
     settings_ = std::make_unique<stage::SettingsStore>((fs::path(options.writable) / "settings.json").string());
     http_ = std::make_unique<stage::CurlHttpClient>();
@@ -65,9 +65,10 @@ bool Services::start(const Options& options, bool window, const std::string& win
     hostOptions.windowShown = window;
     hostOptions.assetsRoot = options.assets;
     hostOptions.opener = options.linkOpener;
+    hostOptions.waitsForReturn = options.record.empty();
     host::DesktopHostHooks hooks;
-    hooks.enterBackground = [this] { enterBackground(); };
-    hooks.enterForeground = [this] { enterForeground(); };
+    hooks.enterBackground = [this] { travel(true, false); };
+    hooks.enterForeground = [this] { travel(false, false); };
     hooks.exit = [this](int status) {
         if (!exitStatus_) exitStatus_ = status;
     };
@@ -77,6 +78,22 @@ bool Services::start(const Options& options, bool window, const std::string& win
     installIntoStage(options);
     started_ = true;
     return true;
+}
+
+void Services::startAudio(bool window, bool recording) {
+    if (window) {
+        auto mixer = std::make_unique<stage::MixerAudio>();
+        if (mixer->openDevice()) {
+            // Recorded play ends its sounds on the virtual clock, as its headless replay will.
+            if (recording) audio_ = std::make_unique<PacedAudio>(std::move(mixer));
+            else audio_ = std::move(mixer);
+            return;
+        }
+        // A server, a container, a desk without speakers: the app plays on, silently, rather than
+        // failing every sound.
+        stage::logLine("audio: no sound device here; playing silently");
+    }
+    audio_ = std::make_unique<stage::VirtualAudio>();
 }
 
 bool Services::startServer(const Options& options, std::string& error) {
@@ -115,7 +132,7 @@ void Services::installIntoStage(const Options& options) {
         return graphics->savePixels(pixels, path);
     });
     // Scripts and headless runs step the virtual clock so they repeat; a window plays in real time.
-    bool realTime = window_ && options.script.empty();
+    bool realTime = window_ && options.script.empty() && options.record.empty();
     stage.setClock(realTime ? stage::Clock::Mode::Real : stage::Clock::Mode::Virtual);
     stage.clock().setSpeed(options.speed);
     stage.setFrameSize({float(options.width), float(options.height)});
@@ -123,17 +140,18 @@ void Services::installIntoStage(const Options& options) {
     if (options.seed) stage::randomSeed(*options.seed);
 }
 
-void Services::enterBackground() {
-    if (background_) return;
-    background_ = true;
-    if (app_) app_->enterBackground();
-}
+void Services::enterBackground() { travel(true, true); }
 
-void Services::enterForeground() {
-    if (!background_) return;
-    background_ = false;
-    stage::Stage::get().clock().resetReference();
-    if (app_) app_->enterForeground();
+void Services::enterForeground() { travel(false, true); }
+
+void Services::travel(bool background, bool byPlayer) {
+    if (background_ == background) return;
+    background_ = background;
+    if (byPlayer && tripObserver_) tripObserver_(background);
+    if (!background) stage::Stage::get().clock().resetReference();
+    if (!app_) return;
+    if (background) app_->enterBackground();
+    else app_->enterForeground();
 }
 
 void Services::stop() {

@@ -4,6 +4,7 @@
 // to the background and back, which window focus and links both cause.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,9 +41,12 @@ public:
 
     // ---- the app's life cycle
     void setApplication(stage::Application* app) { app_ = app; }
-    // Idempotent: focus loss and leaving for a link may both ask.
+    // The player's own trips (window focus, a script's background / foreground), not the host's for
+    // links. Idempotent: focus loss and leaving for a link may both ask.
     void enterBackground();
     void enterForeground();
+    // Hears the player's own trips (true: to the background), as they happen.
+    void setTripObserver(std::function<void(bool background)> observer) { tripObserver_ = std::move(observer); }
     bool isInBackground() const { return background_; }
     // The status the app asked to end with, once it has.
     std::optional<int> exitRequest() const { return exitStatus_; }
@@ -60,6 +64,9 @@ public:
 
 private:
     bool startServer(const Options& options, std::string& error);
+    // A trip of the app; `byPlayer` when the player made it rather than the host.
+    void travel(bool background, bool byPlayer);
+    void startAudio(bool window, bool recording);
     void installIntoStage(const Options& options);
 
     std::unique_ptr<stage::Graphics> graphics_;
@@ -74,6 +81,7 @@ private:
     bool background_ = false;
     bool started_ = false;
     std::optional<int> exitStatus_;
+    std::function<void(bool)> tripObserver_;
 };
 
 }  // namespace desktop

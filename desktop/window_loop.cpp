@@ -37,25 +37,57 @@ void WindowLoop::onTouchBegan(stage::Vec2 designPoint) {
     // Its move and release are dropped with it (touching_ stays false).
     if (isReturningPress()) return;
     touching_ = true;
-    stage::Stage::get().queueTouch(stage::TouchPhase::Began, 0, designPoint);
+    pending_.push_back({PendingInput::Kind::Began, designPoint});
 }
 
 void WindowLoop::onTouchMoved(stage::Vec2 designPoint) {
     // The mouse moves without a button too; only a held button is a finger on the glass.
     if (!touching_) return;
-    stage::Stage::get().queueTouch(stage::TouchPhase::Moved, 0, designPoint);
+    pending_.push_back({PendingInput::Kind::Moved, designPoint});
 }
 
 void WindowLoop::onTouchEnded(stage::Vec2 designPoint) {
     if (!touching_) return;
     touching_ = false;
-    stage::Stage::get().queueTouch(stage::TouchPhase::Ended, 0, designPoint);
+    pending_.push_back({PendingInput::Kind::Ended, designPoint});
 }
 
 void WindowLoop::onBackKey() {
     noticeReturn();
-    stage::Stage::get().queueKey(stage::KeyCode::Back, true);
-    stage::Stage::get().queueKey(stage::KeyCode::Back, false);
+    pending_.push_back({PendingInput::Kind::Back, {}});
+}
+
+void WindowLoop::handOnePendingInput() {
+    if (pending_.empty()) return;
+    stage::Stage& stage = stage::Stage::get();
+    using Kind = PendingInput::Kind;
+    PendingInput first = pending_.front();
+    pending_.pop_front();
+    switch (first.kind) {
+    case Kind::Moved:
+        // Only where the finger is now matters to a frame.
+        while (!pending_.empty() && pending_.front().kind == Kind::Moved) {
+            first = pending_.front();
+            pending_.pop_front();
+        }
+        stage.queueTouch(stage::TouchPhase::Moved, 0, first.point);
+        break;
+    case Kind::Began:
+        stage.queueTouch(stage::TouchPhase::Began, 0, first.point);
+        // A click within one frame stays one tap.
+        if (!pending_.empty() && pending_.front().kind == Kind::Ended && pending_.front().point == first.point) {
+            stage.queueTouch(stage::TouchPhase::Ended, 0, first.point);
+            pending_.pop_front();
+        }
+        break;
+    case Kind::Ended:
+        stage.queueTouch(stage::TouchPhase::Ended, 0, first.point);
+        break;
+    case Kind::Back:
+        stage.queueKey(stage::KeyCode::Back, true);
+        stage.queueKey(stage::KeyCode::Back, false);
+        break;
+    }
 }
 
 void WindowLoop::onFullscreenKey() {
@@ -82,14 +114,29 @@ void WindowLoop::onFocusGained() {
 
 bool WindowLoop::pumpOnce() {
     if (!window_.pumpEvents(*this)) open_ = false;
+    handOnePendingInput();
     return open_;
 }
 
 int WindowLoop::run() {
     stage::Stage& stage = stage::Stage::get();
+    using Steady = std::chrono::steady_clock;
+    Steady::time_point due = Steady::now();
     while (pumpOnce() && !services_.exitRequest() && !stopRequest()) {
         services_.host().update();
+        if (stage.clock().isVirtual()) {
+            // Recorded play: whole frames of the virtual clock, paced to real time.
+            stage.stepFrame(stage.getAnimationInterval());
+            if (afterFrame_) afterFrame_();
+            due += std::chrono::duration_cast<Steady::duration>(
+                std::chrono::duration<double>(stage.getAnimationInterval() / stage.clock().getSpeed()));
+            // Behind by more than a few frames (a stall): start pacing afresh rather than racing.
+            if (Steady::now() - due > std::chrono::milliseconds(100)) due = Steady::now();
+            std::this_thread::sleep_until(due);
+            continue;
+        }
         stage.runFrame();
+        if (afterFrame_) afterFrame_();
         double wait = stage.clock().secondsUntilNextFrame(stage.getAnimationInterval());
         // In the background frames do nothing; poll the window gently.
         if (services_.isInBackground()) wait = std::max(wait, 0.05);

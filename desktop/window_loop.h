@@ -6,6 +6,8 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <optional>
 
 #include "engine/sdl/window_events.h"
@@ -36,8 +38,11 @@ public:
     void onFocusGained() override;
     void onQuit() override { open_ = false; }
 
-    // Handles the window's pending events once; false when it was closed. For scripted window runs.
+    // Handles the window's pending events once and hands the stage the next frame's input; false when
+    // the window was closed. For scripted window runs.
     bool pumpOnce();
+    // Called after every frame run() runs (recorded play, the frame meter).
+    void setAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
 
     // A press this soon after the window regains focus is the click that gave it the focus.
     static constexpr std::chrono::milliseconds kFocusClick{500};
@@ -47,6 +52,17 @@ private:
     void noticeReturn();
     // True when a press only brings the app back (consumes the focus click).
     bool isReturningPress();
+    // Gives the stage one frame's worth of the window's input: a move (the latest of a run of them),
+    // a click within one frame, a press, a release or the back key. So each frame's input is one
+    // step of a script, and recorded play replays frame for frame.
+    void handOnePendingInput();
+
+    struct PendingInput {
+        enum class Kind { Began, Moved, Ended, Back } kind;
+        stage::Vec2 point;
+    };
+    std::deque<PendingInput> pending_;
+    std::function<void()> afterFrame_;
 
     stage::WindowBackend& window_;
     Services& services_;

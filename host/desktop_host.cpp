@@ -142,7 +142,7 @@ void DesktopHost::update() {
         return true;
     });
     // Nothing opened, so nothing will hand the focus back: the app returns now, not at the next click.
-    if (!options_.windowShown || failed) windowReturned();
+    if (!options_.windowShown || !options_.waitsForReturn || failed) windowReturned();
 }
 
 void DesktopHost::requestExit(int status) {

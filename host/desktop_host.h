@@ -23,6 +23,9 @@ struct DesktopHostOptions {
     bool wifiConnected = true;
     // With a window, links open in the desktop's opener; without, they are only logged.
     bool windowShown = false;
+    // With a window, the app waits in the background until the window comes back. Off, it comes back on
+    // the next frame as headless (recorded play, so that a replay leaves and returns alike).
+    bool waitsForReturn = true;
     std::string opener = "xdg-open";
     // Store page of an app: this prefix followed by the app's package id.
     std::string storePagePrefix = "https://play.google.com/store/apps/details?id=";

@@ -38,6 +38,9 @@ public:
     void update(double seconds) override;
     void shutdown() override;
 
+    // Opens the sound device now rather than at the first play; false when there is none.
+    bool openDevice() { return ensureOpen(); }
+
 private:
     struct Channel {
         int index = -1;

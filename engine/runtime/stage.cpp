@@ -182,9 +182,10 @@ void Stage::queueKey(KeyCode key, bool pressed) {
 
 void Stage::dispatchInput() {
     if (input_.empty()) return;
-    std::vector<QueuedInput> batch;
+    std::vector<InputEvent> batch;
     batch.swap(input_);
-    for (const QueuedInput& input : batch) {
+    if (inputObserver_) inputObserver_(frames_, batch);
+    for (const InputEvent& input : batch) {
         if (input.isTouch)
             events_.dispatchTouch(input.phase, input.touchId, input.location);
         else
@@ -215,17 +216,23 @@ void Stage::runFrame() { stepFrame(clock_.nextFrameDelta(interval_)); }
 
 // ---- drawing
 
-bool Stage::drawFrame() {
+void Stage::setOverlay(Node* overlay) { overlay_ = overlay; }
+
+bool Stage::drawFrame() { return draw(true); }
+
+bool Stage::draw(bool withOverlay) {
     if (!renderer_) return false;
     renderer_->beginFrame(clearColour_);
     if (running_) running_->visit(*renderer_, AffineTransform::identity(), false);
+    if (overlay_ && withOverlay) overlay_->visit(*renderer_, AffineTransform::identity(), false);
     renderer_->endFrame();
     if (afterDraw_) afterDraw_();
     return true;
 }
 
 PixelBuffer Stage::capture() {
-    if (!drawFrame() || !renderer_->backend()) return {};
+    // Screenshots show the app alone, whatever a maker lays over the window.
+    if (!draw(false) || !renderer_->backend()) return {};
     return renderer_->backend()->readPixels();
 }
 

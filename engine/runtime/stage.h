@@ -26,6 +26,7 @@ namespace stage {
 class Assets;
 class Audio;
 class HttpClient;
+class Node;
 class Renderer;
 class Scene;
 class SettingsStore;
@@ -107,8 +108,19 @@ public:
     uint64_t getFrameCount() const { return frames_; }
 
     // ---- input (queued; dispatched at the start of the next frame; positions in design units)
+    struct InputEvent {
+        bool isTouch;
+        TouchPhase phase;
+        int touchId;
+        Vec2 location;
+        KeyCode key;
+        bool pressed;
+    };
     void queueTouch(TouchPhase phase, int touchId, Vec2 location);
     void queueKey(KeyCode key, bool pressed);
+    // Sees each frame's input as it is dispatched, with the frame's number (recording play).
+    using InputObserver = std::function<void(uint64_t frame, const std::vector<InputEvent>& events)>;
+    void setInputObserver(InputObserver observer) { inputObserver_ = std::move(observer); }
 
     // ---- drawing
     // Draw every frame (a window) or only when asked (headless, default).
@@ -126,6 +138,9 @@ public:
     void setClearColour(Color4B colour) { clearColour_ = colour; }
     // Called after every frame that was drawn (the window presents it).
     void setAfterDraw(std::function<void()> hook) { afterDraw_ = std::move(hook); }
+    // A node drawn over every scene, outside the scene graph (a maker's overlay), left out of
+    // captures and screenshots; null for none.
+    void setOverlay(Node* overlay);
 
     // Drops the scene, the input queue and every scheduled thing: for tests that start over.
     void reset();
@@ -133,18 +148,11 @@ public:
 private:
     Stage();
     ~Stage();
-    struct QueuedInput {
-        bool isTouch;
-        TouchPhase phase;
-        int touchId;
-        Vec2 location;
-        KeyCode key;
-        bool pressed;
-    };
     void applyNextScene();
     // onExitTransitionDidStart, onExit and cleanup of the running scene.
     void leaveRunningScene();
     void dispatchInput();
+    bool draw(bool withOverlay);
 
     Renderer* renderer_ = nullptr;
     Audio* audio_ = nullptr;
@@ -160,12 +168,14 @@ private:
     Size design_{1024, 614};
     Size frame_{1024, 614};
     RefPtr<Scene> running_, next_;
+    RefPtr<Node> overlay_;
     bool hasNext_ = false;
     float interval_ = 1.0f / 60;
     bool paused_ = false;
     bool animating_ = true;
     uint64_t frames_ = 0;
-    std::vector<QueuedInput> input_;
+    std::vector<InputEvent> input_;
+    InputObserver inputObserver_;
     bool drawEveryFrame_ = false;
     bool needsDraw_ = false;
     Color4B clearColour_{0, 0, 0, 255};

@@ -136,9 +136,11 @@ TEST_F(PlayroomTest, WhenTheAppEndsItselfTheProgramEndsWithItsStatus) {
 TEST_F(PlayroomTest, SceneStartsTheAppElsewhereOrSaysWhyItCannot) {
     ProgramRun game = playroom("--offline --scene game:0 --script '" + script("wait 0.5\nexpect-scene GameCar\n") + "'");
     EXPECT_EQ(game.status, 0) << game.output;
-    ProgramRun story = playroom("--offline --scene story:1:0 --script '" + script("wait 0.1\n") + "'");
-    EXPECT_EQ(story.status, 2) << story.output;
-    EXPECT_NE(story.output.find("story"), std::string::npos) << story.output;
+    ProgramRun story = playroom("--offline --scene story:1:1 --script '" + script("wait 0.5\nexpect-scene StoryScene\n") + "'");
+    EXPECT_EQ(story.status, 0) << story.output;
+    ProgramRun nowhere = playroom("--offline --scene story:1:12345678901 --script '" + script("wait 0.1\n") + "'");
+    EXPECT_EQ(nowhere.status, 2) << nowhere.output;
+    EXPECT_NE(nowhere.output.find("story"), std::string::npos) << nowhere.output;
 }
 
 TEST_F(PlayroomTest, EndGameBringsTheShownGameToItsEndingAndFailsWhereNoGameIsPlayed) {
@@ -214,4 +216,42 @@ TEST_F(PlayroomTest, TheTourPlayedTwiceWithOneSeedShowsAndSoundsTheSame) {
     std::string summary = read("first/summary.md");
     EXPECT_NE(summary.find(".mp3"), std::string::npos) << "the tour hears sounds\n" << summary;
     EXPECT_EQ(summary, read("second/summary.md"));
+}
+
+// What a tester plays becomes a repeatable test: the recording of a run replays headless to the same
+// scenes, the same sounds (the recording checks them itself) and the same pictures.
+TEST_F(PlayroomTest, RecordedPlayReplaysToTheSamePicturesAndSounds) {
+    std::string played = script(
+        "wait 3\nexpect-scene MainScene\nbackground\nwait 1\nforeground\nwait 1\n"
+        "tap 200 200\nwait 2\npress 500 300\nwait 0.5\nmove 600 320\nrelease\nwait 1.5\nback\nwait 1\n");
+    std::string recording = dir.file("recorded.script");
+    ProgramRun recorded = playroom("--scene menu --script '" + played + "' --record '" + recording + "'", true, true, "recorded");
+    ASSERT_EQ(recorded.status, 0) << recorded.output;
+
+    std::ifstream in(recording);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line : {"\nseed ", "\nbackground\n", "\nforeground\n", "\ntap 200 200\n", "\npress 500 300\n",
+                             "\nmove 600 320\n", "\nrelease 600 320\n", "\nback\n", "\nshot 01-MainScene\n",
+                             "\nshot 02-GameCar\n", "\nexpect-sound "}) {
+        EXPECT_NE(text.find(line), std::string::npos) << "the recording lacks " << line << "\n" << text;
+    }
+
+    std::filesystem::remove_all(dir.file("writable"));
+    ProgramRun replayed = playroom("--scene menu --script '" + recording + "'", true, true, "replayed");
+    EXPECT_EQ(replayed.status, 0) << "the replay heard otherwise or ended elsewhere\n" << replayed.output;
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("recorded"))) {
+        std::ifstream a(entry.path(), std::ios::binary), b(dir.file("replayed/" + entry.path().filename().string()), std::ios::binary);
+        std::string first((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+        std::string second((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(!first.empty() && first == second) << entry.path().filename() << " differs in the replay";
+        ++pictures;
+    }
+    EXPECT_GE(pictures, 3);
+}
+
+TEST_F(PlayroomTest, ARecordingThatCannotBeWrittenIsRefusedBeforeTheRun) {
+    ProgramRun run = playroom("--offline --script '" + script("wait 0.1\n") + "' --record /no/such/folder/x.script");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("--record"), std::string::npos) << run.output;
 }

@@ -1,19 +1,28 @@
 // The window run as a player meets it, through SDL's offscreen video driver: events posted to a real
 // window become touches where the design area shows them at any window size and in full screen; the
 // click that brings the window back from a link or another program is not a touch; a link the desktop
-// cannot open does not leave the app paused.
+// cannot open does not leave the app paused; recorded play takes one script step a frame; no sound
+// device means silent play on the virtual backend; the frame meter shows in a corner.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "desktop/frame_meter.h"
 #include "desktop/options.h"
+#include "desktop/paced_audio.h"
+#include "desktop/play_recorder.h"
+#include "desktop/script.h"
 #include "desktop/services.h"
 #include "desktop/window_loop.h"
 #include "engine/app.h"
+#include "engine/base/log.h"
 #include "engine/base/ref.h"
+#include "engine/mixer/virtual_audio.h"
 #include "engine/render/render_backend.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/color_layer.h"
@@ -23,6 +32,7 @@
 #include "host/desktop_host.h"
 #include "tests/desktop/probe_layer.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/platform/tone.h"
 #include "tests/support/offscreen_video.h"
 
 namespace {
@@ -77,6 +87,7 @@ protected:
         loop->pumpOnce();
         services.host().update();
         stage::Stage::get().stepFrame(stage::Stage::get().getAnimationInterval());
+        if (afterFrame) afterFrame();
     }
     void post(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
     void postWindowEvent(Uint8 what) {
@@ -94,6 +105,15 @@ protected:
         event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.button.x = x;
         event.button.y = y;
+        post(event);
+    }
+    void postMotion(int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = window->windowId();
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = x;
+        event.motion.y = y;
         post(event);
     }
     void postKey(SDL_Keycode key) {
@@ -147,6 +167,7 @@ protected:
     ProbeApp app;
     stage::WindowBackend* window = nullptr;
     std::unique_ptr<desktop::WindowLoop> loop;
+    std::function<void()> afterFrame;  // what the program runs after each frame
 };
 
 TEST_F(WindowRun, ResizedAndFullScreenTheDesignAreaKeepsItsExactFitAndTheMouseHitsWhatItShows) {
@@ -214,6 +235,104 @@ TEST_F(WindowRun, ALinkTheDesktopCannotOpenDoesNotLeaveTheAppPaused) {
     EXPECT_FALSE(stage::Stage::get().isPaused()) << "back without a click";
     click(800, 600);
     EXPECT_EQ(app.layer->touches.size(), 1u) << "and the next click is an ordinary touch";
+}
+
+TEST_F(WindowRun, RecordedWindowPlayTakesOneStepAFrameAndTheTripsThePlayerMade) {
+    start();
+    desktop::PlayRecorder recorder(5, dir.file("shots"), "");
+    services.setTripObserver([&](bool background) { recorder.noteTrip(background); });
+    afterFrame = [&] { recorder.afterFrame(); };
+    click(800, 600);  // design (400, 314)
+    // A drag whose button, motions and release all arrive before one frame.
+    postButton(SDL_MOUSEBUTTONDOWN, 200, 200);
+    for (int x : {300, 400, 500}) postMotion(x, 200);
+    postButton(SDL_MOUSEBUTTONUP, 500, 200);
+    for (int i = 0; i < 4; ++i) frame();
+    postWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    frame();
+    postWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    frame();
+    services.setTripObserver({});
+    afterFrame = {};
+    std::string error;
+    ASSERT_TRUE(recorder.finish(dir.file("window.script"), error)) << error;
+    const std::string& text = recorder.text();
+    EXPECT_EQ(app.layer->phases, "bebme") << "the motions of one frame reach the app as one move";
+    for (const char* line : {"\ntap 400 314\n", "\npress 100 514\n", "\nmove 250 514\n", "\nrelease 250 514\n",
+                             "\nbackground\n", "\nforeground\n", "\nshot 01-ColorLayer\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << " missing from\n" << text;
+    }
+    EXPECT_EQ(text.find("\nmove", text.find("\nmove") + 1), std::string::npos) << "one move step\n" << text;
+    std::string parseError;
+    EXPECT_TRUE(desktop::loadScript(dir.file("window.script"), parseError)) << parseError;
+}
+
+TEST_F(WindowRun, WithoutASoundDeviceTheAppSaysSoOnceAndPlaysSilently) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-sound-device", 1);
+    std::vector<std::string> lines;
+    stage::setLogObserver([&](const std::string& line) { lines.push_back(line); });
+    start();
+    if (previous) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    EXPECT_NE(dynamic_cast<stage::VirtualAudio*>(&services.audio()), nullptr);
+    for (int i = 0; i < 3; ++i) services.audio().playEffect("click.wav");
+    frame();
+    stage::setLogObserver({});
+    long said = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("no sound device") != std::string::npos;
+    });
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(services.audio().heardLog().size(), 3u) << "what the app plays is still kept";
+}
+
+// Recorded play hears its sounds through the device, but they end on the virtual clock, frame for
+// frame as in the headless replay, however fast or slow the frames really run.
+TEST_F(WindowRun, RecordedPlayEndsItsSoundsOnTheVirtualClock) {
+    ASSERT_TRUE(testing_support::writeToneWav(dir.file("tone.wav"), 0.2));
+    options.record = dir.file("played.script");
+    start();
+    EXPECT_NE(dynamic_cast<desktop::PacedAudio*>(&services.audio()), nullptr);
+    services.audio().setPathResolver([&](const std::string& name) { return dir.file(name); });
+    bool finished = false;
+    stage::EffectId id = services.audio().playEffect("tone.wav");
+    services.audio().onEffectFinished(id, [&] { finished = true; });
+    for (int i = 0; i < 6; ++i) frame();  // 0.1 s of virtual time, in far less real time
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(services.audio().isEffectPlaying(id));
+    for (int i = 0; i < 8; ++i) frame();
+    EXPECT_TRUE(finished) << "0.2 s of sound ends after 0.2 s of frames";
+    ASSERT_EQ(services.audio().heardLog().size(), 1u);
+    EXPECT_EQ(services.audio().heardLog()[0].file, "tone.wav");
+}
+
+TEST_F(WindowRun, TheFrameMeterShowsFramesAndDrawCallsInTheTopLeftCorner) {
+    start();
+    desktop::FrameMeter meter;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+    while (std::chrono::steady_clock::now() < until) {
+        frame();
+        meter.afterFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    std::string text = meter.text();
+    EXPECT_NE(text.find(" fps, "), std::string::npos) << text;
+    EXPECT_NE(text.rfind(" draw calls"), std::string::npos) << text;
+    EXPECT_GT(std::atoi(text.c_str()), 0) << "frames were counted: " << text;
+    auto yellowInTheCorner = [](const stage::PixelBuffer& pixels) {
+        int yellow = 0;
+        for (int y = 0; y < pixels.height / 10; ++y)
+            for (int x = 0; x < pixels.width / 4; ++x) {
+                stage::Color4B c = pixels.at(x, y);
+                yellow += c.r > 200 && c.g > 200 && c.b < 150;
+            }
+        return yellow;
+    };
+    ASSERT_TRUE(stage::Stage::get().drawFrame());
+    EXPECT_GT(yellowInTheCorner(services.graphics().backend().readPixels()), 50) << "the meter's text on the window";
+    EXPECT_EQ(yellowInTheCorner(stage::Stage::get().capture()), 0) << "screenshots show the app alone";
+    EXPECT_EQ(app.layer->getChildrenCount(), 3u) << "the meter is no part of the scene";
 }
 
 }  // namespace

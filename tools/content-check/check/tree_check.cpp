@@ -14,6 +14,7 @@
 #include "engine/base/json_text.h"
 #include "skeleton/animation.h"
 #include "tools/content-check/check/engine_readers.h"
+#include "tools/content-check/check/story_check.h"
 #include "tools/content/file_facts.h"
 
 namespace contentcheck {
@@ -305,6 +306,7 @@ std::vector<Problem> checkTree(const content::Catalogue& catalogue, const std::s
         else if (e.kind == "json") c.json(e);
         else c.present(e.path);
     }
+    for (auto& p : checkStories(catalogue, root, c.readers)) c.problems.push_back(std::move(p));
     std::stable_sort(c.problems.begin(), c.problems.end(),
                      [](const Problem& a, const Problem& b) { return a.path < b.path; });
     return c.problems;

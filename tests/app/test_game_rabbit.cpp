@@ -1,0 +1,146 @@
+// The rabbit game played headless: a scripted child who watches the holes through the scene graph
+// taps every rabbit that stands fully out and wins; the waves' timing, misses and the field's edges.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "Classes/GameRabbit.h"
+#include "engine/assets/assets.h"
+#include "engine/base/random.h"
+#include "engine/runtime/stage.h"
+#include "engine/scene/sprite.h"
+#include "tests/app/game_fixture.h"
+
+using app_testing::GameFixture;
+using stage::Sprite;
+using stage::Vec2;
+
+namespace {
+
+// True when `rabbit` stands fully out of its hole and still shows its normal picture.
+bool standsOut(const GameRabbit* game, const Sprite* rabbit) {
+    stage::Assets* assets = stage::Stage::get().assets();
+    for (int item = 1; item <= 10; ++item) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d-1.png", item);
+        if (!assets->sheets().hasFrame(name) || !rabbit->isFrameDisplayed(assets->sheets().frame(name))) continue;
+        for (float y : GameRabbit::kRowY) {
+            if (std::abs(rabbit->getPositionY() - y) < 1 && rabbit->getScaleY() > 0.5f) return true;
+        }
+        (void)game;
+    }
+    return false;
+}
+
+// The middle of a rabbit standing out, where a child taps.
+Vec2 middleOf(const Sprite* rabbit) { return rabbit->getPosition() + Vec2{0, 100}; }
+
+}  // namespace
+
+class RabbitGame : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        openGame(3);
+        startRunPastCountdown();
+        ASSERT_NE(rabbit(), nullptr);
+    }
+    GameRabbit* rabbit() const { return layer<GameRabbit>(); }
+};
+
+TEST_F(RabbitGame, AScriptedChildWhoTapsEveryRabbitOutWinsAllTenCardsForThreeSeeds) {
+    for (int seed : {2021, 5, 77}) {
+        stage::randomSeed(uint64_t(seed));
+        showGame(3);
+        startRun();
+        GameRabbit* g = rabbit();
+        int frames = 0;
+        const float kMaxSeconds = 600;
+        for (; frames < int(kMaxSeconds * 60) && !g->isEnding; ++frames) {
+            bool tapped = false;
+            if (!g->isNotPlaying && frames % 9 == 0) {
+                for (Sprite* r : g->rabbits) {
+                    if (standsOut(g, r)) {
+                        tap(middleOf(r));
+                        tapped = true;
+                        break;
+                    }
+                }
+            }
+            if (!tapped) stepFrames(1);
+            if (seed == 2021 && frames == 60 * 9) screenshot("rabbit-play");
+        }
+        ASSERT_TRUE(g->isEnding) << "seed " << seed << ": cards won " << g->waves.cardsWon();
+        EXPECT_EQ(g->cards().count(), 10) << "seed " << seed;
+        std::printf("seed %d: the scripted child won in %.1f s of play\n", seed, frames / 60.0);
+    }
+}
+
+TEST_F(RabbitGame, TheFirstWavesRabbitsStartFourSecondsInAnHalfASecondApart) {
+    showGame(3);
+    startRun();
+    GameRabbit* g = rabbit();
+    ASSERT_TRUE(stepUntil([g] { return g->isStarted; }, 2));
+    std::vector<float> starts;
+    std::vector<float> firstY;
+    for (Sprite* r : g->rabbits) firstY.push_back(r->getPositionY());
+    for (int frame = 0; frame < 60 * 6 && starts.size() < 3; ++frame) {
+        stepFrames(1);
+        for (size_t i = 0; i < g->rabbits.size(); ++i) {
+            if (g->rabbits[i]->getTag() != RabbitWaves::kWaiting && firstY[i] < 1e8f) {
+                starts.push_back(float(frame + 1) / 60);
+                firstY[i] = 1e9f;
+            }
+        }
+    }
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_NEAR(starts[0], 4.0f, 0.05f);
+    EXPECT_NEAR(starts[1], 4.4f, 0.05f);
+    EXPECT_NEAR(starts[2], 4.8f, 0.05f);
+}
+
+TEST_F(RabbitGame, TapsOnRabbitsNotOutOnlySwingTheHammerAndTheFieldsEdgesAreOutside) {
+    GameRabbit* g = rabbit();
+    // A hole with no rabbit out: the hammer swings, nothing is hit.
+    Sprite* down = g->rabbits[4];
+    ASSERT_NE(down->getTag(), RabbitWaves::kOut);
+    tap(middleOf(down) + Vec2{0, 100});
+    EXPECT_EQ(heardCount("game0_3_en/game_rabbit_4.mp3"), 1);
+    EXPECT_EQ(heardCount("game0_3_en/game_rabbit_3.mp3"), 0);
+    stepFrames(3);
+    EXPECT_GT(g->kidSprite->getPositionY(), 0) << "the child figure swings in";
+    stepSeconds(0.5f);
+    EXPECT_LT(g->kidSprite->getPositionY(), -500) << "and goes away again";
+    for (Vec2 edge : {Vec2{110, 300}, Vec2{900, 300}, Vec2{500, 470}, Vec2{500, 70}}) {
+        tap(edge);
+        stepSeconds(0.15f);
+    }
+    EXPECT_EQ(heardCount("game0_3_en/game_rabbit_4.mp3"), 1) << "the edges are outside the field";
+}
+
+TEST_F(RabbitGame, HittingARabbitOutShowsItsHitPictureAndSendsItDown) {
+    GameRabbit* g = rabbit();
+    ASSERT_TRUE(stepUntil([g] {
+        for (Sprite* r : g->rabbits) if (standsOut(g, r)) return true;
+        return false;
+    }, 12));
+    Sprite* out = nullptr;
+    for (Sprite* r : g->rabbits) if (standsOut(g, r)) out = r;
+    float standing = out->getPositionY();
+    tap(middleOf(out));
+    EXPECT_EQ(heardCount("game0_3_en/game_rabbit_3.mp3"), 1);
+    char hitFrame[16];
+    std::snprintf(hitFrame, sizeof hitFrame, "%02d-2.png", g->waves.waveItem());
+    EXPECT_TRUE(out->isFrameDisplayed(stage::Stage::get().assets()->sheets().frame(hitFrame)));
+    stepSeconds(1.1f);
+    EXPECT_NEAR(out->getPositionY(), standing - GameRabbit::kHiddenDepth, 1) << "back down its hole";
+}
+
+TEST_F(RabbitGame, TheFacesTrailingByteSeatsItOnTheChildFigure) {
+    for (auto [offset, y] : {std::pair{0, 111.0f}, {20, 101.0f}, {-20, 121.0f}}) {
+        writeFaceWithOffset(3, int8_t(offset));
+        showGame(3);
+        EXPECT_NEAR(rabbit()->faceSprite->getPositionY(), y, 0.01f) << "byte " << offset;
+    }
+}
