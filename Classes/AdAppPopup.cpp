@@ -17,11 +17,15 @@ constexpr stage::Size kFallbackPanel{720, 460};
 
 }  // namespace
 
-AdAppPopup::AdAppPopup() {
+AdAppPopup* AdAppPopup::create() { return stage::makeAutoreleased<AdAppPopup>(); }
+
+bool AdAppPopup::init() {
+    if (!PopupLayer::init()) return false;
     setPopupInfo();
-    if (!hasPromotion_) return;
+    if (!hasPromotion_) return true;
     makeBlockMenu();
     setUi();
+    return true;
 }
 
 void AdAppPopup::setPopupInfo() {

@@ -12,11 +12,16 @@ namespace {
 constexpr stage::Size kFallbackPanel{600, 400};
 }  // namespace
 
-EventAppPopup::EventAppPopup(Callback onClosed) : callback(std::move(onClosed)) {
+EventAppPopup* EventAppPopup::create(Callback callback) { return stage::makeAutoreleased<EventAppPopup>(std::move(callback)); }
+
+bool EventAppPopup::init(Callback onClosed) {
+    if (!PopupLayer::init()) return false;
+    callback = std::move(onClosed);
     setPopupInfo();
-    if (!hasEvent_) return;
+    if (!hasEvent_) return true;
     makeBlockMenu();
     setUi();
+    return true;
 }
 
 void EventAppPopup::setPopupInfo() {

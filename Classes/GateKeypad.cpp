@@ -24,16 +24,10 @@ constexpr float kShakeSeconds = 0.05f;
 }  // namespace
 
 GateKeypad* GateKeypad::create(stage::Size area, DigitPressed onDigit) {
-    auto* keypad = new GateKeypad();
-    if (!keypad->initWithArea(area, std::move(onDigit))) {
-        delete keypad;
-        return nullptr;
-    }
-    keypad->autorelease();
-    return keypad;
+    return stage::makeAutoreleased<GateKeypad>(area, std::move(onDigit));
 }
 
-bool GateKeypad::initWithArea(stage::Size area, DigitPressed onDigit) {
+bool GateKeypad::init(stage::Size area, DigitPressed onDigit) {
     if (!Node::init()) return false;
     onDigit_ = std::move(onDigit);
     setContentSize(area);

@@ -23,7 +23,8 @@ public:
 
     // A keypad laid out for a panel of `area`, its keys and slots in the lower part; autoreleased.
     static GateKeypad* create(stage::Size area, DigitPressed onDigit);
-    bool initWithArea(stage::Size area, DigitPressed onDigit);
+    using Node::init;
+    bool init(stage::Size area, DigitPressed onDigit);
 
     // Shows the first `count` digits of `answer` in the slots, the others empty.
     void showAnswer(const GateChallenge::Digits& answer, int count);

@@ -19,6 +19,8 @@ public:
 
     // The words of the Korean table when "is_korean" is 1, else of the game table.
     static GateWords forCurrentLanguage();
+    // No table: every text in English.
+    GateWords() = default;
     explicit GateWords(StringTable table);
 
     std::string title() const;

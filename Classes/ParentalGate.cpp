@@ -66,18 +66,12 @@ ParentalGate* ParentalGate::shown() {
 }
 
 ParentalGate* ParentalGate::create(Action onPassed, Action onClosed) {
-    auto* gate = new ParentalGate();
-    if (!gate->initWithActions(std::move(onPassed), std::move(onClosed))) {
-        delete gate;
-        return nullptr;
-    }
-    gate->autorelease();
-    return gate;
+    return stage::makeAutoreleased<ParentalGate>(std::move(onPassed), std::move(onClosed));
 }
 
-ParentalGate::ParentalGate() : words_(GateWords::forCurrentLanguage()) {}
-
-bool ParentalGate::initWithActions(Action onPassed, Action onClosed) {
+bool ParentalGate::init(Action onPassed, Action onClosed) {
+    if (!PopupLayer::init()) return false;
+    words_ = GateWords::forCurrentLanguage();
     onPassed_ = std::move(onPassed);
     onClosed_ = std::move(onClosed);
     makeBlockMenu();

@@ -41,6 +41,8 @@ public:
 
     // An autoreleased gate; guard() is the way in.
     static ParentalGate* create(Action onPassed, Action onClosed);
+    using PopupLayer::init;
+    bool init(Action onPassed, Action onClosed);
 
     const GateChallenge& challenge() const { return challenge_; }
 
@@ -48,8 +50,6 @@ protected:
     void onButton(int tag) override;
 
 private:
-    ParentalGate();
-    bool initWithActions(Action onPassed, Action onClosed);
     void listenForBack();
     void showQuestion(const std::string& request);
     void onDigit(int digit);

@@ -33,8 +33,6 @@ public:
     stage::Menu* buttonMenu = nullptr;
 
 protected:
-    PopupLayer();
-
     // The dim layer (black, alpha 100, over the visible area) with its eight blocking menus.
     void makeBlockMenu();
     // The panel: a sprite of `picture` centred on the visible area, tag 1, on the dim layer at z 1.

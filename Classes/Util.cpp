@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "Classes/AppSound.h"
 #include "Classes/GameKit.h"
 #include "Classes/HostBridge.h"
 #include "engine/assets/assets.h"
+#include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/runtime/stage.h"
 #include "engine/store/settings_store.h"
@@ -52,9 +52,17 @@ void Util::init() {
     isNarration = store ? store->getBool("isNarration", true) : true;
 }
 
+void Util::applySoundVolumes() {
+    bool on = getInstance()->isBackSound;
+    if (stage::Audio* audio = stage::Stage::get().audio()) {
+        audio->setMusicVolume(on ? kMusicVolume : 0.0f);
+        audio->setEffectsVolume(on ? kEffectsVolume : 0.0f);
+    }
+}
+
 void Util::setIsBackground(bool on) {
     isBackSound = on;
-    AppSound::applyVolumes();
+    applySoundVolumes();
     if (stage::SettingsStore* store = settings()) {
         store->setBool("isBackSound", on);
         store->flush();
@@ -171,13 +179,6 @@ void Util::setParentalGateOffForThisRun(bool off) { s_gateOffForThisRun = off; }
 // ---- face pictures
 
 std::string Util::getFacePath(int n) { return GameKit::facePicturePath(0, n); }
-
-int Util::getFaceOffset(const std::string& path) {
-    stage::Assets* assets = stage::Stage::get().assets();
-    if (!assets) return 0;
-    std::vector<uint8_t> bytes = assets->files().getDataFromFile(path);
-    return bytes.empty() ? 0 : static_cast<int>(static_cast<int8_t>(bytes.back()));
-}
 
 bool Util::changeSpineFace(skel::SkeletonNode* skeleton, int set, int picture, const std::string& slotName) {
     const std::string facePath = GameKit::facePicturePath(set, picture);

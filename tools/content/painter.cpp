@@ -241,6 +241,18 @@ void character(Canvas& c, const Palette& p, const Look& look, int m, uint64_t se
     for (float side : {-1.f, 1.f}) c.fill(circle(cx + side * headR * 0.6f, headY + headR * 0.25f, headR * 0.12f), {255, 150, 160, 150});
 }
 
+// A character with a title holds it up on a board in front of its tummy (the rabbits carry their
+// item's number); the board's colour follows the title, so every picture of one title matches.
+void heldSign(Canvas& c, const Look& look, int m) {
+    float w = c.width() - 2.f * m, h = c.height() - 2.f * m;
+    float s = std::min(w, h);
+    float cx = c.width() / 2.f, cy = m + h * 0.64f;
+    float bw = s * 0.7f, bh = h * 0.26f;
+    Rgba edge = kBright[hashOf(look.title) % kBright.size()];
+    c.fillOutlined(roundRect(cx - bw / 2, cy - bh / 2, bw, bh, bh * 0.2f), kWhite, edge, outlineFor(s) * 2);
+    c.text(look.title, cx, cy, int(bh * 0.7f), edge, int(bw * 0.9f), std::max(1, int(s / 40)), kInk);
+}
+
 void thumbnail(Canvas& c, const Palette& p, const Look& look, int m) {
     int w = c.width() - 2 * m, h = c.height() - 2 * m;
     float o = outlineFor(std::min(w, h));
@@ -390,7 +402,10 @@ Canvas paint(const Look& look, int width, int height) {
     else if (k == "icon") icon(c, p, look, m);
     else if (k == "card") card(c, p, look, m);
     else if (k == "glyph") glyph(c, p, look, m, seed);
-    else if (k == "character") character(c, p, look, m, seed);
+    else if (k == "character") {
+        character(c, p, look, m, seed);
+        if (!look.title.empty()) heldSign(c, look, m);
+    }
     else if (k == "thumbnail") thumbnail(c, p, look, m);
     else if (k == "title") title(c, p, look, m);
     else if (k == "title_top") {
