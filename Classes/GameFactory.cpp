@@ -4,6 +4,7 @@
 #include "Classes/GameCar.h"
 #include "Classes/GameFish.h"
 #include "Classes/GameFruit.h"
+#include "Classes/GameJump.h"
 #include "Classes/GamePuzzle.h"
 #include "Classes/GameRabbit.h"
 #include "engine/base/log.h"
@@ -23,7 +24,7 @@ constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     &GameScene::createGameScene<GamePuzzle>,  // 5 puzzle
     &GameScene::createGameScene<GameFruit>,  // 6 fruit
     &GameScene::createGameScene<GameAirplane>,  // 7 airplane
-    nullptr,                               // 8 jump
+    &GameScene::createGameScene<GameJump>,  // 8 jump
     nullptr,                               // 9 magic
 };
 

@@ -18,6 +18,7 @@
 #include "Classes/GameFactory.h"
 #include "Classes/GameFish.h"
 #include "Classes/GameFruit.h"
+#include "Classes/GameJump.h"
 #include "Classes/GamePuzzle.h"
 #include "Classes/GameRabbit.h"
 #include "Classes/Util.h"
@@ -25,6 +26,7 @@
 #include "bench/scenes/car_workload.h"
 #include "bench/scenes/fish_workload.h"
 #include "bench/scenes/fruit_workload.h"
+#include "bench/scenes/jump_workload.h"
 #include "bench/scenes/puzzle_workload.h"
 #include "bench/scenes/rabbit_workload.h"
 #include "bench/scenes/story_workload.h"
@@ -120,6 +122,7 @@ const GameBench kGameBenches[] = {
     benchOf<GameCar, bench::CarWorkload>("car", 0),
     benchOf<GameAirplane, bench::AirplaneWorkload>("airplane", 7),
     benchOf<GameRabbit, bench::RabbitWorkload>("rabbit", 3),
+    benchOf<GameJump, bench::JumpWorkload>("jump", 8),
     benchOf<GameFish, bench::FishWorkload>("fish", 2),
     benchOf<GameFruit, bench::FruitWaveWorkload>("fruit", 6),
     benchOf<GamePuzzle, bench::PuzzleWorkload>("puzzle", 5),
