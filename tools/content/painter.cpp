@@ -253,15 +253,16 @@ void heldSign(Canvas& c, const Look& look, int m) {
     c.text(look.title, cx, cy, int(bh * 0.7f), edge, int(bw * 0.9f), std::max(1, int(s / 40)), kInk);
 }
 
-// A hungry eater seen over the table: a big head low in the picture, its mouth near the bottom edge
-// (where the cooking game sends the cookies), both arms up with a fork and a spoon.
+// A hungry eater seen over the table: a big head low in the picture, its mouth a quarter up from the
+// bottom edge (the cooking game sends the cookies just under it, and drools beside it), both arms up
+// with a fork and a spoon.
 void eater(Canvas& c, const Palette& p, const Look& look, int m, uint64_t seed) {
     float w = c.width() - 2.f * m, h = c.height() - 2.f * m;
     float cx = c.width() / 2.f, bottom = m + h;
     Rgba fur = look.colour.empty() ? kBright[seed % kBright.size()] : parseColour(look.colour, p.main);
     float o = outlineFor(std::min(w, h));
     float headR = std::min(w * 0.32f, h * 0.25f);
-    float mouthY = bottom - h * 0.12f;
+    float mouthY = bottom - h * 0.24f;
     float headY = mouthY - headR * 0.45f;
     for (float side : {-1.f, 1.f}) {
         Point hand{cx + side * w * 0.36f, m + h * 0.2f};
