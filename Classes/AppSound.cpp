@@ -39,13 +39,7 @@ void AppSound::setMusicVolumeIfSoundOn(float volume) {
     if (a && Util::getInstance()->isBackSound) a->setMusicVolume(volume);
 }
 
-void AppSound::applyVolumes() {
-    bool on = Util::getInstance()->isBackSound;
-    if (stage::Audio* a = audio()) {
-        a->setMusicVolume(on ? kMusicVolume : 0.0f);
-        a->setEffectsVolume(on ? kEffectsVolume : 0.0f);
-    }
-}
+void AppSound::restoreMusicVolume() { setMusicVolumeIfSoundOn(Util::kMusicVolume); }
 
 void AppSound::stopAll() {
     if (stage::Audio* a = audio()) {

@@ -425,7 +425,7 @@ void GameAirplane::hitStormCloud(Sprite* item) {
 
 void GameAirplane::endStuck() {
     flight.endStuck();
-    AppSound::setMusicVolumeIfSoundOn(AppSound::kMusicVolume);
+    AppSound::restoreMusicVolume();
     plane->stopAllActions();
     runAnimation(plane, "human_anim1");
     Size size = planeBox->getContentSize();
