@@ -19,6 +19,7 @@ struct Options {
 
     Display display = Display::Auto;
     std::string assets;        // the content folder
+    std::string overlay;       // a folder searched before `assets`, whose files replace theirs
     std::string writable;      // settings, downloads and face pictures
     bool writableIsDefault = false;  // no --writable given: the per-user folder
     std::string server;        // start-up server address; empty: the embedded server
