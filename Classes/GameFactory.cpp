@@ -2,6 +2,7 @@
 
 #include "Classes/GameAirplane.h"
 #include "Classes/GameCar.h"
+#include "Classes/GameCooking.h"
 #include "Classes/GameFish.h"
 #include "Classes/GameFruit.h"
 #include "Classes/GameJump.h"
@@ -20,7 +21,7 @@ constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     nullptr,                               // 1 band
     &GameScene::createGameScene<GameFish>,  // 2 fish
     &GameScene::createGameScene<GameRabbit>,  // 3 rabbit
-    nullptr,                               // 4 cooking
+    &GameScene::createGameScene<GameCooking>,  // 4 cooking
     &GameScene::createGameScene<GamePuzzle>,  // 5 puzzle
     &GameScene::createGameScene<GameFruit>,  // 6 fruit
     &GameScene::createGameScene<GameAirplane>,  // 7 airplane

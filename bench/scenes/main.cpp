@@ -15,6 +15,7 @@
 
 #include "Classes/GameAirplane.h"
 #include "Classes/GameCar.h"
+#include "Classes/GameCooking.h"
 #include "Classes/GameFactory.h"
 #include "Classes/GameFish.h"
 #include "Classes/GameFruit.h"
@@ -24,6 +25,7 @@
 #include "Classes/Util.h"
 #include "bench/scenes/airplane_workload.h"
 #include "bench/scenes/car_workload.h"
+#include "bench/scenes/cooking_workload.h"
 #include "bench/scenes/fish_workload.h"
 #include "bench/scenes/fruit_workload.h"
 #include "bench/scenes/jump_workload.h"
@@ -122,6 +124,7 @@ const GameBench kGameBenches[] = {
     benchOf<GameCar, bench::CarWorkload>("car", 0),
     benchOf<GameAirplane, bench::AirplaneWorkload>("airplane", 7),
     benchOf<GameRabbit, bench::RabbitWorkload>("rabbit", 3),
+    benchOf<GameCooking, bench::CookingWorkload>("cooking", 4),
     benchOf<GameJump, bench::JumpWorkload>("jump", 8),
     benchOf<GameFish, bench::FishWorkload>("fish", 2),
     benchOf<GameFruit, bench::FruitWaveWorkload>("fruit", 6),
