@@ -19,6 +19,11 @@ public:
     // ---- effects
     // Plays `file` once while sound is on; its id, or kNoEffect when sound is off.
     static stage::EffectId playEffect(const std::string& file);
+    // Plays `file` over and over while sound is on (an engine's drone, a sizzling pan); its id, or
+    // kNoEffect when sound is off.
+    static stage::EffectId playLoopingEffect(const std::string& file);
+    // Stops one effect; kNoEffect does nothing.
+    static void stopEffect(stage::EffectId id);
     static void preloadEffect(const std::string& file);
 
     // ---- music
