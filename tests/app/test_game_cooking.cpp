@@ -24,13 +24,12 @@ namespace {
 
 // The stage of baking a pan cookie shows (by its picture), or -1 for none / gone.
 int stageShown(const Sprite* cookie) {
-    stage::Assets* assets = stage::Stage::get().assets();
     if (!cookie || cookie->getOpacity() == 0) return -1;
     for (int kind = 0; kind < CookieBatches::kKindCount; ++kind) {
         for (int stage = 0; stage < 4; ++stage) {
             char name[32];
             std::snprintf(name, sizeof name, "cookie%d-%d.png", kind, stage);
-            if (assets->sheets().hasFrame(name) && cookie->isFrameDisplayed(assets->sheets().frame(name))) return stage;
+            if (TestDriver::isShowing(cookie, name)) return stage;
         }
     }
     return -1;
