@@ -189,6 +189,26 @@ TEST_F(CookingGame, ServingAWholeBatchWinsItsCardAndTheNextBatchBringsTheVoices)
     EXPECT_EQ(heardCount("game0_4_en/game_cookie_7.mp3"), 1);
 }
 
+TEST_F(CookingGame, OneTapServesTwoGoldenCookiesLyingOverEachOther) {
+    GameCooking* g = cooking();
+    ASSERT_TRUE(stepUntil([g] { return g->panCookies[0] && g->panCookies[1]; }, 5));
+    Sprite* first = g->panCookies[0];
+    Sprite* second = g->panCookies[1];
+    ASSERT_TRUE(first && second);
+    // Both golden, the second pushed onto the first.
+    for (Sprite* cookie : {first, second}) {
+        cookie->stopAllActions();
+        cookie->setTag(CookieBatches::tagOf(CookieBatches::kindOf(cookie->getTag()), CookieBatches::kDone));
+    }
+    second->setPosition(first->getPosition());
+    int served = heardCount("sound/game_base_5.mp3");
+    tapCookie(first);
+    EXPECT_EQ(heardCount("sound/game_base_5.mp3") - served, 2);
+    EXPECT_EQ(first->getTag(), CookieBatches::kFinishedTag);
+    EXPECT_EQ(second->getTag(), CookieBatches::kFinishedTag);
+    EXPECT_EQ(g->batches.cookiesServed, 2);
+}
+
 TEST_F(CookingGame, MissingContentFolderStillCooks) {
     Util::getInstance()->gameSubject = 7;
     Util::getInstance()->gameIndex = 4;

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "Classes/GameFactory.h"
 #include "Classes/GameRabbit.h"
+#include "Classes/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"
@@ -141,4 +143,19 @@ TEST_F(RabbitGame, TheFacesTrailingByteSeatsItOnTheChildFigure) {
         showGame(3);
         EXPECT_NEAR(rabbit()->faceSprite->getPositionY(), y, 0.01f) << "byte " << offset;
     }
+}
+
+TEST_F(RabbitGame, MissingContentFolderStillPlaysItsWaves) {
+    Util::getInstance()->gameSubject = 7;
+    Util::getInstance()->gameIndex = 3;
+    stage::Stage::get().replaceScene(GameFactory::createScene(3));
+    stepFrames(2);
+    GameRabbit* g = rabbit();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->gamePath, "game7_3_en/");
+    startRunPastCountdown();
+    tap({500, 300});
+    stepSeconds(10);
+    EXPECT_GT(g->waves.rabbitCount, 0) << "rabbits still come and go";
+    Util::getInstance()->gameSubject = 0;
 }
