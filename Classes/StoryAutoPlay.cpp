@@ -35,8 +35,10 @@ void schedule(StoryScene& page) {
         });
     }
     for (const StoryAutoDrag& drag : file.drags) {
-        // A drag shorter than one move is outside the format; it still makes its one move.
-        int steps = std::max(1, int(drag.duration / kMoveSeconds));
+        // Decimal durations such as 0.32 do not divide 0.016 exactly in binary: a little slack keeps
+        // them at their whole number of moves. A drag shorter than one move (outside the format)
+        // still makes one.
+        int steps = std::max(1, int(drag.duration / kMoveSeconds + 1e-3f));
         Vec2 from = drag.from, step = (drag.to - drag.from) / float(steps);
         after(page, drag.delay + extra, [&page, from, step, steps] {
             page.myTouchBegan(from);
