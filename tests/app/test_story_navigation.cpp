@@ -96,10 +96,12 @@ TEST_F(StoryNavigationFlow, ChoosingAPageBuildsItAndItsNextAndDropsThePreparedOn
     EXPECT_TRUE(page()->isStarted());
     // Back from the list: a backward turn to an earlier page.
     openBar();
-    tap(cellOf(4));
+    tap(cellOf(5));
     stepSeconds(1.2f);
-    EXPECT_EQ(page()->pageNumber, 4);
-    EXPECT_EQ(page()->nextPage->pageNumber, 5);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->pageNumber, 5);
+    ASSERT_TRUE(page()->nextPage);
+    EXPECT_EQ(page()->nextPage->pageNumber, 6);
 }
 
 TEST_F(StoryNavigationFlow, AForwardTurnShowsThePreparedPageAndBuildsTheOneAfterWhenTheTurnIsDone) {
@@ -134,8 +136,9 @@ TEST_F(StoryNavigationFlow, HomeAndTheBackKeyLeaveWithAFadeToTheMenu) {
     EXPECT_TRUE(stage::Stage::get().isInTransition()) << "the fade through black takes 3 s";
     EXPECT_TRUE(reachesMenu(1));
     openStory(kLongStory, 5);
+    StoryScene* five = page();
     pressBack();
-    EXPECT_TRUE(page()->leaving);
+    EXPECT_TRUE(five->leaving);
     int sounds = heardCount(StoryNavigation::kCloseSound);
     pressBack();
     EXPECT_EQ(heardCount(StoryNavigation::kCloseSound), sounds) << "the back key is ignored while leaving";
@@ -167,7 +170,9 @@ TEST_F(StoryNavigationFlow, AutoPlayReadsTheShortStoryToTheEndAndReturnsToTheMen
     stage::Vec2 home = ball->getPosition();
     ASSERT_TRUE(stepUntil([&] { return heardCount("story0_1_en/hero.mp3") > 0; }, 2)) << "the scripted tap";
     stepSeconds(3.0f - 1.5f + 0.32f + 0.2f);
-    EXPECT_NEAR(ball->getPositionX(), home.x + (360 - 700), 2) << "the scripted drag carried the ball to the hero";
+    // Twenty moves of 16 ms: the ball is placed before each step, so it rests one step short of the
+    // point where it is let go.
+    EXPECT_NEAR(ball->getPositionX(), home.x + (360 - 700) * 19.f / 20, 0.5f) << "the scripted drag carried the ball";
     EXPECT_EQ(first->characters.at(0)->getCurrent(0)->animation().name(), "dance");
     EXPECT_EQ(heardCount(StoryInteraction::kMissSound), 0) << "automatic play never plays the miss sound";
     ASSERT_TRUE(stepUntil([this] { return page() && page()->pageNumber == 2; }, 10));
