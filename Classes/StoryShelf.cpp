@@ -111,6 +111,7 @@ void StoryShelf::addCovers(const std::vector<int>& stories) {
         item->setTag(story);
         item->setPosition(left + kCoverGap * float(i), size.height / 2 + 20);
         menu_->addItem(item);
+        ++covers_;
     }
 }
 

@@ -33,6 +33,8 @@ public:
     // Flips the stored automatic-play setting.
     void toggleAutoPlay();
     void close();
+    // Covers on the shelf.
+    int coverCount() const { return covers_; }
 
 private:
     void addCovers(const std::vector<int>& stories);
@@ -41,4 +43,5 @@ private:
     stage::Menu* menu_ = nullptr;
     stage::MenuItem* autoOn_ = nullptr;
     stage::MenuItem* autoOff_ = nullptr;
+    int covers_ = 0;
 };
