@@ -2,6 +2,7 @@
 
 #include "Classes/GameAirplane.h"
 #include "Classes/GameCar.h"
+#include "Classes/GameJump.h"
 #include "Classes/GameRabbit.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
@@ -20,7 +21,7 @@ constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     nullptr,                               // 5 puzzle
     nullptr,                               // 6 fruit
     &GameScene::createGameScene<GameAirplane>,  // 7 airplane
-    nullptr,                               // 8 jump
+    &GameScene::createGameScene<GameJump>,  // 8 jump
     nullptr,                               // 9 magic
 };
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "Classes/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -37,14 +36,15 @@ std::string numbered(const char* format, int a, int b) {
 
 // ---- content paths
 
-std::string gameLabel(int gameIndex) {
-    const Util* util = Util::getInstance();
+std::string gameLabel(int subject, int gameIndex, const std::string& languageSuffix) {
     char label[64];
-    std::snprintf(label, sizeof label, "%d_%d%s", util->gameSubject, gameIndex, util->languageSuffix.c_str());
+    std::snprintf(label, sizeof label, "%d_%d%s", subject, gameIndex, languageSuffix.c_str());
     return label;
 }
 
-std::string gameFolder(int gameIndex) { return "game" + gameLabel(gameIndex) + "/"; }
+std::string gameFolder(int subject, int gameIndex, const std::string& languageSuffix) {
+    return "game" + gameLabel(subject, gameIndex, languageSuffix) + "/";
+}
 
 // ---- writable folder first
 
@@ -58,6 +58,13 @@ std::string writableFirst(const std::string& name) {
 std::string facePicturePath(int set, int picture) { return writableFirst(numbered("face%d_%d.png", set, picture)); }
 
 std::string nameVoicePath(int set, int n) { return writableFirst(numbered("name%d_%d.wav", set, n)); }
+
+int faceOffset(const std::string& path) {
+    Assets* a = assets();
+    if (!a) return 0;
+    std::vector<uint8_t> bytes = a->files().getDataFromFile(path);
+    return bytes.empty() ? 0 : int(int8_t(bytes.back()));
+}
 
 // ---- sheets and animations
 
@@ -116,8 +123,8 @@ void registerFaceFrames(const std::vector<int>& pictures, float baseY, float fac
     Assets* a = assets();
     if (!a) return;
     for (int n : pictures) {
-        std::string path = Util::getFacePath(n);
-        if (faceY) faceY[n] = baseY - factor * float(Util::getFaceOffset(path));
+        std::string path = facePicturePath(0, n);
+        if (faceY) faceY[n] = baseY - factor * float(faceOffset(path));
         Texture* texture = a->textures().addImage(path);
         if (!texture) {
             logLine("GameKit: face picture %s is missing", path.c_str());

@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
             return none;
         }
         if (!services.serverUrl().empty()) ServerConfig::setBaseUrl(services.serverUrl());
+        Util::setParentalGateOffForThisRun(options.noGate);
         return std::make_unique<PlayroomApp>(&services.host(), options.scene, options.autoPlay);
     });
 }

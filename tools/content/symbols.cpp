@@ -20,7 +20,7 @@ bool isKnownSymbol(const std::string& symbol) {
         "fire",    "spark",  "effect",    "rainbow", "snow",    "snowflake", "shadow",  "bubble",    "think",   "hand",
         "book",    "gift",   "flower",    "tree",    "moon",    "sun",      "ad",       "megaphone", "pot",     "cooking",
         "puzzle",  "search", "kid",       "bear",    "cat",     "dog",      "frog",     "magician",  "fox",
-        "airplane", "jet_flame"};
+        "airplane", "jet_flame", "hammer_kid"};
     return symbols.count(symbol) != 0;
 }
 
@@ -263,6 +263,19 @@ void drawSymbol(Canvas& c, const std::string& symbol, float cx, float cy, float 
     } else if (k == "puzzle" || k == "search") {
         ol(circle(cx - s * 0.08f, cy - s * 0.08f, s * 0.28f), withAlpha({200, 235, 255, 255}, 230));
         c.fill(capsule({cx + s * 0.12f, cy + s * 0.12f}, {cx + s * 0.38f, cy + s * 0.38f}, s * 0.08f), kInk);
+    } else if (k == "hammer_kid") {
+        // A child holding a big mallet out to the lower left, its head right of the middle; drawn for
+        // a picture 230 x 260 (s its width): the game lays the child's face over the head at (135, 85)
+        // from the top left and swings the picture about its bottom edge at 80 % of its width.
+        float hx = cx, hy = cy;
+        c.fill(capsule({hx - s * 0.3f, hy + s * 0.33f}, {hx + s * 0.02f, hy + s * 0.02f}, s * 0.035f), {150, 100, 60, 255}, o);
+        c.fill(capsule({hx - s * 0.3f, hy + s * 0.33f}, {hx + s * 0.02f, hy + s * 0.02f}, s * 0.035f), {150, 100, 60, 255});
+        ol(roundRect(hx - s * 0.48f, hy + s * 0.26f, s * 0.32f, s * 0.2f, s * 0.05f), {230, 90, 80, 255});
+        c.fill(roundRect(hx - s * 0.46f, hy + s * 0.28f, s * 0.06f, s * 0.16f, s * 0.02f), withAlpha(kWhite, 120));
+        Canvas fig = paint({"character", "", "", "kid", "", "#69db7c", "happy", "2"}, int(s * 0.74f), int(s * 0.92f));
+        c.blit(fig, hx + s * 0.087f - fig.width() / 2.f, hy - s * 0.5f, 1);
+        ol(capsule({hx + s * 0.1f, hy - s * 0.02f}, {hx + s * 0.02f, hy + s * 0.02f}, s * 0.05f), {105, 219, 124, 255});
+        ol(circle(hx + s * 0.02f, hy + s * 0.02f, s * 0.05f), {255, 220, 185, 255});
     } else if (k == "kid" || k == "bear" || k == "cat" || k == "dog" || k == "frog" || k == "magician" || k == "fox") {
         Canvas fig = paint({"character", "", "", k, "", "", "happy", "1"}, int(s * 0.8f), int(s));
         c.blit(fig, cx - fig.width() / 2.f, cy - fig.height() / 2.f, 1);
