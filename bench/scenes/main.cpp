@@ -15,12 +15,14 @@
 
 #include "Classes/GameAirplane.h"
 #include "Classes/GameCar.h"
+#include "Classes/GameCooking.h"
 #include "Classes/GameFactory.h"
 #include "Classes/GameJump.h"
 #include "Classes/GameRabbit.h"
 #include "Classes/Util.h"
 #include "bench/scenes/airplane_workload.h"
 #include "bench/scenes/car_workload.h"
+#include "bench/scenes/cooking_workload.h"
 #include "bench/scenes/jump_workload.h"
 #include "bench/scenes/rabbit_workload.h"
 #include "bench/scenes/story_workload.h"
@@ -116,6 +118,7 @@ const GameBench kGameBenches[] = {
     benchOf<GameCar, bench::CarWorkload>("car", 0),
     benchOf<GameAirplane, bench::AirplaneWorkload>("airplane", 7),
     benchOf<GameRabbit, bench::RabbitWorkload>("rabbit", 3),
+    benchOf<GameCooking, bench::CookingWorkload>("cooking", 4),
     benchOf<GameJump, bench::JumpWorkload>("jump", 8),
 };
 
