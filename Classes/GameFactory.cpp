@@ -1,6 +1,7 @@
 #include "Classes/GameFactory.h"
 
 #include "Classes/GameAirplane.h"
+#include "Classes/GameBand.h"
 #include "Classes/GameCar.h"
 #include "Classes/GameJump.h"
 #include "Classes/GameRabbit.h"
@@ -14,7 +15,7 @@ using SceneMaker = stage::Scene* (*)(int gameIndex);
 // Game index to its scene maker, one line per game; games not built yet have none.
 constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     &GameScene::createGameScene<GameCar>,  // 0 car
-    nullptr,                               // 1 band
+    &GameScene::createGameScene<GameBand>,  // 1 band
     nullptr,                               // 2 fish
     &GameScene::createGameScene<GameRabbit>,  // 3 rabbit
     nullptr,                               // 4 cooking

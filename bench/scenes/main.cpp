@@ -14,12 +14,14 @@
 #include <string>
 
 #include "Classes/GameAirplane.h"
+#include "Classes/GameBand.h"
 #include "Classes/GameCar.h"
 #include "Classes/GameFactory.h"
 #include "Classes/GameJump.h"
 #include "Classes/GameRabbit.h"
 #include "Classes/Util.h"
 #include "bench/scenes/airplane_workload.h"
+#include "bench/scenes/band_workload.h"
 #include "bench/scenes/car_workload.h"
 #include "bench/scenes/jump_workload.h"
 #include "bench/scenes/rabbit_workload.h"
@@ -117,6 +119,7 @@ const GameBench kGameBenches[] = {
     benchOf<GameAirplane, bench::AirplaneWorkload>("airplane", 7),
     benchOf<GameRabbit, bench::RabbitWorkload>("rabbit", 3),
     benchOf<GameJump, bench::JumpWorkload>("jump", 8),
+    benchOf<GameBand, bench::BandWorkload>("band", 1),
 };
 
 // Opens game `index`, starts the run and waits out the countdown; null when the game cannot start.
