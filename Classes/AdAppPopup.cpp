@@ -2,6 +2,7 @@
 
 #include "Classes/CommonRPC.h"
 #include "Classes/HostBridge.h"
+#include "Classes/ParentalGate.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/runtime/stage.h"
@@ -65,7 +66,7 @@ void AdAppPopup::onButton(int tag) {
     if (tag == kTagClose) {
         closePopup();
     } else if (tag == kTagButton) {
-        moveAppStore(package);
+        ParentalGate::guard(this, [this] { moveAppStore(package); });
     }
 }
 

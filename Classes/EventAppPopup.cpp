@@ -2,6 +2,7 @@
 
 #include "Classes/CommonRPC.h"
 #include "Classes/InitReply.h"
+#include "Classes/ParentalGate.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/store/settings_store.h"
@@ -65,9 +66,11 @@ void EventAppPopup::onButton(int tag) {
         closePopup();
     } else if (tag == kTagButton) {
         // The menu goes on with the next event when the host says the app is back.
-        storeNextShowing();
-        moveEventPage(eventLink);
-        closePopup();
+        ParentalGate::guard(this, [this] {
+            storeNextShowing();
+            moveEventPage(eventLink);
+            closePopup();
+        });
     }
 }
 

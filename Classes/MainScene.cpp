@@ -15,6 +15,7 @@
 #include "Classes/ModalDimLayer.h"
 #include "Classes/MyMenuItem.h"
 #include "Classes/OptionPopup.h"
+#include "Classes/ParentalGate.h"
 #include "Classes/PolicyPages.h"
 #include "Classes/ScaleMenuItem.h"
 #include "Classes/ToastBox.h"
@@ -421,9 +422,13 @@ void MainScene::showMaintenance() {
 void MainScene::showUpdateNotice() {
     updateLocked = true;
     const bool korean = Util::isKorean();
-    auto* toast = ToastBox::create([](ToastBox*, int) { Util::getInstance()->updateApp(); },
-                               korean ? "최신 버전으로 업데이트가 필요해요." : "Update the app to the latest version.",
-                               korean ? "확인" : "Ok", "", true);
+    // Closing the grown-ups' gate brings the notice back: the app can only be updated.
+    auto* toast = ToastBox::create(
+        [this](ToastBox*, int) {
+            ParentalGate::guard(this, [] { Util::getInstance()->updateApp(); }, [this] { showUpdateNotice(); });
+        },
+        korean ? "최신 버전으로 업데이트가 필요해요." : "Update the app to the latest version.", korean ? "확인" : "Ok", "",
+        true);
     addPopup(toast, kPopupZ, kTagNoticeToast);
 }
 
@@ -468,17 +473,19 @@ void MainScene::callbackHeaderButtons(stage::Ref* sender) {
     Util* util = Util::getInstance();
     switch (static_cast<stage::Node*>(sender)->getTag()) {
         case kTagMoreApp:
-            util->move_app(util->morePackage);
-            reportMoreApp("click");
+            ParentalGate::guard(this, [this, util] {
+                util->move_app(util->morePackage);
+                reportMoreApp("click");
+            });
             break;
         case kTagVideo:
-            HostBridge::moveYoutubeJni(util->youtubeLink);
+            ParentalGate::guard(this, [util] { HostBridge::moveYoutubeJni(util->youtubeLink); });
             break;
         case kTagSetup: {
             auto* popup = OptionPopup::create(E_CATEGORY_MAIN, [this](int index) {
                 stage::logLine("%s [%d] %s , Button Index : %d", __FILE__, __LINE__, "callbackHeaderButtons", index);
                 if (index == 0) changeLanguage();
-                if (index == 2) showWebView();
+                if (index == 2) ParentalGate::guard(this, [this] { showWebView(); });
             });
             addPopup(popup, kPopupZ, kTagOptionPopup);
             break;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/json_text.h"
 #include "engine/base/log.h"
 
 namespace StoryJsonReader {
@@ -96,8 +97,7 @@ std::vector<const Value*> keyedRecords(const Value& object, const char* key) {
 }
 
 bool parseObject(rapidjson::Document& document, const std::string& json, const std::string& what) {
-    document.Parse(json.c_str(), json.size());
-    if (document.HasParseError() || !document.IsObject()) {
+    if (!stage::parseJson(json, document) || !document.IsObject()) {
         stage::logLine("%s: not a JSON object", what.c_str());
         return false;
     }

@@ -14,6 +14,7 @@
 #include "skeleton/skeleton_node.h"
 
 Util* Util::s_player = nullptr;
+bool Util::s_gateOffForThisRun = false;
 
 namespace {
 
@@ -34,6 +35,7 @@ Util* Util::getInstance() {
 void Util::resetForTesting() {
     delete s_player;
     s_player = nullptr;
+    s_gateOffForThisRun = false;
 }
 
 stage::SettingsStore* Util::settings() { return stage::Stage::get().settings(); }
@@ -163,6 +165,16 @@ std::string Util::getChildName() {
     std::string stored = store ? store->getString(kChildNameKey) : std::string();
     return stored.empty() ? kDefaultChildName : stored;
 }
+
+// ---- the grown-ups' gate
+
+bool Util::isParentalGateOn() {
+    if (s_gateOffForThisRun) return false;
+    stage::SettingsStore* store = settings();
+    return store ? store->getBool(kParentalGateKey, true) : true;
+}
+
+void Util::setParentalGateOffForThisRun(bool off) { s_gateOffForThisRun = off; }
 
 // ---- face pictures
 

@@ -102,6 +102,15 @@ public:
     // The menu and the story opener both take `childName` from here.
     static std::string getChildName();
 
+    // ---- the grown-ups' gate before links out of the app
+    static constexpr const char* kParentalGateKey = "parentalGate";
+    // True while links must pass the gate: the stored "parentalGate" (on when absent), unless this
+    // process turned the gate off.
+    static bool isParentalGateOn();
+    // Turns the gate off (or on again) for this process only, whatever the setting says: for
+    // scripted runs (playroom --no-gate). The setting is left as it is.
+    static void setParentalGateOffForThisRun(bool off);
+
     // ---- per-build menu configuration
     GAME_INFO gameInfo;
 
@@ -147,4 +156,5 @@ private:
     void resetPopupRotation();
 
     static Util* s_player;
+    static bool s_gateOffForThisRun;
 };
