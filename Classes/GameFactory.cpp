@@ -3,6 +3,7 @@
 #include "Classes/GameAirplane.h"
 #include "Classes/GameBand.h"
 #include "Classes/GameCar.h"
+#include "Classes/GameCooking.h"
 #include "Classes/GameJump.h"
 #include "Classes/GameRabbit.h"
 #include "engine/base/log.h"
@@ -18,7 +19,7 @@ constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     &GameScene::createGameScene<GameBand>,  // 1 band
     nullptr,                               // 2 fish
     &GameScene::createGameScene<GameRabbit>,  // 3 rabbit
-    nullptr,                               // 4 cooking
+    &GameScene::createGameScene<GameCooking>,  // 4 cooking
     nullptr,                               // 5 puzzle
     nullptr,                               // 6 fruit
     &GameScene::createGameScene<GameAirplane>,  // 7 airplane

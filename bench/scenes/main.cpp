@@ -16,6 +16,7 @@
 #include "Classes/GameAirplane.h"
 #include "Classes/GameBand.h"
 #include "Classes/GameCar.h"
+#include "Classes/GameCooking.h"
 #include "Classes/GameFactory.h"
 #include "Classes/GameJump.h"
 #include "Classes/GameRabbit.h"
@@ -23,6 +24,7 @@
 #include "bench/scenes/airplane_workload.h"
 #include "bench/scenes/band_workload.h"
 #include "bench/scenes/car_workload.h"
+#include "bench/scenes/cooking_workload.h"
 #include "bench/scenes/jump_workload.h"
 #include "bench/scenes/rabbit_workload.h"
 #include "bench/scenes/story_workload.h"
@@ -118,6 +120,7 @@ const GameBench kGameBenches[] = {
     benchOf<GameCar, bench::CarWorkload>("car", 0),
     benchOf<GameAirplane, bench::AirplaneWorkload>("airplane", 7),
     benchOf<GameRabbit, bench::RabbitWorkload>("rabbit", 3),
+    benchOf<GameCooking, bench::CookingWorkload>("cooking", 4),
     benchOf<GameJump, bench::JumpWorkload>("jump", 8),
     benchOf<GameBand, bench::BandWorkload>("band", 1),
 };
