@@ -4,7 +4,10 @@
 #include "Classes/GameBand.h"
 #include "Classes/GameCar.h"
 #include "Classes/GameCooking.h"
+#include "Classes/GameFish.h"
+#include "Classes/GameFruit.h"
 #include "Classes/GameJump.h"
+#include "Classes/GamePuzzle.h"
 #include "Classes/GameRabbit.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
@@ -17,11 +20,11 @@ using SceneMaker = stage::Scene* (*)(int gameIndex);
 constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     &GameScene::createGameScene<GameCar>,  // 0 car
     &GameScene::createGameScene<GameBand>,  // 1 band
-    nullptr,                               // 2 fish
+    &GameScene::createGameScene<GameFish>,  // 2 fish
     &GameScene::createGameScene<GameRabbit>,  // 3 rabbit
     &GameScene::createGameScene<GameCooking>,  // 4 cooking
-    nullptr,                               // 5 puzzle
-    nullptr,                               // 6 fruit
+    &GameScene::createGameScene<GamePuzzle>,  // 5 puzzle
+    &GameScene::createGameScene<GameFruit>,  // 6 fruit
     &GameScene::createGameScene<GameAirplane>,  // 7 airplane
     &GameScene::createGameScene<GameJump>,  // 8 jump
     nullptr,                               // 9 magic

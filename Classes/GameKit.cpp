@@ -89,6 +89,16 @@ void loadSharedInterface() {
     }
 }
 
+void runAnimationForever(Sprite* target, const std::string& name) {
+    Animation* animation = assets() ? assets()->animations().animation(name) : nullptr;
+    Animate* animate = animation ? Animate::create(animation) : nullptr;
+    if (!animate) {
+        logLine("GameKit: animation %s is missing; left out", name.c_str());
+        return;
+    }
+    target->runAction(RepeatForever::create(animate));
+}
+
 // ---- sprites
 
 Sprite* spriteOrEmpty(const std::string& file) {
@@ -133,6 +143,20 @@ void registerFaceFrames(const std::vector<int>& pictures, float baseY, float fac
         a->sheets().addFrame(SpriteFrame::createWithTexture(texture, {0, 0, kFaceFrameSide, kFaceFrameSide}),
                              faceFrameName(n));
     }
+}
+
+void showFace(Sprite* face, int n, const float* faceY) {
+    if (!face) return;
+    face->setSpriteFrame(faceFrameName(n));
+    face->setPositionY(faceY[n]);
+}
+
+// ---- names
+
+std::string numbered(const char* pattern, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
 }
 
 // ---- captions
