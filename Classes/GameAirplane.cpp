@@ -8,7 +8,6 @@
 
 #include "Classes/AppSound.h"
 #include "Classes/GameKit.h"
-#include "Classes/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -210,8 +209,7 @@ void GameAirplane::showFace(int n) {
 
 void GameAirplane::initGame() {
     // The engine drone loops through the run; the frame stops every sound at the ending.
-    Audio* audio = AppSound::audio();
-    if (audio && Util::getInstance()->isBackSound) audio->playEffect(gamePath + "game_fly_1.mp3", true, 1.0f);
+    AppSound::playLoopingEffect(gamePath + "game_fly_1.mp3");
     AppSound::playEffect(gamePath + "game_fly_4.mp3");
     AppSound::playEffect(gamePath + "voice.mp3");
     GameKit::shuffle(itemOrder);
@@ -427,7 +425,7 @@ void GameAirplane::hitStormCloud(Sprite* item) {
 
 void GameAirplane::endStuck() {
     flight.endStuck();
-    AppSound::setMusicVolumeIfSoundOn(AppSound::kMusicVolume);
+    AppSound::restoreMusicVolume();
     plane->stopAllActions();
     runAnimation(plane, "human_anim1");
     Size size = planeBox->getContentSize();

@@ -209,8 +209,8 @@ bool build(StoryScene& page) {
     // Stories are heard with the sound switch off too (music and narration; effects stay silent):
     // the volumes go up, the stored switch stays off.
     if (Audio* audio = AppSound::audio(); audio && !util->isBackSound) {
-        audio->setMusicVolume(AppSound::kMusicVolume);
-        audio->setEffectsVolume(AppSound::kEffectsVolume);
+        audio->setMusicVolume(Util::kMusicVolume);
+        audio->setEffectsVolume(Util::kEffectsVolume);
     }
     page.visibleSize = Stage::get().getVisibleSize();
     page.storyDir = StoryScene::storyDirectory();

@@ -11,6 +11,7 @@
 #include "Classes/MainScene.h"
 #include "Classes/ServerConfig.h"
 #include "Classes/StoryOpener.h"
+#include "Classes/Util.h"
 #include "desktop/program.h"
 #include "desktop/script_runner.h"
 #include "desktop/services.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
             return none;
         }
         if (!services.serverUrl().empty()) ServerConfig::setBaseUrl(services.serverUrl());
+        Util::setParentalGateOffForThisRun(options.noGate);
         return std::make_unique<PlayroomApp>(&services.host(), options.scene);
     });
 }

@@ -67,6 +67,7 @@ std::optional<int> parseOptions(int argc, char** argv, const std::string& descri
     cli.add_option("--writable", options.writable, "Folder for settings, downloads and faces (default: per-user)");
     cli.add_option("--server", options.server, "Start-up server address (default: an embedded one)");
     cli.add_flag("--offline", options.offline, "Run without a network");
+    cli.add_flag("--no-gate", options.noGate, "Links leave the app without the grown-ups' gate (for scripts)");
     cli.add_option("--scenario", options.scenario, "Scenario of the embedded server")->capture_default_str();
     cli.add_option("--script", options.script, "Replay a script of timed steps on the virtual clock")->check(CLI::ExistingFile);
     cli.add_option("--record", options.record, "Record the play (input, trips, a screenshot per scene, the seed) as a script");

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "desktop/paced_audio.h"
 #include "desktop/server/server_paths.h"
 #include "desktop/server/startup_server.h"
 #include "engine/app.h"
@@ -51,7 +52,7 @@ bool Services::start(const Options& options, bool window, const std::string& win
     }
     files.setWritablePath(options.writable);
 
-    startAudio(window);
+    startAudio(window, !options.record.empty());
     audio_->setPathResolver([&files](const std::string& name) { return files.fullPathForFilename(name); });
     settings_ = std::make_unique<stage::SettingsStore>((fs::path(options.writable) / "settings.json").string());
     http_ = std::make_unique<stage::CurlHttpClient>();
@@ -80,11 +81,13 @@ bool Services::start(const Options& options, bool window, const std::string& win
     return true;
 }
 
-void Services::startAudio(bool window) {
+void Services::startAudio(bool window, bool recording) {
     if (window) {
         auto mixer = std::make_unique<stage::MixerAudio>();
         if (mixer->openDevice()) {
-            audio_ = std::move(mixer);
+            // Recorded play ends its sounds on the virtual clock, as its headless replay will.
+            if (recording) audio_ = std::make_unique<PacedAudio>(std::move(mixer));
+            else audio_ = std::move(mixer);
             return;
         }
         // A server, a container, a desk without speakers: the app plays on, silently, rather than

@@ -66,7 +66,7 @@ private:
     bool startServer(const Options& options, std::string& error);
     // A trip of the app; `byPlayer` when the player made it rather than the host.
     void travel(bool background, bool byPlayer);
-    void startAudio(bool window);
+    void startAudio(bool window, bool recording);
     void installIntoStage(const Options& options);
 
     std::unique_ptr<stage::Graphics> graphics_;

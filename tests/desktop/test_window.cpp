@@ -14,6 +14,7 @@
 
 #include "desktop/frame_meter.h"
 #include "desktop/options.h"
+#include "desktop/paced_audio.h"
 #include "desktop/play_recorder.h"
 #include "desktop/script.h"
 #include "desktop/services.h"
@@ -31,6 +32,7 @@
 #include "host/desktop_host.h"
 #include "tests/desktop/probe_layer.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/platform/tone.h"
 #include "tests/support/offscreen_video.h"
 
 namespace {
@@ -283,6 +285,26 @@ TEST_F(WindowRun, WithoutASoundDeviceTheAppSaysSoOnceAndPlaysSilently) {
     });
     EXPECT_EQ(said, 1);
     EXPECT_EQ(services.audio().heardLog().size(), 3u) << "what the app plays is still kept";
+}
+
+// Recorded play hears its sounds through the device, but they end on the virtual clock, frame for
+// frame as in the headless replay, however fast or slow the frames really run.
+TEST_F(WindowRun, RecordedPlayEndsItsSoundsOnTheVirtualClock) {
+    ASSERT_TRUE(testing_support::writeToneWav(dir.file("tone.wav"), 0.2));
+    options.record = dir.file("played.script");
+    start();
+    EXPECT_NE(dynamic_cast<desktop::PacedAudio*>(&services.audio()), nullptr);
+    services.audio().setPathResolver([&](const std::string& name) { return dir.file(name); });
+    bool finished = false;
+    stage::EffectId id = services.audio().playEffect("tone.wav");
+    services.audio().onEffectFinished(id, [&] { finished = true; });
+    for (int i = 0; i < 6; ++i) frame();  // 0.1 s of virtual time, in far less real time
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(services.audio().isEffectPlaying(id));
+    for (int i = 0; i < 8; ++i) frame();
+    EXPECT_TRUE(finished) << "0.2 s of sound ends after 0.2 s of frames";
+    ASSERT_EQ(services.audio().heardLog().size(), 1u);
+    EXPECT_EQ(services.audio().heardLog()[0].file, "tone.wav");
 }
 
 TEST_F(WindowRun, TheFrameMeterShowsFramesAndDrawCallsInTheTopLeftCorner) {
