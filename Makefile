@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 ASSETS := $(BUILD)/assets
 
-.PHONY: run test test-asan bench tour check-content contact-sheet fuzz-skeleton deps configure build showcase face-tool
+.PHONY: run test test-asan bench tour check-content contact-sheet fuzz-skeleton fuzz fuzz-story deps configure build showcase face-tool
 
 deps:
 	@sh scripts/deps
@@ -49,10 +49,28 @@ check-content: build
 contact-sheet: build
 	$(BUILD)/tools/content-check --contact-sheet out/contact-sheet.png $(ASSETS)
 
-fuzz-skeleton:
+FUZZ_TARGETS := fuzz-skeleton-json fuzz-atlas fuzz-sheet-plist fuzz-animation-plist fuzz-string-table \
+  fuzz-strings-json fuzz-init-reply fuzz-settings fuzz-sound-facts fuzz-story-page fuzz-story-auto
+
+fuzz-configure:
 	@PLAYROOM_OPTIONAL_DEPS=1 sh scripts/deps
 	@CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLAYROOM_FUZZ=ON -DPLAYROOM_TESTS=OFF -DPLAYROOM_BENCH=OFF >/dev/null
+
+# Every loader's fuzz target for FUZZ_SECONDS each (default 600), FUZZ_JOBS at a time (default 4),
+# seeded from the generated content of the $(PRESET) build.
+fuzz: build fuzz-configure
+	@cmake --build build/fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	@sh fuzz/run.sh build/fuzz $(ASSETS) $${FUZZ_SECONDS:-600} $${FUZZ_JOBS:-4}
+
+fuzz-skeleton: fuzz-configure
 	@cmake --build build/fuzz -j $(JOBS) --target fuzz-skeleton-json fuzz-atlas
 	@mkdir -p build/fuzz/corpus-json build/fuzz/corpus-atlas
 	build/fuzz/skeleton/fuzz/fuzz-skeleton-json -max_total_time=$${FUZZ_SECONDS:-600} -dict=skeleton/fuzz/skeleton_json.dict build/fuzz/corpus-json skeleton/fuzz/corpus/json
 	build/fuzz/skeleton/fuzz/fuzz-atlas -max_total_time=$${FUZZ_SECONDS:-600} build/fuzz/corpus-atlas skeleton/fuzz/corpus/atlas
+
+# The story page and auto-play file readers, fuzzed as the skeleton loaders are.
+fuzz-story: fuzz-configure
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz-story-page fuzz-story-auto
+	@mkdir -p build/fuzz/corpus-story-page build/fuzz/corpus-story-auto
+	build/fuzz/Classes/fuzz/fuzz-story-page -max_total_time=$${FUZZ_SECONDS:-600} -dict=Classes/fuzz/story.dict build/fuzz/corpus-story-page Classes/fuzz/corpus/page
+	build/fuzz/Classes/fuzz/fuzz-story-auto -max_total_time=$${FUZZ_SECONDS:-600} -dict=Classes/fuzz/story.dict build/fuzz/corpus-story-auto Classes/fuzz/corpus/auto

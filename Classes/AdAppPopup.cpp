@@ -2,6 +2,7 @@
 
 #include "Classes/CommonRPC.h"
 #include "Classes/HostBridge.h"
+#include "Classes/ParentalGate.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/runtime/stage.h"
@@ -16,11 +17,15 @@ constexpr stage::Size kFallbackPanel{720, 460};
 
 }  // namespace
 
-AdAppPopup::AdAppPopup() {
+AdAppPopup* AdAppPopup::create() { return stage::makeAutoreleased<AdAppPopup>(); }
+
+bool AdAppPopup::init() {
+    if (!PopupLayer::init()) return false;
     setPopupInfo();
-    if (!hasPromotion_) return;
+    if (!hasPromotion_) return true;
     makeBlockMenu();
     setUi();
+    return true;
 }
 
 void AdAppPopup::setPopupInfo() {
@@ -61,7 +66,7 @@ void AdAppPopup::onButton(int tag) {
     if (tag == kTagClose) {
         closePopup();
     } else if (tag == kTagButton) {
-        moveAppStore(package);
+        ParentalGate::guard(this, [this] { moveAppStore(package); });
     }
 }
 

@@ -17,8 +17,9 @@ public:
     // The promotion text is shrunk to this width when wider.
     static constexpr float kTextWidth = 664;
 
-    // Made with `new`; shows the next promotion of popupList (none: the popup takes itself away).
-    AdAppPopup();
+    // Autoreleased; shows the next promotion of popupList (none: the popup takes itself away).
+    static AdAppPopup* create();
+    bool init() override;
 
     // ---- building
     void setPopupInfo();

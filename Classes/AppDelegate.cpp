@@ -1,8 +1,11 @@
 // Launch, background and foreground of the app; the services come from the hosting program.
 #include "Classes/AppDelegate.h"
 
+#include "Classes/GameFactory.h"
+#include "Classes/GameScene.h"
 #include "Classes/HostBridge.h"
 #include "Classes/LogoScene.h"
+#include "Classes/MainScene.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/stage.h"
 
@@ -10,6 +13,7 @@ AppDelegate::AppDelegate(host::Host* host) : host_(host) {}
 
 bool AppDelegate::launch() {
     if (host_) HostBridge::setHost(host_);
+    GameScene::setRoutes({&MainScene::createScene, &GameFactory::nextIndex, &GameFactory::createScene});
     stage::Stage& stage = stage::Stage::get();
     stage.setAnimationInterval(kFrameInterval);
     stage.setDesignResolution({kDesignWidth, kDesignHeight});

@@ -11,6 +11,17 @@ stage::EffectId AppSound::playEffect(const std::string& file) {
     return a->playEffect(file, false, 1.0f);
 }
 
+stage::EffectId AppSound::playLoopingEffect(const std::string& file) {
+    stage::Audio* a = audio();
+    if (!a || !Util::getInstance()->isBackSound) return stage::kNoEffect;
+    return a->playEffect(file, true, 1.0f);
+}
+
+void AppSound::stopEffect(stage::EffectId id) {
+    stage::Audio* a = audio();
+    if (a && id != stage::kNoEffect) a->stopEffect(id);
+}
+
 void AppSound::preloadEffect(const std::string& file) {
     if (stage::Audio* a = audio()) a->preloadEffect(file);
 }
@@ -28,13 +39,7 @@ void AppSound::setMusicVolumeIfSoundOn(float volume) {
     if (a && Util::getInstance()->isBackSound) a->setMusicVolume(volume);
 }
 
-void AppSound::applyVolumes() {
-    bool on = Util::getInstance()->isBackSound;
-    if (stage::Audio* a = audio()) {
-        a->setMusicVolume(on ? kMusicVolume : 0.0f);
-        a->setEffectsVolume(on ? kEffectsVolume : 0.0f);
-    }
-}
+void AppSound::restoreMusicVolume() { setMusicVolumeIfSoundOn(Util::kMusicVolume); }
 
 void AppSound::stopAll() {
     if (stage::Audio* a = audio()) {

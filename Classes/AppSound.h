@@ -1,7 +1,7 @@
 // The app's one sound path, for the menu, the popups and the games: effects, narrations and card
 // sounds play once at full volume and only while sound is on (Util::isBackSound); background music
-// always starts, since its volume is what the sound switch controls. The switch's volumes live here
-// and nowhere else. Every call is skipped quietly when no audio is installed.
+// always starts, since its volume is what the sound switch (Util::setIsBackground, with its volumes)
+// controls. Every call is skipped quietly when no audio is installed.
 #pragma once
 
 #include <string>
@@ -10,10 +10,8 @@
 
 class AppSound {
 public:
-    // Volumes while sound is on: music, music under a card popup, effects. Off, both are 0.
-    static constexpr float kMusicVolume = 0.7f;
+    // Music volume while a card popup is on screen (sound on).
     static constexpr float kMusicVolumeUnderPopup = 0.35f;
-    static constexpr float kEffectsVolume = 0.8f;
 
     // The running app's audio, or null.
     static stage::Audio* audio();
@@ -21,6 +19,11 @@ public:
     // ---- effects
     // Plays `file` once while sound is on; its id, or kNoEffect when sound is off.
     static stage::EffectId playEffect(const std::string& file);
+    // Plays `file` over and over while sound is on (an engine's drone, a sizzling pan); its id, or
+    // kNoEffect when sound is off.
+    static stage::EffectId playLoopingEffect(const std::string& file);
+    // Stops one effect; kNoEffect does nothing.
+    static void stopEffect(stage::EffectId id);
     static void preloadEffect(const std::string& file);
 
     // ---- music
@@ -28,10 +31,8 @@ public:
     static void stopMusic();
     // Sets the music volume, but only while sound is on (muted music stays at 0).
     static void setMusicVolumeIfSoundOn(float volume);
-
-    // ---- the sound switch
-    // Music and effects volumes for the current isBackSound (0.7 / 0.8 on, 0 off).
-    static void applyVolumes();
+    // The music back to the switch's volume (0.7) while sound is on, as after a card popup.
+    static void restoreMusicVolume();
 
     // ---- everything
     // Stops the music and every effect, restarts the audio afresh and sets the volumes of the

@@ -20,13 +20,21 @@ constexpr stage::Size kFallbackPanel{560, 380};
 
 }  // namespace
 
-CommonPopup::CommonPopup(E_POPUP popupKind, Callback onPressed) : callback(std::move(onPressed)), kind(popupKind) {
+CommonPopup* CommonPopup::create(E_POPUP kind, Callback callback) {
+    return stage::makeAutoreleased<CommonPopup>(kind, std::move(callback));
+}
+
+bool CommonPopup::init(E_POPUP popupKind, Callback onPressed) {
+    if (!PopupLayer::init()) return false;
+    callback = std::move(onPressed);
+    kind = popupKind;
     makeBlockMenu();
     if (kind == E_POPUP_MAINTENANCE) {
         setMaintanenceUI();
     } else {
         setNetworkErrorUI();
     }
+    return true;
 }
 
 void CommonPopup::setNetworkErrorUI() {

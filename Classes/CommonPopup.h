@@ -20,8 +20,10 @@ public:
 
     static constexpr int kTagButton = 100;
 
-    // Made with `new`; the caller adds it (anchor and position (0, 0)) and releases its reference.
-    CommonPopup(E_POPUP kind, Callback callback);
+    // Autoreleased; the caller adds it (anchor and position (0, 0)).
+    static CommonPopup* create(E_POPUP kind, Callback callback);
+    using PopupLayer::init;
+    bool init(E_POPUP kind, Callback callback);
 
     // ---- building
     void setNetworkErrorUI();

@@ -2,6 +2,7 @@
 
 #include "Classes/CommonRPC.h"
 #include "Classes/InitReply.h"
+#include "Classes/ParentalGate.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/store/settings_store.h"
@@ -11,11 +12,16 @@ namespace {
 constexpr stage::Size kFallbackPanel{600, 400};
 }  // namespace
 
-EventAppPopup::EventAppPopup(Callback onClosed) : callback(std::move(onClosed)) {
+EventAppPopup* EventAppPopup::create(Callback callback) { return stage::makeAutoreleased<EventAppPopup>(std::move(callback)); }
+
+bool EventAppPopup::init(Callback onClosed) {
+    if (!PopupLayer::init()) return false;
+    callback = std::move(onClosed);
     setPopupInfo();
-    if (!hasEvent_) return;
+    if (!hasEvent_) return true;
     makeBlockMenu();
     setUi();
+    return true;
 }
 
 void EventAppPopup::setPopupInfo() {
@@ -60,9 +66,11 @@ void EventAppPopup::onButton(int tag) {
         closePopup();
     } else if (tag == kTagButton) {
         // The menu goes on with the next event when the host says the app is back.
-        storeNextShowing();
-        moveEventPage(eventLink);
-        closePopup();
+        ParentalGate::guard(this, [this] {
+            storeNextShowing();
+            moveEventPage(eventLink);
+            closePopup();
+        });
     }
 }
 

@@ -19,9 +19,11 @@ public:
     // The button text is shrunk to this width when wider.
     static constexpr float kButtonTextWidth = 124;
 
-    // Made with `new`; `callback` (may be empty) runs when the popup is closed. With no event to
-    // show it runs the callback at once and the popup takes itself away.
-    explicit EventAppPopup(Callback callback);
+    // Autoreleased; `callback` (may be empty) runs when the popup is closed. With no event to show
+    // it runs the callback at once and the popup takes itself away.
+    static EventAppPopup* create(Callback callback);
+    using PopupLayer::init;
+    bool init(Callback callback);
 
     // ---- building
     void setPopupInfo();

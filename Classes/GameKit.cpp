@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "Classes/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -37,14 +36,15 @@ std::string numbered(const char* format, int a, int b) {
 
 // ---- content paths
 
-std::string gameLabel(int gameIndex) {
-    const Util* util = Util::getInstance();
+std::string gameLabel(int subject, int gameIndex, const std::string& languageSuffix) {
     char label[64];
-    std::snprintf(label, sizeof label, "%d_%d%s", util->gameSubject, gameIndex, util->languageSuffix.c_str());
+    std::snprintf(label, sizeof label, "%d_%d%s", subject, gameIndex, languageSuffix.c_str());
     return label;
 }
 
-std::string gameFolder(int gameIndex) { return "game" + gameLabel(gameIndex) + "/"; }
+std::string gameFolder(int subject, int gameIndex, const std::string& languageSuffix) {
+    return "game" + gameLabel(subject, gameIndex, languageSuffix) + "/";
+}
 
 // ---- writable folder first
 
@@ -58,6 +58,13 @@ std::string writableFirst(const std::string& name) {
 std::string facePicturePath(int set, int picture) { return writableFirst(numbered("face%d_%d.png", set, picture)); }
 
 std::string nameVoicePath(int set, int n) { return writableFirst(numbered("name%d_%d.wav", set, n)); }
+
+int faceOffset(const std::string& path) {
+    Assets* a = assets();
+    if (!a) return 0;
+    std::vector<uint8_t> bytes = a->files().getDataFromFile(path);
+    return bytes.empty() ? 0 : int(int8_t(bytes.back()));
+}
 
 // ---- sheets and animations
 
@@ -82,6 +89,16 @@ void loadSharedInterface() {
     }
 }
 
+void runAnimationForever(Sprite* target, const std::string& name) {
+    Animation* animation = assets() ? assets()->animations().animation(name) : nullptr;
+    Animate* animate = animation ? Animate::create(animation) : nullptr;
+    if (!animate) {
+        logLine("GameKit: animation %s is missing; left out", name.c_str());
+        return;
+    }
+    target->runAction(RepeatForever::create(animate));
+}
+
 // ---- sprites
 
 Sprite* spriteOrEmpty(const std::string& file) {
@@ -94,6 +111,19 @@ Sprite* frameSpriteOrEmpty(const std::string& frame) {
     if (Sprite* sprite = Sprite::createWithFrameName(frame)) return sprite;
     logLine("GameKit: frame %s is missing; left out", frame.c_str());
     return Sprite::create();
+}
+
+Animation* cachedAnimation(const std::string& name) {
+    Assets* a = assets();
+    return a && a->animations().hasAnimation(name) ? a->animations().animation(name) : nullptr;
+}
+
+Action* playAnimation(Sprite* target, Animation* animation) {
+    if (!target || !animation || animation->getFrames().empty()) return nullptr;
+    Animate* animate = Animate::create(animation);
+    if (!animate) return nullptr;
+    target->setSpriteFrame(animation->getFrames().front().frame.get());
+    return target->runAction(animate);
 }
 
 Sprite* showStarBurst(Node* parent, Vec2 pos, int z) {
@@ -116,8 +146,8 @@ void registerFaceFrames(const std::vector<int>& pictures, float baseY, float fac
     Assets* a = assets();
     if (!a) return;
     for (int n : pictures) {
-        std::string path = Util::getFacePath(n);
-        if (faceY) faceY[n] = baseY - factor * float(Util::getFaceOffset(path));
+        std::string path = facePicturePath(0, n);
+        if (faceY) faceY[n] = baseY - factor * float(faceOffset(path));
         Texture* texture = a->textures().addImage(path);
         if (!texture) {
             logLine("GameKit: face picture %s is missing", path.c_str());
@@ -126,6 +156,20 @@ void registerFaceFrames(const std::vector<int>& pictures, float baseY, float fac
         a->sheets().addFrame(SpriteFrame::createWithTexture(texture, {0, 0, kFaceFrameSide, kFaceFrameSide}),
                              faceFrameName(n));
     }
+}
+
+void showFace(Sprite* face, int n, const float* faceY) {
+    if (!face) return;
+    face->setSpriteFrame(faceFrameName(n));
+    face->setPositionY(faceY[n]);
+}
+
+// ---- names
+
+std::string numbered(const char* pattern, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
 }
 
 // ---- captions

@@ -91,7 +91,7 @@ void GameRabbit::buildKid() {
     addChild(kidSprite, kKidZ);
 
     std::string face = GameKit::facePicturePath(Util::getInstance()->faceId, kFacePicture);
-    faceY[kFacePicture] = kFaceBaseY - kFaceOffsetFactor * float(Util::getFaceOffset(face));
+    faceY[kFacePicture] = kFaceBaseY - kFaceOffsetFactor * float(GameKit::faceOffset(face));
     faceSprite = GameKit::spriteOrEmpty(face);
     faceSprite->setAnchorPoint({0.5f, 0});
     faceSprite->setScale(0.5f);

@@ -4,11 +4,9 @@
 #include <ctime>
 
 #include "Classes/AppSound.h"
-#include "Classes/GameFactory.h"
 #include "Classes/GameKit.h"
 #include "Classes/GameTexts.h"
 #include "Classes/HostBridge.h"
-#include "Classes/MainScene.h"
 #include "Classes/MyMenuItem.h"
 #include "Classes/PauseBox.h"
 #include "Classes/ToastBox.h"
@@ -45,7 +43,7 @@ Sprite* makeFaceSprite(const std::string& path, const FacePlacement& placement) 
     face->setRotation(float(placement.angle));
     Vec2 scale = placement.scaleFor(face->getContentSize());
     face->setScale(scale.x, scale.y);
-    int offset = placement.faceIndex < FacePlacement::kFirstUnshiftedFace ? Util::getFaceOffset(path) : 0;
+    int offset = placement.faceIndex < FacePlacement::kFirstUnshiftedFace ? GameKit::faceOffset(path) : 0;
     face->setPosition(placement.seatedPosition(face->getScaleX(), offset));
     return face;
 }
@@ -60,7 +58,21 @@ void centreAt(Node* node, float x, float y) {
 // (colour layers do not cascade them): the pictures on it keep theirs.
 ColorLayer* makeBlackLayer(uint8_t opacity) { return ColorLayer::create({0, 0, 0, opacity}); }
 
+GameScene::Routes& routes() {
+    static GameScene::Routes installed;
+    return installed;
+}
+
+// A new main menu, or null (logged) when the app installed no way home.
+Scene* homeScene() {
+    if (routes().home) return routes().home();
+    logLine("GameScene: no way home is installed; the game stays");
+    return nullptr;
+}
+
 }  // namespace
+
+void GameScene::setRoutes(Routes routes) { ::routes() = std::move(routes); }
 
 GameScene::~GameScene() {
     if (Util::getInstance()->currentGame == this) Util::getInstance()->currentGame = nullptr;
@@ -76,7 +88,8 @@ bool GameScene::initWithIndex(int gameIndex) {
     for (float& y : faceY) y = 0;
     seedRandomFromClock();
 
-    gamePath = GameKit::gameFolder(gameIndex);
+    const Util* util = Util::getInstance();
+    gamePath = GameKit::gameFolder(util->gameSubject, gameIndex, util->languageSuffix);
     logLine("gamePath === %s", gamePath.c_str());
     GameKit::loadSharedInterface();
     visibleSize = Stage::get().getVisibleSize();
@@ -130,9 +143,14 @@ void GameScene::bindInput() {
     Stage::get().eventDispatcher().addListener(touches, this);
 }
 
+std::string GameScene::label() const {
+    const Util* util = Util::getInstance();
+    return GameKit::gameLabel(util->gameSubject, gameIndex_, util->languageSuffix);
+}
+
 void GameScene::reportGameEvent(const char* action) const {
     // Analytics are not collected; the line shows what would be reported.
-    logLine("analytics: category game, action %s, label %s", action, GameKit::gameLabel(gameIndex_).c_str());
+    logLine("analytics: category game, action %s, label %s", action, label().c_str());
 }
 
 void GameScene::seedRandomFromClock() {
@@ -262,7 +280,7 @@ void GameScene::startGame(Node* node) {
     if (isEnding) return;
     stopEffect();
     if (!setup_.playsOwnMusic) AppSound::playMusic("sound/play0.mp3");
-    AppSound::setMusicVolumeIfSoundOn(AppSound::kMusicVolume);
+    AppSound::restoreMusicVolume();
 
     isNotPlaying = false;
     isStarted = false;
@@ -352,10 +370,9 @@ void GameScene::menuConfirmExitCallback(Ref*) {
     if (isExitAsked) return;
     isExitAsked = true;
     AppSound::playEffect("sound/ui_base_2.mp3");
-    auto* box = new ToastBox(gameStrings.get("ask_exit"), gameStrings.get("no"), gameStrings.get("yes"), true);
+    auto* box = ToastBox::create(gameStrings.get("ask_exit"), gameStrings.get("no"), gameStrings.get("yes"), true);
     box->delegate = this;
     addChild(box, kPopupZ);
-    box->release();
 }
 
 void GameScene::clickedButtonAtIndex(ToastBox*, int index) {
@@ -391,7 +408,7 @@ void GameScene::exitGame() {
     if (HttpClient* http = stage.http()) http->cancelAll();
     stopEffect();
     if (Assets* a = assets()) a->removeAllCached();
-    stage.replaceScene(FadeTransition::create(kSceneFadeSeconds, MainScene::createScene(), Color3B::black()));
+    if (Scene* home = homeScene()) stage.replaceScene(FadeTransition::create(kSceneFadeSeconds, home, Color3B::black()));
     if (Audio* audio = AppSound::audio()) audio->stopAllEffects();
 }
 
@@ -478,14 +495,15 @@ void GameScene::restartGame() {
     if (Assets* a = assets()) a->removeAllCached();
     AppSound::stopAll();
     Util* util = Util::getInstance();
-    util->gameIndex = GameFactory::nextIndex(util->gameIndex);
-    Scene* next = GameFactory::createScene(util->gameIndex);
+    const Routes& to = routes();
+    util->gameIndex = to.nextIndex ? to.nextIndex(util->gameIndex) : 0;
+    Scene* next = to.game ? to.game(util->gameIndex) : nullptr;
     if (!next) {
         // The next game is not there: home is the one sound place to go.
         logLine("GameScene: game %d cannot be opened; back to the main menu", util->gameIndex);
-        next = MainScene::createScene();
+        next = homeScene();
     }
-    Stage::get().replaceScene(FadeTransition::create(kSceneFadeSeconds, next, Color3B::black()));
+    if (next) Stage::get().replaceScene(FadeTransition::create(kSceneFadeSeconds, next, Color3B::black()));
 }
 
 // ---------------------------------------------------------------- shared operations
@@ -513,4 +531,4 @@ void GameScene::playNarration(const std::string& path) {
 
 void GameScene::stopEffect() { AppSound::stopAll(); }
 
-void GameScene::resumeBackgroundMusic() { AppSound::setMusicVolumeIfSoundOn(AppSound::kMusicVolume); }
+void GameScene::resumeBackgroundMusic() { AppSound::restoreMusicVolume(); }

@@ -17,9 +17,10 @@
 //   3. One line in GameFactory's table.
 //   4. Its manifest in tools/manifests/ (the content generator and checker read it).
 //   5. Its tests, on tests/app/game_fixture.h (open game N, start, tap, step the clock, find what a
-//      child sees, hear sounds); the every-game test there covers the frame around it.
+//      child sees, hear sounds); tests/app/test_every_game.cpp already walks it through the frame.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,18 @@ public:
         }
         return scene;
     }
+    // Where the frame goes when a game is left: home (a new main menu), and on to the next game
+    // (continuous play). Set once at launch (AppDelegate): the frame knows neither the menu nor the
+    // game table, so that neither of them has to know the frame's own file.
+    struct Routes {
+        std::function<stage::Scene*()> home;
+        // The game after game `index` (after the last, the first).
+        std::function<int(int index)> nextIndex;
+        // A new scene of game `index`, or null when there is none.
+        std::function<stage::Scene*(int index)> game;
+    };
+    static void setRoutes(Routes routes);
+
     // The fixed steps: content folder, texts, shared sheets, card slots, pause button, the game's
     // sheets and effects, its play field (buildPlayField), the opening, the per-frame schedule.
     bool initWithIndex(int gameIndex);
@@ -233,6 +246,8 @@ private:
     void addPauseButton();
     void runCountdown();
     PauseBox* pauseBox() const;
+    // "%d_%d%s": subject, this game's index, language suffix.
+    std::string label() const;
     void reportGameEvent(const char* action) const;
 
     GameSetup setup_;

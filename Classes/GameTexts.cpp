@@ -26,13 +26,14 @@ FacePlacement readPlacement(const rapidjson::Value& object, const char* key, flo
         stage::logLine("strings.json: \"%s\" is not five numbers; no face there", key);
         return placement;
     }
-    placement.position = {float(array[0].GetDouble()), visibleHeight - float(array[1].GetDouble())};
-    // Sizes and angles beyond any screen are bad values: no face rather than a wrapped number.
+    // Numbers beyond any screen are bad values: no face rather than an infinite or wrapped one.
+    auto x = stage::checkedFloat(array[0].GetDouble()), y = stage::checkedFloat(array[1].GetDouble());
     auto size = stage::checkedInt(array[2].GetDouble()), angle = stage::checkedInt(array[3].GetDouble());
-    if (!size || !angle) {
-        stage::logLine("strings.json: \"%s\" has a size or angle out of range; no face there", key);
+    if (!x || !y || !size || !angle) {
+        stage::logLine("strings.json: \"%s\" has a number out of range; no face there", key);
         return placement;
     }
+    placement.position = {*x, visibleHeight - *y};
     placement.size = *size;
     placement.angle = *angle;
     placement.faceIndex = array[4].GetInt();

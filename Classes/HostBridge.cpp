@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "Classes/MainScene.h"
 #include "engine/base/log.h"
 #include "host/host.h"
 
 namespace {
 
 host::Host* g_host = nullptr;
+std::function<void()> g_resumeHandler;
 
 const char* const kVoidInt = "(I)V";
 const char* const kVoidString = "(Ljava/lang/String;)V";
@@ -82,6 +82,7 @@ void HostBridge::exitApp(int status) {
 }
 
 void HostBridge::nativeOnResumeCallback() {
-    // The host sends this only while the menu is on screen; the pointer is never cleared.
-    if (mainScene) mainScene->onResume();
+    if (g_resumeHandler) g_resumeHandler();
 }
+
+void HostBridge::setResumeHandler(std::function<void()> handler) { g_resumeHandler = std::move(handler); }

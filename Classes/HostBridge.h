@@ -1,9 +1,10 @@
 // The app's calls into the host activity, one function per host method with the host's own name and
-// signature, and the host's one call back (resume), which reaches the live menu. The host is handed
-// in once at launch; without one, or when the host lacks a method, the call is skipped: queries then
-// answer false, 0 or an empty string.
+// signature, and the host's one call back (resume), which goes to the handler the live menu sets
+// (the bridge knows no scene). The host is handed in once at launch; without one, or when the host
+// lacks a method, the call is skipped: queries then answer false, 0 or an empty string.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace host {
@@ -46,6 +47,8 @@ public:
     static void exitApp(int status);
 
     // ---- the host's call into the app
-    // What the host's resume callback does: the live menu offers its next notice.
+    // What the host's resume callback does: calls the resume handler, if one is set.
     static void nativeOnResumeCallback();
+    // The handler of the host's resume callback; the menu sets it and clears it (empty) as it goes.
+    static void setResumeHandler(std::function<void()> handler);
 };

@@ -35,23 +35,6 @@ float floatOr(const Json& object, const char* key, float fallback) {
     return stage::checkedFloat(value->GetDouble()).value_or(fallback);
 }
 
-// The picture queue of one reply, which stops taking pictures at the cap.
-class PictureQueue {
-public:
-    explicit PictureQueue(std::deque<std::string>& queue) : queue_(queue) {}
-    void push(const std::string& url) {
-        if (taken_ == InitReply::kMaxPicturesPerReply) {
-            stage::logLine("CommonRPC: the reply names more than %zu pictures; %s and later ones left out",
-                           InitReply::kMaxPicturesPerReply, url.c_str());
-        }
-        if (taken_++ < InitReply::kMaxPicturesPerReply) queue_.push_back(url);
-    }
-
-private:
-    std::deque<std::string>& queue_;
-    size_t taken_ = 0;
-};
-
 // The elements of a list worth reading: at most kMaxListEntries of them.
 rapidjson::SizeType entriesToRead(const Json& list, const char* key) {
     if (list.Size() <= InitReply::kMaxListEntries) return list.Size();
@@ -94,16 +77,16 @@ void readStatus(const Json& root, Util& util) {
     util.active = intOr(*status, "active", 0);
 }
 
-void readButtons(const Json& root, Util& util, PictureQueue& imageQueue) {
+void readButtons(const Json& root, Util& util, std::deque<std::string>& imageQueue) {
     if (const Json* video = filledObject(root, "youtube_info")) {
         util.youtubeLink = stringOr(*video, "link", "");
         util.youtubeImage = stringOr(*video, "img", "");
-        if (!util.youtubeImage.empty()) imageQueue.push(util.youtubeImage);
+        if (!util.youtubeImage.empty()) imageQueue.push_back(util.youtubeImage);
     }
     if (const Json* more = filledObject(root, "more_info")) {
         util.morePackage = stringOr(*more, "package", "");
         util.moreIcon = stringOr(*more, "icon", "");
-        if (!util.moreIcon.empty()) imageQueue.push(util.moreIcon);
+        if (!util.moreIcon.empty()) imageQueue.push_back(util.moreIcon);
     }
 }
 
@@ -119,7 +102,7 @@ bool readEvent(const Json& element, EventInfo& event) {
     return true;
 }
 
-void readEvents(const Json& root, Util& util, PictureQueue& imageQueue) {
+void readEvents(const Json& root, Util& util, std::deque<std::string>& imageQueue) {
     const Json* events = array(root, "event_info");
     if (!events) return;
     util.eventList.clear();
@@ -132,7 +115,7 @@ void readEvents(const Json& root, Util& util, PictureQueue& imageQueue) {
             continue;
         }
         if (util.popupSettingTime == 0) util.popupSettingTime = event.fixDate;
-        if (!event.imgUrl.empty()) imageQueue.push(event.imgUrl);
+        if (!event.imgUrl.empty()) imageQueue.push_back(event.imgUrl);
         // The event popup stores when the event may come back; until then it is not offered.
         const float dueAt = store ? store->getFloat(InitReply::eventKey(event.tblKey, event.fixDate), 0) : 0;
         if (dueAt <= 0 || util.serverTime > dueAt) util.eventList.push_back(std::move(event));
@@ -151,7 +134,7 @@ bool readPopup(const Json& element, PopupInfo& popup) {
     return true;
 }
 
-void readPopups(const Json& root, Util& util, PictureQueue& imageQueue) {
+void readPopups(const Json& root, Util& util, std::deque<std::string>& imageQueue) {
     const Json* popups = array(root, "popup_list");
     if (!popups) return;
     util.popupList.clear();
@@ -164,7 +147,7 @@ void readPopups(const Json& root, Util& util, PictureQueue& imageQueue) {
         }
         if (util.popupSettingTime == 0) util.popupSettingTime = popup.fixDate;
         if (popup.img.empty() || popup.imgUrl.empty()) continue;
-        imageQueue.push(popup.imgUrl + popup.img);
+        imageQueue.push_back(popup.imgUrl + popup.img);
         util.popupList.push_back(std::move(popup));
     }
 }
@@ -177,14 +160,13 @@ std::string InitReply::eventKey(const std::string& tblKey, float fixDate) {
     return "event_" + tblKey + "_" + date;
 }
 
-bool InitReply::read(const std::string& text, Util& util, std::deque<std::string>& queue) {
+bool InitReply::read(const std::string& text, Util& util, std::deque<std::string>& imageQueue) {
     rapidjson::Document document;
     std::string why;
     if (!stage::parseJson(text, document, &why) || !document.IsObject()) {
         if (!why.empty()) stage::logLine("CommonRPC: the start-up reply is not JSON (%s)", why.c_str());
         return false;
     }
-    PictureQueue imageQueue(queue);
     // A member the reply leaves out keeps the value of the last reply that had it.
     util.popupPeriod = intOr(document, "popup_period", util.popupPeriod);
     util.reviewPeriod = intOr(document, "review_period", util.reviewPeriod);

@@ -12,10 +12,11 @@ class Util;
 class InitReply {
 public:
     // Reads `text` into `util`, appending picture URLs to `imageQueue`; false when `text` is not a
-    // JSON object (nothing changed then). A list longer than kMaxListEntries is cut there, and at
-    // most kMaxPicturesPerReply pictures are queued, so one reply cannot keep the menu waiting.
+    // JSON object (nothing changed then). A list longer than kMaxListEntries is cut there, so one
+    // reply cannot keep the menu waiting: it queues at most kMaxPicturesPerReply pictures.
     static bool read(const std::string& text, Util& util, std::deque<std::string>& imageQueue);
     static constexpr size_t kMaxListEntries = 64;
+    // The two header buttons, then one picture per event and per promotion.
     static constexpr size_t kMaxPicturesPerReply = 2 + 2 * kMaxListEntries;
 
     // The settings key under which an event's next showing time is kept: "event_<tblKey>_<fixDate %f>".

@@ -15,6 +15,7 @@
 #include "Classes/ModalDimLayer.h"
 #include "Classes/MyMenuItem.h"
 #include "Classes/OptionPopup.h"
+#include "Classes/ParentalGate.h"
 #include "Classes/PolicyPages.h"
 #include "Classes/ScaleMenuItem.h"
 #include "Classes/ToastBox.h"
@@ -71,7 +72,9 @@ stage::Menu* makeEmptyMenu() {
 stage::Scene* MainScene::createScene() { return createSceneWithLayer<MainScene>(); }
 
 MainScene::~MainScene() {
-    if (mainScene == this) mainScene = nullptr;
+    if (mainScene != this) return;
+    mainScene = nullptr;
+    HostBridge::setResumeHandler({});
 }
 
 bool MainScene::init() {
@@ -80,6 +83,7 @@ bool MainScene::init() {
     util->childName = Util::getChildName();
     firstBuild = true;
     mainScene = this;
+    HostBridge::setResumeHandler([this] { onResume(); });
 
     stage::EventDispatcher& events = stage::Stage::get().eventDispatcher();
     stage::TouchListener* touches = stage::TouchListener::create();
@@ -94,8 +98,8 @@ bool MainScene::init() {
     strings = StringTable::load(StringTable::gameTableName(util->languageSuffix));
     loadSheets();
 
-    AppSound::applyVolumes();
-    if (stage::Audio* audio = AppSound::audio()) audio->playMusic("back.mp3", true);
+    Util::applySoundVolumes();
+    AppSound::playMusic("back.mp3");
 
     contentLayer = stage::Layer::create();
     addChild(contentLayer, 0);
@@ -338,7 +342,7 @@ bool MainScene::closeOpenPopup() {
 // ---- dialogs and the waiting indicator
 
 void MainScene::make_finish_popup() {
-    auto* toast = new ToastBox(
+    auto* toast = ToastBox::create(
         [](ToastBox*, int index) {
             if (index == 1) HostBridge::exitApp(0);
         },
@@ -346,7 +350,6 @@ void MainScene::make_finish_popup() {
     toast->setTag(kTagQuitDialog);
     toast->setName("toast");
     addChild(toast, 100);
-    toast->release();
 }
 
 void MainScene::showLoading() {
@@ -403,27 +406,29 @@ void MainScene::addPopup(stage::Node* popup, int z, int tag) {
     popup->setAnchorPoint({0, 0});
     popup->setPosition(0, 0);
     addChild(popup, z, tag);
-    // The layer holds it now.
-    popup->release();
 }
 
 void MainScene::showNetworkError() {
     if (getChildByTag(kTagNetworkError)) return;
-    auto* popup = new CommonPopup(E_POPUP_NETWORK_ERROR, [](int) { HostBridge::exitApp(0); });
+    auto* popup = CommonPopup::create(E_POPUP_NETWORK_ERROR, [](int) { HostBridge::exitApp(0); });
     addPopup(popup, kNetworkErrorZ, kTagNetworkError);
 }
 
 void MainScene::showMaintenance() {
-    auto* popup = new CommonPopup(E_POPUP_MAINTENANCE, [](int) { HostBridge::exitApp(0); });
+    auto* popup = CommonPopup::create(E_POPUP_MAINTENANCE, [](int) { HostBridge::exitApp(0); });
     addPopup(popup, kPopupZ, kTagMaintenance);
 }
 
 void MainScene::showUpdateNotice() {
     updateLocked = true;
     const bool korean = Util::isKorean();
-    auto* toast = new ToastBox([](ToastBox*, int) { Util::getInstance()->updateApp(); },
-                               korean ? "최신 버전으로 업데이트가 필요해요." : "Update the app to the latest version.",
-                               korean ? "확인" : "Ok", "", true);
+    // Closing the grown-ups' gate brings the notice back: the app can only be updated.
+    auto* toast = ToastBox::create(
+        [this](ToastBox*, int) {
+            ParentalGate::guard(this, [] { Util::getInstance()->updateApp(); }, [this] { showUpdateNotice(); });
+        },
+        korean ? "최신 버전으로 업데이트가 필요해요." : "Update the app to the latest version.", korean ? "확인" : "Ok", "",
+        true);
     addPopup(toast, kPopupZ, kTagNoticeToast);
 }
 
@@ -468,17 +473,19 @@ void MainScene::callbackHeaderButtons(stage::Ref* sender) {
     Util* util = Util::getInstance();
     switch (static_cast<stage::Node*>(sender)->getTag()) {
         case kTagMoreApp:
-            util->move_app(util->morePackage);
-            reportMoreApp("click");
+            ParentalGate::guard(this, [this, util] {
+                util->move_app(util->morePackage);
+                reportMoreApp("click");
+            });
             break;
         case kTagVideo:
-            HostBridge::moveYoutubeJni(util->youtubeLink);
+            ParentalGate::guard(this, [util] { HostBridge::moveYoutubeJni(util->youtubeLink); });
             break;
         case kTagSetup: {
-            auto* popup = new OptionPopup(E_CATEGORY_MAIN, [this](int index) {
+            auto* popup = OptionPopup::create(E_CATEGORY_MAIN, [this](int index) {
                 stage::logLine("%s [%d] %s , Button Index : %d", __FILE__, __LINE__, "callbackHeaderButtons", index);
                 if (index == 0) changeLanguage();
-                if (index == 2) showWebView();
+                if (index == 2) ParentalGate::guard(this, [this] { showWebView(); });
             });
             addPopup(popup, kPopupZ, kTagOptionPopup);
             break;
@@ -490,7 +497,7 @@ void MainScene::callbackHeaderButtons(stage::Ref* sender) {
 
 void MainScene::changeLanguage() {
     AppSound::playEffect("sound/ui_base_1.mp3");
-    auto* toast = new ToastBox([](ToastBox*, int) {}, strings.get("lang_change"), strings.get("no"), strings.get("yes"), true);
+    auto* toast = ToastBox::create([](ToastBox*, int) {}, strings.get("lang_change"), strings.get("no"), strings.get("yes"), true);
     addPopup(toast, kNetworkErrorZ, kTagNoticeToast);
 }
 
@@ -505,7 +512,7 @@ void MainScene::showEventPopUp() {
         showAppAdPoUp();
         return;
     }
-    auto* popup = new EventAppPopup([this] {
+    auto* popup = EventAppPopup::create([this] {
         std::vector<EventInfo>& events = Util::getInstance()->eventList;
         if (!events.empty()) events.erase(events.begin());
         showEventPopUp();
@@ -516,7 +523,7 @@ void MainScene::showEventPopUp() {
 void MainScene::showAppAdPoUp() {
     Util* util = Util::getInstance();
     if (!util->isTimeToShowPopup() || util->popupList.empty()) return;
-    auto* popup = new AdAppPopup();
+    auto* popup = AdAppPopup::create();
     addPopup(popup, kPopupZ, kTagPromotionPopup);
 }
 

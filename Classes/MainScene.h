@@ -128,7 +128,7 @@ private:
 
     // ---- server-driven flow
     void onStartupResult(bool success);
-    // Adds a popup made with `new` at (0, 0) and hands the layer the one reference.
+    // Adds a popup at (0, 0) with `tag` at z `z`.
     void addPopup(stage::Node* popup, int z, int tag);
     void showMaintenance();
     void showUpdateNotice();
@@ -138,6 +138,6 @@ private:
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
 };
 
-// The live menu layer, for the host's resume callback. Set by MainScene::init; cleared when that
-// menu is destroyed, so a late callback never reaches a dead menu.
+// The live menu layer. Set by MainScene::init, which also hands the host bridge its resume handler;
+// both are cleared when that menu is destroyed, so a late callback never reaches a dead menu.
 extern MainScene* mainScene;

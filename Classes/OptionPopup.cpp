@@ -16,9 +16,17 @@ constexpr stage::Size kFallbackPanel{702, 330};
 
 }  // namespace
 
-OptionPopup::OptionPopup(E_CATEGORY layout, Callback onPressed)
-    : callback(std::move(onPressed)), category(layout), panelPath(std::string(kFolder) + "popup_back_4.png") {
+OptionPopup* OptionPopup::create(E_CATEGORY category, Callback callback) {
+    return stage::makeAutoreleased<OptionPopup>(category, std::move(callback));
+}
+
+bool OptionPopup::init(E_CATEGORY layout, Callback onPressed) {
+    if (!PopupLayer::init()) return false;
+    callback = std::move(onPressed);
+    category = layout;
+    panelPath = std::string(kFolder) + "popup_back_4.png";
     setUITwo();
+    return true;
 }
 
 void OptionPopup::setUITwo() {

@@ -22,8 +22,10 @@ public:
     static constexpr const char* kPrivacyKorean = "개인정보방침";
     static constexpr const char* kPrivacyEnglish = "Privacy Policy";
 
-    // Made with `new`; the caller adds it (anchor and position (0, 0)) and releases its reference.
-    OptionPopup(E_CATEGORY category, Callback callback);
+    // Autoreleased; the caller adds it (anchor and position (0, 0)).
+    static OptionPopup* create(E_CATEGORY category, Callback callback);
+    using PopupLayer::init;
+    bool init(E_CATEGORY category, Callback callback);
 
     // ---- building
     void setUITwo();

@@ -24,8 +24,6 @@ constexpr float kPopInSeconds = 0.3f;
 
 }  // namespace
 
-PopupLayer::PopupLayer() { Layer::init(); }
-
 void PopupLayer::makeBlockMenu() {
     ModalDimLayer* dim = ModalDimLayer::create(kDimAlpha);
     dim->setTag(kTagDimLayer);

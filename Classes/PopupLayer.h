@@ -24,14 +24,15 @@ public:
     static constexpr const char* kFont = "common/font/marlu.ttf";
     static constexpr const char* kButtonSound = "sound/ui_base_2.mp3";
 
+    // A centred label in the app's font.
+    static stage::Label* makeLabel(const std::string& text, float size, stage::Color4B colour);
+
     // ---- parts, null until built
     stage::ColorLayer* dimLayer = nullptr;
     stage::Node* panel = nullptr;
     stage::Menu* buttonMenu = nullptr;
 
 protected:
-    PopupLayer();
-
     // The dim layer (black, alpha 100, over the visible area) with its eight blocking menus.
     void makeBlockMenu();
     // The panel: a sprite of `picture` centred on the visible area, tag 1, on the dim layer at z 1.
@@ -49,8 +50,6 @@ protected:
     static constexpr int kTagPictureClose = 100;
     static constexpr int kTagPictureButton = 10;
 
-    // A centred label in the app's font.
-    static stage::Label* makeLabel(const std::string& text, float size, stage::Color4B colour);
     // Shrinks `label` to `maxWidth` when it is wider.
     static void fitWidth(stage::Label* label, float maxWidth);
 

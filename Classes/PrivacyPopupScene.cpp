@@ -4,6 +4,7 @@
 #include "Classes/AppSound.h"
 #include "Classes/LayerScene.h"
 #include "Classes/MainScene.h"
+#include "Classes/ParentalGate.h"
 #include "Classes/PolicyPages.h"
 #include "Classes/Util.h"
 #include "engine/actions/actions.h"
@@ -198,9 +199,10 @@ void PrivacyPopupScene::updateAcceptLook(bool live) {
 bool PrivacyPopupScene::isCheckEnable() const { return ticked_[0] && ticked_[1]; }
 
 void PrivacyPopupScene::clickViewBox(int tag) {
-    Util* util = Util::getInstance();
-    util->openNativeWebView(tag == kTagViewTerms ? PolicyPages::termsOfService(korean_)
-                                                 : PolicyPages::privacyPolicy(korean_));
+    ParentalGate::guard(this, [this, tag] {
+        Util::getInstance()->openNativeWebView(tag == kTagViewTerms ? PolicyPages::termsOfService(korean_)
+                                                                    : PolicyPages::privacyPolicy(korean_));
+    });
 }
 
 void PrivacyPopupScene::clickAcceptButton() {

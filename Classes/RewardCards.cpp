@@ -125,16 +125,16 @@ void RewardCards::setItemAnimation(Node* card, int value) {
         flying->runAction(Spawn::create(
             {EaseExponentialIn::create(ScaleTo::create(kCardFlightSeconds, scale.slot)),
              Sequence::create({EaseExponentialIn::create(MoveTo::create(kCardFlightSeconds, target)),
-                               CallBack::create([] { AppSound::setMusicVolumeIfSoundOn(AppSound::kMusicVolume); })})}));
+                               CallBack::create([] { AppSound::restoreMusicVolume(); })})}));
     } else {
         logLine("RewardCards: every card slot is filled; card %d not kept", value);
-        AppSound::setMusicVolumeIfSoundOn(AppSound::kMusicVolume);
+        AppSound::restoreMusicVolume();
     }
     if (Node* popup = big->getParent()) popup->removeFromParent(true);
 }
 
 void RewardCards::endItemAnimation(Node* card) {
-    AppSound::setMusicVolumeIfSoundOn(AppSound::kMusicVolume);
+    AppSound::restoreMusicVolume();
     if (card && card->getParent()) card->getParent()->setVisible(false);
 }
 

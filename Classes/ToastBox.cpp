@@ -32,15 +32,23 @@ stage::Label* makeText(const std::string& text, float size) {
 
 }  // namespace
 
-ToastBox::ToastBox(const std::string& message, const std::string& button1, const std::string& button2,
-                   bool animatePanel)
-    : ToastBox(ButtonCallback(), message, button1, button2, animatePanel) {}
+ToastBox* ToastBox::create(const std::string& message, const std::string& button1, const std::string& button2,
+                           bool animatePanel) {
+    return create(ButtonCallback(), message, button1, button2, animatePanel);
+}
 
-ToastBox::ToastBox(ButtonCallback callback, const std::string& message, const std::string& button1,
-                   const std::string& button2, bool animatePanel)
-    : onButton(std::move(callback)), animate(animatePanel) {
-    Layer::init();
+ToastBox* ToastBox::create(ButtonCallback callback, const std::string& message, const std::string& button1,
+                           const std::string& button2, bool animatePanel) {
+    return stage::makeAutoreleased<ToastBox>(std::move(callback), message, button1, button2, animatePanel);
+}
+
+bool ToastBox::init(ButtonCallback callback, const std::string& message, const std::string& button1,
+                    const std::string& button2, bool animatePanel) {
+    if (!Layer::init()) return false;
+    onButton = std::move(callback);
+    animate = animatePanel;
     setContents(message, button1, button2);
+    return true;
 }
 
 ToastBox::~ToastBox() {

@@ -1,7 +1,7 @@
 // The app's modal alert dialog: a dimmed screen that takes every touch, a panel with a message and
 // one or two buttons, and an optional pop-in. The pressed button (0 = first, 1 = second) is reported
-// once, to the callback or else to the delegate, and the dialog removes itself. Made with `new`; the
-// caller adds it to its layer and then releases its own reference.
+// once, to the callback or else to the delegate, and the dialog removes itself. `create` hands it
+// back autoreleased; the caller adds it to its layer.
 #pragma once
 
 #include <functional>
@@ -21,10 +21,14 @@ public:
     using ButtonCallback = std::function<void(ToastBox* toast, int index)>;
 
     // Reports to `delegate`, set by the caller afterwards. `button2` empty: one button.
-    ToastBox(const std::string& message, const std::string& button1, const std::string& button2, bool animate);
+    static ToastBox* create(const std::string& message, const std::string& button1, const std::string& button2,
+                            bool animate);
     // Reports to `onButton`.
-    ToastBox(ButtonCallback onButton, const std::string& message, const std::string& button1,
-             const std::string& button2, bool animate);
+    static ToastBox* create(ButtonCallback onButton, const std::string& message, const std::string& button1,
+                            const std::string& button2, bool animate);
+    using stage::Layer::init;
+    bool init(ButtonCallback onButton, const std::string& message, const std::string& button1,
+              const std::string& button2, bool animate);
     ~ToastBox() override;
 
     // The handler of both buttons.

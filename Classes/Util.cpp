@@ -4,16 +4,17 @@
 
 #include <cstdio>
 
-#include "Classes/AppSound.h"
 #include "Classes/GameKit.h"
 #include "Classes/HostBridge.h"
 #include "engine/assets/assets.h"
+#include "engine/audio/audio.h"
 #include "engine/base/log.h"
 #include "engine/runtime/stage.h"
 #include "engine/store/settings_store.h"
 #include "skeleton/skeleton_node.h"
 
 Util* Util::s_player = nullptr;
+bool Util::s_gateOffForThisRun = false;
 
 namespace {
 
@@ -34,6 +35,7 @@ Util* Util::getInstance() {
 void Util::resetForTesting() {
     delete s_player;
     s_player = nullptr;
+    s_gateOffForThisRun = false;
 }
 
 stage::SettingsStore* Util::settings() { return stage::Stage::get().settings(); }
@@ -50,9 +52,17 @@ void Util::init() {
     isNarration = store ? store->getBool("isNarration", true) : true;
 }
 
+void Util::applySoundVolumes() {
+    bool on = getInstance()->isBackSound;
+    if (stage::Audio* audio = stage::Stage::get().audio()) {
+        audio->setMusicVolume(on ? kMusicVolume : 0.0f);
+        audio->setEffectsVolume(on ? kEffectsVolume : 0.0f);
+    }
+}
+
 void Util::setIsBackground(bool on) {
     isBackSound = on;
-    AppSound::applyVolumes();
+    applySoundVolumes();
     if (stage::SettingsStore* store = settings()) {
         store->setBool("isBackSound", on);
         store->flush();
@@ -156,16 +166,19 @@ std::string Util::getChildName() {
     return stored.empty() ? kDefaultChildName : stored;
 }
 
+// ---- the grown-ups' gate
+
+bool Util::isParentalGateOn() {
+    if (s_gateOffForThisRun) return false;
+    stage::SettingsStore* store = settings();
+    return store ? store->getBool(kParentalGateKey, true) : true;
+}
+
+void Util::setParentalGateOffForThisRun(bool off) { s_gateOffForThisRun = off; }
+
 // ---- face pictures
 
 std::string Util::getFacePath(int n) { return GameKit::facePicturePath(0, n); }
-
-int Util::getFaceOffset(const std::string& path) {
-    stage::Assets* assets = stage::Stage::get().assets();
-    if (!assets) return 0;
-    std::vector<uint8_t> bytes = assets->files().getDataFromFile(path);
-    return bytes.empty() ? 0 : static_cast<int>(static_cast<int8_t>(bytes.back()));
-}
 
 bool Util::changeSpineFace(skel::SkeletonNode* skeleton, int set, int picture, const std::string& slotName) {
     const std::string facePath = GameKit::facePicturePath(set, picture);

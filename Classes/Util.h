@@ -50,6 +50,10 @@ public:
     void init();
     // The sound switch: flag, music volume (0.7 / 0), effects volume (0.8 / 0), store, flush.
     void setIsBackground(bool on);
+    // The switch's volumes while sound is on (off, both are 0); set for the current isBackSound.
+    static constexpr float kMusicVolume = 0.7f;
+    static constexpr float kEffectsVolume = 0.8f;
+    static void applySoundVolumes();
     // The settings store of the running app, or null when none is installed.
     static stage::SettingsStore* settings();
 
@@ -90,8 +94,6 @@ public:
     // Draws "face<set>_<picture>.png" (the writable directory's before the shipped one) into the
     // region of `slotName`; false when there is no such slot.
     static bool changeSpineFace(skel::SkeletonNode* skeleton, int set, int picture, const std::string& slotName);
-    // The trailing byte of a face picture file as a signed vertical offset; 0 when unreadable.
-    static int getFaceOffset(const std::string& path);
 
     // ---- the child's name
     // Settings key of the name a parent gave with playroom-face.
@@ -99,6 +101,15 @@ public:
     // The name the captions show: the stored "childName" when a parent set one, else "Zova".
     // The menu and the story opener both take `childName` from here.
     static std::string getChildName();
+
+    // ---- the grown-ups' gate before links out of the app
+    static constexpr const char* kParentalGateKey = "parentalGate";
+    // True while links must pass the gate: the stored "parentalGate" (on when absent), unless this
+    // process turned the gate off.
+    static bool isParentalGateOn();
+    // Turns the gate off (or on again) for this process only, whatever the setting says: for
+    // scripted runs (playroom --no-gate). The setting is left as it is.
+    static void setParentalGateOffForThisRun(bool off);
 
     // ---- per-build menu configuration
     GAME_INFO gameInfo;
@@ -145,4 +156,5 @@ private:
     void resetPopupRotation();
 
     static Util* s_player;
+    static bool s_gateOffForThisRun;
 };

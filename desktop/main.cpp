@@ -10,6 +10,8 @@
 #include "Classes/GameScene.h"
 #include "Classes/MainScene.h"
 #include "Classes/ServerConfig.h"
+#include "Classes/StoryOpener.h"
+#include "Classes/Util.h"
 #include "desktop/program.h"
 #include "desktop/script_runner.h"
 #include "desktop/services.h"
@@ -33,7 +35,10 @@ public:
         });
         if (scene_.empty()) return true;
         int game = gameIndexOf(scene_);
-        stage::Scene* start = game >= 0 ? GameFactory::createScene(game) : MainScene::createScene();
+        int story = 0, page = 0;
+        stage::Scene* start = storyPageOf(scene_, story, page) ? StoryOpener::createScene(story, page)
+                              : game >= 0                     ? GameFactory::createScene(game)
+                                                              : MainScene::createScene();
         if (!start) return false;
         stage::Stage::get().replaceScene(start);
         return true;
@@ -46,9 +51,20 @@ public:
         return std::regex_match(choice, match, game) ? std::stoi(match[1]) : -1;
     }
 
+    // True when `choice` is "story:S:P" with numbers that fit an int.
+    static bool storyPageOf(const std::string& choice, int& story, int& page) {
+        std::smatch match;
+        static const std::regex pattern(R"(story:(\d{1,9}):(\d{1,9}))");
+        if (!std::regex_match(choice, match, pattern)) return false;
+        story = std::stoi(match[1]);
+        page = std::stoi(match[2]);
+        return true;
+    }
+
     // Why this build cannot start at `choice`; empty when it can.
     static std::string unavailable(const std::string& choice) {
-        if (choice.rfind("story:", 0) == 0) return "the story player has no entry in this build";
+        int story = 0, page = 0;
+        if (choice.rfind("story:", 0) == 0 && !storyPageOf(choice, story, page)) return "no such story page";
         int game = gameIndexOf(choice);
         if (game >= 0 && !GameFactory::isBuilt(game)) return "game " + std::to_string(game) + " is not in this build";
         return {};
@@ -71,6 +87,7 @@ int main(int argc, char** argv) {
             return none;
         }
         if (!services.serverUrl().empty()) ServerConfig::setBaseUrl(services.serverUrl());
+        Util::setParentalGateOffForThisRun(options.noGate);
         return std::make_unique<PlayroomApp>(&services.host(), options.scene);
     });
 }

@@ -62,9 +62,12 @@ std::optional<int> parseOptions(int argc, char** argv, const std::string& descri
     cli.add_flag("--headless", headless, "Draw off-screen, on the virtual clock");
     cli.add_flag("--window", window, "Open a window (default when a display is there)");
     cli.add_option("--assets", options.assets, "Content folder (default: the one the build generates)");
+    cli.add_option("--overlay", options.overlay, "Folder searched before the assets: its files replace theirs")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--writable", options.writable, "Folder for settings, downloads and faces (default: per-user)");
     cli.add_option("--server", options.server, "Start-up server address (default: an embedded one)");
     cli.add_flag("--offline", options.offline, "Run without a network");
+    cli.add_flag("--no-gate", options.noGate, "Links leave the app without the grown-ups' gate (for scripts)");
     cli.add_option("--scenario", options.scenario, "Scenario of the embedded server")->capture_default_str();
     cli.add_option("--script", options.script, "Replay a script of timed steps on the virtual clock")->check(CLI::ExistingFile);
     cli.add_option("--record", options.record, "Record the play (input, trips, a screenshot per scene, the seed) as a script");
@@ -110,6 +113,7 @@ std::optional<int> parseOptions(int argc, char** argv, const std::string& descri
     std::error_code error;
     // Asset lookups join search paths and names; a relative root would be joined twice.
     options.assets = fs::absolute(options.assets, error).lexically_normal().string();
+    if (!options.overlay.empty()) options.overlay = fs::absolute(options.overlay, error).lexically_normal().string();
     if (!fs::is_directory(options.assets, error)) {
         return fail("no assets folder at " + options.assets + " (build the `assets` target or pass --assets DIR)");
     }

@@ -19,10 +19,12 @@ struct Options {
 
     Display display = Display::Auto;
     std::string assets;        // the content folder
+    std::string overlay;       // a folder searched before `assets`, whose files replace theirs
     std::string writable;      // settings, downloads and face pictures
     bool writableIsDefault = false;  // no --writable given: the per-user folder
     std::string server;        // start-up server address; empty: the embedded server
     bool offline = false;      // no network: the host reports none and no server runs
+    bool noGate = false;       // links leave the app without the grown-ups' gate (scripts)
     std::string scenario = "ok";
     std::string script;        // a script file to replay on the virtual clock
     std::string record;        // where recorded play is written as a script

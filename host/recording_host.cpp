@@ -6,7 +6,7 @@
 namespace host {
 
 RecordingHost::RecordingHost() {
-    for (const auto& method : standardMethods()) methods_[method.name] = Method{method.signature, {}};
+    for (const auto& method : standardMethods()) methods_[method.name] = Method{method.signature, {}, {}};
     setAnswer("isNetWorkConnectedJNI", true);
     setAnswer("isWifiConnectedJNI", true);
     setAnswer("getVersionCodeJni", 1);
@@ -21,7 +21,7 @@ std::optional<Value> RecordingHost::call(const std::string& name, const std::str
     std::optional<Value> answer;
     if (it != methods_.end() && it->second.signature == signature && argumentsMatch(signature, args)) {
         record.found = true;
-        answer = it->second.answer;
+        answer = it->second.answerer ? it->second.answerer(args) : it->second.answer;
     }
     calls_.push_back(std::move(record));
     return answer;
@@ -32,8 +32,13 @@ void RecordingHost::setAnswer(const std::string& name, Value answer) {
     if (it != methods_.end()) it->second.answer = std::move(answer);
 }
 
+void RecordingHost::setAnswerer(const std::string& name, std::function<Value(const std::vector<Value>&)> answerer) {
+    auto it = methods_.find(name);
+    if (it != methods_.end()) it->second.answerer = std::move(answerer);
+}
+
 void RecordingHost::addMethod(const std::string& name, const std::string& signature, Value answer) {
-    methods_[name] = Method{signature, std::move(answer)};
+    methods_[name] = Method{signature, std::move(answer), {}};
 }
 
 void RecordingHost::removeMethod(const std::string& name) {

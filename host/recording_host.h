@@ -2,6 +2,7 @@
 // each call with its arguments, and can be told to lack a method so the app's skipping is tested.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,6 +31,8 @@ public:
 
     // ---- what to answer
     void setAnswer(const std::string& name, Value answer);
+    // From now on `name` answers whatever `answerer` makes of the call's arguments.
+    void setAnswerer(const std::string& name, std::function<Value(const std::vector<Value>& args)> answerer);
     // Adds a method that is not in the standard table.
     void addMethod(const std::string& name, const std::string& signature, Value answer = {});
     // From now on `name` is not found.
@@ -47,6 +50,7 @@ private:
     struct Method {
         std::string signature;
         Value answer;
+        std::function<Value(const std::vector<Value>&)> answerer;
     };
     std::map<std::string, Method> methods_;
     std::vector<Call> calls_;

@@ -4,7 +4,8 @@
 //   <game> draw submit: Y ms    per frame, scene traversal and batch building into the counting backend
 // and for the car
 //   car frame software: Z ms    per frame, a whole frame drawn into the software target
-// against a frame budget of 16.7 ms (goal: update + draw submit within 1 ms a game).
+// against a frame budget of 16.7 ms (goal: update + draw submit within 1 ms a game), and then the
+// story player's figures (story_workload.h): page build cold and warm, update and draw submit.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,10 +15,23 @@
 
 #include "Classes/GameAirplane.h"
 #include "Classes/GameCar.h"
+#include "Classes/GameCooking.h"
 #include "Classes/GameFactory.h"
+#include "Classes/GameFish.h"
+#include "Classes/GameFruit.h"
+#include "Classes/GameJump.h"
+#include "Classes/GamePuzzle.h"
+#include "Classes/GameRabbit.h"
 #include "Classes/Util.h"
 #include "bench/scenes/airplane_workload.h"
 #include "bench/scenes/car_workload.h"
+#include "bench/scenes/cooking_workload.h"
+#include "bench/scenes/fish_workload.h"
+#include "bench/scenes/fruit_workload.h"
+#include "bench/scenes/jump_workload.h"
+#include "bench/scenes/puzzle_workload.h"
+#include "bench/scenes/rabbit_workload.h"
+#include "bench/scenes/story_workload.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
 #include "engine/mixer/virtual_audio.h"
@@ -109,6 +123,12 @@ GameBench benchOf(const char* name, int index) {
 const GameBench kGameBenches[] = {
     benchOf<GameCar, bench::CarWorkload>("car", 0),
     benchOf<GameAirplane, bench::AirplaneWorkload>("airplane", 7),
+    benchOf<GameRabbit, bench::RabbitWorkload>("rabbit", 3),
+    benchOf<GameCooking, bench::CookingWorkload>("cooking", 4),
+    benchOf<GameJump, bench::JumpWorkload>("jump", 8),
+    benchOf<GameFish, bench::FishWorkload>("fish", 2),
+    benchOf<GameFruit, bench::FruitWaveWorkload>("fruit", 6),
+    benchOf<GamePuzzle, bench::PuzzleWorkload>("puzzle", 5),
 };
 
 // Opens game `index`, starts the run and waits out the countdown; null when the game cannot start.
@@ -196,6 +216,15 @@ int main() {
         std::printf("car frame software: %.3f ms\n", frame);
         // The scene as timed, to look at: PLAYROOM_BENCH_SCREENSHOT=path.png.
         if (const char* shot = std::getenv("PLAYROOM_BENCH_SCREENSHOT")) graphics->saveScreenshot(shot);
+    }
+    {
+        stage::CountingBackend backend;
+        stage::SdlImageCodec codec;
+        stage::SdlFontRasterizer fonts;
+        stage::Assets assets(&backend, &codec, &fonts);
+        stage::Renderer renderer(&backend);
+        Services services(assets, renderer, writable);
+        if (!bench::printStoryFigures(backend)) return 1;
     }
     Util::resetForTesting();
     std::filesystem::remove_all(writable);

@@ -37,6 +37,22 @@ void GameFixture::showGame(int index) {
     ASSERT_NE(game(), nullptr) << "game " << index << " is not on screen";
 }
 
+void GameFixture::useFixedGameStrings() {
+    overlayFile("strings_game_en.xml", std::string("<dict><key>ask_exit</key><string>") + ProbeTexts::kAskExit +
+                                           "</string><key>no</key><string>" + ProbeTexts::kNo +
+                                           "</string><key>yes</key><string>" + ProbeTexts::kYes + "</string></dict>");
+}
+
+void GameFixture::openProbe(int index) {
+    GameFactory::setMakerForTesting([](int i) { return GameScene::createGameScene<GameProbe>(i); });
+    launchPastLogo();
+    useFixedGameStrings();
+    overlayFile("game0_" + std::to_string(index) + "_en/strings.json",
+                std::string(R"({"opText":")") + ProbeTexts::kOpening + R"(","edText":")" + ProbeTexts::kEnding +
+                    R"(","opVal":[512,250,200,0,0],"edVal":[512,230,180,0,1]})");
+    showGame(index);
+}
+
 void GameFixture::startRun() {
     ASSERT_TRUE(stepUntil([this] { return game()->startButton && game()->startButton->isEnabled(); }, 3));
     tap(screenCentre());

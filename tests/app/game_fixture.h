@@ -11,6 +11,7 @@
 #include "Classes/GameCar.h"
 #include "Classes/GameScene.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/game_probe.h"
 
 namespace app_testing {
 
@@ -24,6 +25,10 @@ protected:
     void openGame(int index);
     // Replaces whatever runs by game `index` at once (the app must be launched).
     void showGame(int index);
+    // Every game index opens the probe game (game_probe.h) with its fixed texts; then openGame.
+    void openProbe(int index = 0);
+    // Lays fixed exit-question texts (ProbeTexts) over the game string table.
+    void useFixedGameStrings();
     // Waits for the start button, taps it and steps until the run began (the opening is gone).
     void startRun();
     // startRun, then steps past the countdown (5 s).
@@ -33,6 +38,7 @@ protected:
 
     GameScene* game() const { return layer<GameScene>(); }
     GameCar* car() const { return layer<GameCar>(); }
+    GameProbe* probe() const { return layer<GameProbe>(); }
 
     // Writes `contents` to `relativePath` in a folder searched before the generated assets (created
     // on first use), so a test can replace one file of a game's content.

@@ -12,6 +12,7 @@
 #include "engine/runtime/stage.h"
 #include "skeleton/skeleton_node.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/gate_answers.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ TEST_F(BadInput, HostWithoutAMethodIsSkipped) {
     launchPastLogo();
     ASSERT_NE(layer<PrivacyPopupScene>(), nullptr);
     layer<PrivacyPopupScene>()->clickViewBox(PrivacyPopupScene::kTagViewTerms);
+    ASSERT_TRUE(app_testing::passGate(driver()));
     EXPECT_TRUE(logged("host has no showWebViewJNI"));
     EXPECT_NE(layer<PrivacyPopupScene>(), nullptr);
 }

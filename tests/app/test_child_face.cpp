@@ -1,22 +1,23 @@
 // The child's own face and name, put in by playroom-face before the app starts: the next run shows
-// that face on a game's opening and takes that name for the captions.
+// that face on a game's opening and on a story character, speaks the recorded name and shows it in
+// the captions.
 #include <gtest/gtest.h>
 
 #include "Classes/Util.h"
 #include "engine/render/render_backend.h"
 #include "engine/scene/image_menu_item.h"
 #include "engine/scene/sprite.h"
-#include "tests/app/game_fixture.h"
+#include "tests/app/story_fixture.h"
 #include "tests/desktop/program_run.h"
 #include "tests/platform/temp_dir.h"
 #include "tools/content/canvas.h"
 
-using app_testing::GameFixture;
+using app_testing::StoryFixture;
 
 namespace {
 
 constexpr stage::Color4B kLeftHalf{40, 90, 230, 255};
-constexpr stage::Color4B kRightHalf{240, 140, 30, 255};
+constexpr stage::Color4B kRightHalf{230, 40, 160, 255};
 
 bool near(stage::Color4B a, stage::Color4B b) {
     return std::abs(a.r - b.r) <= 30 && std::abs(a.g - b.g) <= 30 && std::abs(a.b - b.b) <= 30;
@@ -28,7 +29,7 @@ std::string colourText(stage::Color4B c) {
 
 }  // namespace
 
-class ChildFace : public GameFixture {
+class ChildFace : public StoryFixture {
 protected:
     // Runs playroom-face over the writable directory the next launch uses (before the launch, as a
     // parent runs it while the app is closed), then reads the store afresh as the new run would.
@@ -38,7 +39,7 @@ protected:
         ASSERT_EQ(run.status, 0) << run.output;
         settings().open(settingsPath());
     }
-    // A photo whose face is blue on the left and orange on the right, unlike any placeholder face.
+    // A photo whose face is blue on the left and pink on the right, unlike any placeholder face.
     std::string makePhoto() {
         content::Canvas photo(600, 400, {kLeftHalf.r, kLeftHalf.g, kLeftHalf.b, 255});
         photo.fill(content::roundRect(300, 0, 300, 400, 0), {kRightHalf.r, kRightHalf.g, kRightHalf.b, 255});
@@ -85,4 +86,26 @@ TEST_F(ChildFace, TheMenuTakesTheGivenNameForTheCaptionsInPlaceOfTheDefault) {
     // A name set to empty by hand counts as none.
     settings().setString(Util::kChildNameKey, "");
     EXPECT_EQ(Util::getChildName(), "Zova");
+}
+
+TEST_F(ChildFace, AStoryShowsTheFaceOnItsCharacterAndSaysAndShowsTheName) {
+    // The first page's hero has two face slots, so it wears face set 1.
+    runTool("--photo '" + makePhoto() + "' --face 150,50,300,300 --set 1 --name Mina");
+    tutorialAlreadyShown();
+    openStory(kLongStory, 1);
+    stepSeconds(0.5f);
+    EXPECT_NE(findByText("One snowy morning, Mina went out to play."), nullptr);
+    stage::PixelBuffer shot = driver().capture();
+    int left = 0, right = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            left += near(shot.at(x, y), kLeftHalf);
+            right += near(shot.at(x, y), kRightHalf);
+        }
+    }
+    EXPECT_GT(left, 300) << "the blue half of the new face";
+    EXPECT_GT(right, 300) << "the pink half";
+    screenshot("child-face-story");
+    ASSERT_TRUE(stepUntil([this] { return heardCount(writableDir() + "name0_0.wav") > 0; }, 20)) << "the recorded name";
+    EXPECT_EQ(heardCount("name0_0.wav"), 0) << "not the shipped one";
 }

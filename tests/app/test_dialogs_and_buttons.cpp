@@ -23,10 +23,9 @@ protected:
         ASSERT_NE(menu, nullptr);
     }
 
-    // Shows a dialog the way callers do: new, add, release.
+    // Shows a dialog the way callers do: create, add.
     ToastBox* show(ToastBox* toast) {
         menu->addChild(toast, 100);
-        toast->release();
         stepSeconds(0.5f);
         return toast;
     }
@@ -41,7 +40,7 @@ protected:
 };
 
 TEST_F(Dialogs, OneButtonIsCentredAndThePanelKeepsItsMinimumWidth) {
-    ToastBox* toast = show(new ToastBox("Hi", "Ok", "", false));
+    ToastBox* toast = show(ToastBox::create("Hi", "Ok", "", false));
     stage::Node* panel = toast->getPanel();
     EXPECT_FLOAT_EQ(panel->getContentSize().width, 450);
     ASSERT_NE(button(toast, 0), nullptr);
@@ -52,7 +51,7 @@ TEST_F(Dialogs, OneButtonIsCentredAndThePanelKeepsItsMinimumWidth) {
 }
 
 TEST_F(Dialogs, TwoButtonsSitFiftyUnitsEitherSideOfTheCentre) {
-    ToastBox* toast = show(new ToastBox("Hi", "No", "Yes", false));
+    ToastBox* toast = show(ToastBox::create("Hi", "No", "Yes", false));
     const float width = toast->getPanel()->getContentSize().width;
     EXPECT_FLOAT_EQ(width, 512);
     stage::Node* left = button(toast, 0);
@@ -67,9 +66,9 @@ TEST_F(Dialogs, TwoButtonsSitFiftyUnitsEitherSideOfTheCentre) {
 TEST_F(Dialogs, LongMessageWrapsAndGrowsThePanel) {
     std::string longText;
     for (int i = 0; i < 12; ++i) longText += "a fairly long sentence ";
-    ToastBox* shortBox = show(new ToastBox("Short", "Ok", "", false));
+    ToastBox* shortBox = show(ToastBox::create("Short", "Ok", "", false));
     const float shortHeight = shortBox->getPanel()->getContentSize().height;
-    ToastBox* longBox = show(new ToastBox(longText, "Ok", "", false));
+    ToastBox* longBox = show(ToastBox::create(longText, "Ok", "", false));
     stage::Label* message = dynamic_cast<stage::Label*>(findByText(longText));
     ASSERT_NE(message, nullptr);
     EXPECT_LE(message->getContentSize().width, ToastBox::kWrapWidth);
@@ -80,7 +79,7 @@ TEST_F(Dialogs, LongMessageWrapsAndGrowsThePanel) {
 }
 
 TEST_F(Dialogs, ButtonTextTooWideIsShrunkAndShortTextKeepsItsSize) {
-    ToastBox* toast = show(new ToastBox("Hi", "Ok", "A very very long button caption indeed", false));
+    ToastBox* toast = show(ToastBox::create("Hi", "Ok", "A very very long button caption indeed", false));
     auto* shortLabel = dynamic_cast<stage::Label*>(findByText("Ok"));
     auto* longLabel = dynamic_cast<stage::Label*>(findByText("A very very long button caption indeed"));
     ASSERT_TRUE(shortLabel && longLabel);
@@ -90,9 +89,8 @@ TEST_F(Dialogs, ButtonTextTooWideIsShrunkAndShortTextKeepsItsSize) {
 }
 
 TEST_F(Dialogs, PopInStartsSmallAndGrowsToFullSize) {
-    auto* toast = new ToastBox("Hi", "Ok", "", true);
+    auto* toast = ToastBox::create("Hi", "Ok", "", true);
     menu->addChild(toast, 100);
-    toast->release();
     EXPECT_FLOAT_EQ(toast->getPanel()->getScale(), 0.7f);
     stepSeconds(0.4f);
     EXPECT_FLOAT_EQ(toast->getPanel()->getScale(), 1.0f);
@@ -100,7 +98,7 @@ TEST_F(Dialogs, PopInStartsSmallAndGrowsToFullSize) {
 
 TEST_F(Dialogs, PressedButtonIsReportedOnceToTheCallbackThenTheDialogGoes) {
     int reports = 0, lastIndex = -1;
-    show(new ToastBox([&](ToastBox*, int index) { ++reports; lastIndex = index; }, "Hi", "No", "Yes", false));
+    show(ToastBox::create([&](ToastBox*, int index) { ++reports; lastIndex = index; }, "Hi", "No", "Yes", false));
     EXPECT_NE(Util::getInstance()->currentToast, nullptr);
     ASSERT_TRUE(tapText("Yes"));
     EXPECT_EQ(reports, 1);
@@ -118,7 +116,7 @@ struct RecordingDelegate : ToastBoxDelegate {
 TEST_F(Dialogs, WithoutCallbackTheDelegateHearsAndSoundOffIsSilent) {
     Util::getInstance()->setIsBackground(false);
     RecordingDelegate delegate;
-    auto* toast = new ToastBox("Hi", "No", "Yes", false);
+    auto* toast = ToastBox::create("Hi", "No", "Yes", false);
     toast->delegate = &delegate;
     show(toast);
     ASSERT_TRUE(tapText("No"));

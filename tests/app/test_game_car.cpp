@@ -354,6 +354,104 @@ TEST_F(CarGame, HousesScrollPastOneAfterAnotherEachWithItsTwoPictures) {
     EXPECT_FALSE(logged("house_0"));
 }
 
+TEST_F(CarGame, TheWorldMovesAtEachStatesSpeed) {
+    // Units a second the road moves past the car, as the Part gives them, in each state.
+    struct Case {
+        const char* state;
+        int type;  // what the car meets first (kObstacleNone: nothing)
+        float speed;
+    };
+    const Case cases[] = {
+        {"driving", GameCar::kObstacleNone, 500},
+        {"sliding", GameCar::kObstacleSkid, 625},
+        {"in fever", GameCar::kObstacleStar, 1125},
+        {"stuck", GameCar::kObstacleBlock, 0},
+    };
+    for (const Case& c : cases) {
+        clearRoad();
+        if (c.type != GameCar::kObstacleNone) place(0, c.type, 200, c.type == GameCar::kObstacleStar ? 150 : 120, 2);
+        // A marker far ahead that nothing touches: a hurdle already hit.
+        place(1, GameCar::kObstacleBlockHit, 3000, 120, 2);
+        stepSeconds(0.4f);
+        float before = car()->obstacles[1]->getPositionX();
+        stepSeconds(0.5f);
+        float moved = before - car()->obstacles[1]->getPositionX();
+        EXPECT_NEAR(moved / 0.5f, c.speed, 15) << c.state;
+        stepSeconds(5.5f);
+    }
+}
+
+TEST_F(CarGame, TheRoadAndTheFarBackgroundScrollAtTheDrivesPaceAndAFifthOfIt) {
+    clearRoad();
+    GameCar* c = car();
+    float road = c->road->getTextureRect().origin.x, far = c->farBack->getTextureRect().origin.x;
+    stepSeconds(1);
+    auto scrolled = [](float from, float to) { return to >= from ? to - from : to + 2048 - from; };
+    EXPECT_NEAR(scrolled(road, c->road->getTextureRect().origin.x), 500, 10) << "the road picture moves with the world";
+    EXPECT_NEAR(scrolled(far, c->farBack->getTextureRect().origin.x), 100, 3) << "the far picture a fifth as fast";
+}
+
+TEST_F(CarGame, AJumpFromTheRoadRisesHighEnoughForTheHighLetters) {
+    clearRoad();
+    float top = 0;
+    tap(kTapPoint);
+    for (int frame = 0; frame < 60; ++frame) {
+        top = std::max(top, car()->car->getPositionY());
+        stepFrames(1);
+    }
+    EXPECT_NEAR(top, GameCar::kCarGroundY + 236, 4) << "the first arc is 236 high";
+    EXPECT_NEAR(car()->car->getPositionY(), GameCar::kCarGroundY, 30) << "and comes down again";
+}
+
+TEST_F(CarGame, TheFaceShowsEachEventsExpressionAndGoesBackToRest) {
+    // What the car meets, the face it shows then, and how long until the resting face is back.
+    struct Case {
+        const char* event;
+        int type;
+        const char* face;
+        float backAfter;
+    };
+    const Case cases[] = {
+        {"a star", GameCar::kObstacleStar, "face1", 5.2f},
+        {"a skid hurdle", GameCar::kObstacleSkid, "face4", 1.8f},
+        {"a blocking hurdle", GameCar::kObstacleBlock, "face2", 2.2f},
+    };
+    stage::SheetStore& sheets = stage::Stage::get().assets()->sheets();
+    Sprite* face = car()->faceSprite;
+    for (const Case& c : cases) {
+        clearRoad();
+        ASSERT_TRUE(face->isFrameDisplayed(sheets.frame("face0"))) << "at rest before " << c.event;
+        place(0, c.type, 200, c.type == GameCar::kObstacleStar ? 150 : 120, 2);
+        stepSeconds(0.3f);
+        EXPECT_TRUE(face->isFrameDisplayed(sheets.frame(c.face))) << c.event << " shows " << c.face;
+        stepSeconds(c.backAfter);
+        EXPECT_TRUE(face->isFrameDisplayed(sheets.frame("face0"))) << "back at rest after " << c.event;
+        stepSeconds(0.5f);
+    }
+    // A card won: the happy face for a second.
+    clearRoad();
+    for (int k = 0; k < 5; ++k) place(k, GameCar::kObstacleLetter, 200 + 150 * k, 150, 0);
+    ASSERT_TRUE(stepUntil([this] { return car()->letters.isDone(0); }, 3));
+    EXPECT_TRUE(face->isFrameDisplayed(sheets.frame("face1")));
+    stepSeconds(1.1f);
+    EXPECT_TRUE(face->isFrameDisplayed(sheets.frame("face0")));
+    EXPECT_NEAR(face->getPositionY(), car()->faceY[0], 1e-3);
+}
+
+TEST_F(CarGame, TheRoadLaysOutLettersStarsAndHurdlesInItsMix) {
+    // Of every 50 places: 31 letters, 3 skid hurdles, 7 blocking hurdles, 9 stars.
+    std::map<std::string, int> seen;
+    const int runs = 500;
+    for (int run = 0; run < runs; ++run) {
+        car()->initGame();
+        for (int i = 0; i < GameCar::kObstacleCount / 2; ++i) ++seen[car()->obstacles[i]->getName()];
+    }
+    const std::pair<const char*, double> mix[] = {{"letter", 31}, {"skid", 3}, {"block", 7}, {"star", 9}};
+    for (const auto& [kind, of50] : mix) {
+        EXPECT_NEAR(seen[kind] / double(runs * 10), of50 / 50, 0.012) << kind;
+    }
+}
+
 TEST_F(CarGame, MissingContentFolderStillPlaysWithEmptyCaptionsAndNoFace) {
     // Subject 7 has no content folder at all.
     Util::getInstance()->gameSubject = 7;

@@ -69,7 +69,7 @@ TEST_F(GameCards, ACardGrowsInItsPopupThenFliesIntoTheFirstSlot) {
     EXPECT_NEAR(card->getPositionX(), slot->getPositionX(), 0.5f);
     EXPECT_NEAR(card->getPositionY(), slot->getPositionY(), 0.5f);
     EXPECT_NEAR(card->getScaleX(), scale.slot, 1e-3);
-    EXPECT_FLOAT_EQ(audio().getMusicVolume(), AppSound::kMusicVolume);
+    EXPECT_FLOAT_EQ(audio().getMusicVolume(), Util::kMusicVolume);
 }
 
 TEST_F(GameCards, TwoQuickCardsShowTwoPopupsAndTakeSlotsInTheOrderTheirPopupsEnd) {
@@ -142,7 +142,7 @@ TEST_F(GameCards, TappingACardOfTheRowShowsItAgainAndStopsThePulsing) {
     EXPECT_FALSE(stage::Stage::get().isInTransition()) << "the card took the tap, not the restart";
     stepSeconds(2.1f);
     EXPECT_FALSE(popup->isVisible());
-    EXPECT_FLOAT_EQ(audio().getMusicVolume(), AppSound::kMusicVolume);
+    EXPECT_FLOAT_EQ(audio().getMusicVolume(), Util::kMusicVolume);
 }
 
 TEST_F(GameCards, WithSoundOffNoCardSoundAndTheMusicVolumeIsLeftAlone) {

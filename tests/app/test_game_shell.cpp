@@ -1,16 +1,20 @@
-// The game shell driven through the car game, headless on the virtual clock: opening, start,
-// countdown, pause box and its sound switch, the back key, the ending, the exit question and
-// continuous play to the next game.
+// The game frame driven through the probe game (game_probe.h), headless on the virtual clock: its
+// hooks and guards, the opening, start, countdown, pause box and its sound switch, the back key, the
+// ending, the exit question and continuous play to the next game. Texts are the probe's fixed ones;
+// buttons are found by the picture they show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "Classes/GameFactory.h"
-#include "Classes/PauseBox.h"
+#include "Classes/GameKit.h"
 #include "Classes/MainScene.h"
+#include "Classes/PauseBox.h"
 #include "Classes/ToastBox.h"
 #include "Classes/Util.h"
+#include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
+#include "engine/runtime/test_driver.h"
 #include "engine/scene/image_menu_item.h"
 #include "engine/scene/label.h"
 #include "engine/scene/menu.h"
@@ -20,12 +24,18 @@
 #include "tests/app/game_fixture.h"
 
 using app_testing::GameFixture;
+using app_testing::GameProbe;
+using app_testing::ProbeTexts;
 using stage::Node;
+using stage::TestDriver;
+using stage::Vec2;
 
 namespace {
 
 const char* kNarrationOp = "game0_0_en/narr_op.mp3";
 const char* kNarrationEd = "game0_0_en/narr_ed.mp3";
+constexpr Vec2 kInField{300, 300};
+constexpr Vec2 kOutOfField{900, 300};
 
 // A stand-in for a game scene that remembers which index was asked for.
 stage::Scene* fakeGameScene(int index) {
@@ -46,20 +56,98 @@ protected:
         const stage::HeardSound* sound = lastHeard(file);
         return sound && sound->end == stage::HeardSound::End::Playing;
     }
+    // Star bursts on screen now (the frame shows one for each touch it takes).
+    int bursts() const {
+        int count = 0;
+        for (Node* child : game()->getChildren()) count += child->getLocalZOrder() == GameScene::kEffectZ ? 1 : 0;
+        return count;
+    }
+    // The countdown picture a child sees now ("icon_start_1.png" .. "_4"), or empty.
+    std::string countdownShown() const {
+        for (int k = 1; k <= 4; ++k) {
+            std::string frame = "icon_start_" + std::to_string(k) + ".png";
+            if (findShowing(frame)) return frame;
+        }
+        return {};
+    }
+    bool shows(const std::string& text) const {
+        std::vector<std::string> texts = visibleTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    void openPauseBox() {
+        ASSERT_TRUE(tapPicture("option.png"));
+        stepFrames(1);
+        ASSERT_NE(pauseBox(), nullptr);
+    }
 };
 
+// ---------------------------------------------------------------- the frame's hooks and guards
+
+TEST_F(GameShell, TheFrameBuildsThePlayFieldOnceAndBeginsTheRunOnItsFirstRunningFrame) {
+    openProbe();
+    GameProbe* p = probe();
+    EXPECT_EQ(p->fieldsBuilt, 1);
+    stepSeconds(1);
+    EXPECT_EQ(p->runsBegun, 0);
+    EXPECT_TRUE(p->steps.empty()) << "no play step during the opening";
+    startRun();
+    EXPECT_EQ(p->runsBegun, 1);
+    size_t steps = p->steps.size();
+    stepFrames(10);
+    EXPECT_EQ(p->steps.size(), steps + 10);
+    EXPECT_NEAR(p->steps.back(), 1.0f / 60, 1e-4);
+    EXPECT_EQ(p->runsBegun, 1) << "the run begins once";
+}
+
+TEST_F(GameShell, TouchesReachTheGameOnlyWhenPlayingInItsFieldAndNotTooQuickly) {
+    openProbe();
+    GameProbe* p = probe();
+    stepSeconds(0.5f);
+    tap(kInField);
+    EXPECT_TRUE(p->touchesTaken.empty()) << "the opening takes no play touches";
+    startRunPastCountdown();
+
+    struct Case {
+        const char* what;
+        Vec2 at;
+        bool stunned;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"in the field", kInField, false, true},
+        {"outside the field", kOutOfField, false, false},
+        {"while stunned", kInField, true, false},
+    };
+    for (const Case& c : cases) {
+        p->stunned = c.stunned;
+        size_t before = p->touchesTaken.size();
+        int burstsBefore = bursts();
+        tap(c.at);
+        EXPECT_EQ(p->touchesTaken.size() - before, c.taken ? 1u : 0u) << c.what;
+        EXPECT_EQ(bursts() - burstsBefore, c.taken ? 1 : 0) << c.what << ": a burst for every touch taken";
+        stepSeconds(0.2f);
+    }
+    p->stunned = false;
+
+    // Two taps 0.05 s apart: the second is refused and shows no burst.
+    size_t before = p->touchesTaken.size();
+    tap(kInField);
+    stepFrames(2);
+    tap(kInField);
+    EXPECT_EQ(p->touchesTaken.size(), before + 1);
+    EXPECT_EQ(heardCount(ProbeTexts::kTouchSound), 2);
+}
+
+// ---------------------------------------------------------------- opening and start
+
 TEST_F(GameShell, OpeningShowsPictureCaptionMusicAndNarrationThenStartsTheRun) {
-    openGame(0);
+    openProbe();
     GameScene* g = game();
     EXPECT_EQ(Util::getInstance()->currentGame, g);
     ASSERT_NE(opening(), nullptr);
-    EXPECT_TRUE(g->isNotPlaying);
-    EXPECT_FALSE(g->optionMenu->isEnabled());
+    EXPECT_TRUE(shows(ProbeTexts::kOpening));
     ASSERT_NE(lastHeard("sound/game_intro.mp3"), nullptr);
     EXPECT_TRUE(lastHeard("sound/game_intro.mp3")->loop);
-    if (!g->opText.empty()) {
-        EXPECT_NE(findByText(g->opText), nullptr);
-    }
     EXPECT_TRUE(logged("gamePath === game0_0_en/"));
 
     // The start button is disabled for 1 s; a tap before does nothing.
@@ -69,15 +157,17 @@ TEST_F(GameShell, OpeningShowsPictureCaptionMusicAndNarrationThenStartsTheRun) {
     stepSeconds(1);
     ASSERT_NE(g->startButton, nullptr);
     EXPECT_TRUE(g->startButton->isEnabled());
+    EXPECT_NE(findShowing("game0_0_en/op.jpg"), nullptr) << "the opening picture has faded in";
 
     // The narration comes 2 s after the opening began.
     stepSeconds(1.1f);
     EXPECT_EQ(heardCount(kNarrationOp), 1);
-    screenshot("car-opening");
+    screenshot("probe-opening");
 
     tap(screenCentre());
     tap(screenCentre());
     EXPECT_EQ(heardCount("sound/game_base_5.mp3"), 1) << "a second press of start does nothing";
+    EXPECT_FALSE(shows(ProbeTexts::kOpening)) << "the caption goes at the press";
     EXPECT_TRUE(host().countOf("stopMusicJni") > 0);
     ASSERT_TRUE(stepUntil([&] { return !g->isNotPlaying; }, 1.2f));
     stepFrames(1);
@@ -87,85 +177,86 @@ TEST_F(GameShell, OpeningShowsPictureCaptionMusicAndNarrationThenStartsTheRun) {
     ASSERT_NE(lastHeard("sound/play0.mp3"), nullptr);
     EXPECT_EQ(lastHeard("sound/play0.mp3")->end, stage::HeardSound::End::Playing);
     EXPECT_EQ(heardCount("sound/game_base_1.mp3"), 1);
-    stepSeconds(1);
-    screenshot("car-countdown");
 }
 
-TEST_F(GameShell, StartingBeforeTheNarrationLeavesNoNarrationPlaying) {
-    openGame(0);
-    startRun();
-    stepSeconds(3);
-    EXPECT_FALSE(narrationPlaying(kNarrationOp));
+TEST_F(GameShell, ARunStartedBeforeTheNarrationsTurnSuppressesIt) {
+    openProbe();
+    stepSeconds(1.5f);
+    game()->startGame(nullptr);
+    stepSeconds(1.5f);
+    EXPECT_EQ(heardCount(kNarrationOp), 0) << "the narration never starts once the run has";
 }
 
-TEST_F(GameShell, CountdownShowsThreeTwoOneAndGoThenClears) {
-    openGame(0);
+TEST_F(GameShell, CountdownShowsThreeTwoOneAndGoInTurnThenClears) {
+    openProbe();
     startRun();
-    GameScene* g = game();
-    auto countdownSprites = [g] {
-        int shown = 0;
-        for (Node* child : g->getChildren()) {
-            if (child->getLocalZOrder() == GameScene::kEffectZ && child->getOpacity() > 0) ++shown;
-        }
-        return shown;
+    // Seconds after the run started, and the picture a child sees then.
+    const std::pair<float, const char*> seen[] = {
+        {0.3f, ""}, {0.7f, "icon_start_3.png"}, {1.7f, "icon_start_2.png"},
+        {2.7f, "icon_start_1.png"}, {3.7f, "icon_start_4.png"}, {6.0f, ""},
     };
-    stepSeconds(0.6f);
-    EXPECT_EQ(countdownSprites(), 1) << "the 3 shows half a second in";
-    stepSeconds(5);
-    EXPECT_EQ(countdownSprites(), 0) << "everything of the countdown is gone after 5.5 s";
+    float now = 0;
+    for (const auto& [at, picture] : seen) {
+        stepSeconds(at - now);
+        now = at;
+        EXPECT_EQ(countdownShown(), picture) << "at " << at << " s";
+    }
 }
 
-TEST_F(GameShell, PauseBoxFreezesPlayAndSoundSwitchWorksInside) {
-    openGame(0);
+// ---------------------------------------------------------------- pause box
+
+TEST_F(GameShell, PauseBoxFreezesPlayAndSoundAndItsSwitchWorksInside) {
+    openProbe();
     startRunPastCountdown();
-    GameCar* c = car();
-    stepFrames(2);
-    ASSERT_TRUE(c->isStarted);
-
-    tap(pauseButton());
+    GameProbe* p = probe();
+    // A card sound is playing when the box opens.
+    p->showGetItemPopup(stage::Stage::get().assets()->sheets().frame("light.png"), 2);
     stepFrames(1);
-    ASSERT_NE(pauseBox(), nullptr);
-    EXPECT_TRUE(c->isPaused);
-    EXPECT_TRUE(host().countOf("pauseMusicJni") > 0);
-    float distance = c->distance;
-    stepSeconds(1);
-    EXPECT_FLOAT_EQ(c->distance, distance) << "the road stands still while paused";
-    screenshot("car-pause-box");
+    ASSERT_TRUE(narrationPlaying("game0_0_en/card_2.mp3"));
 
-    // The sound item sits in the middle of the box: off, then on again.
-    Node* box = pauseBox()->getChildren().front();
-    stage::Vec2 soundItem = box->convertToWorldSpace({150.5f, box->getContentSize().height / 2 - 11.5f});
-    tap(soundItem);
+    openPauseBox();
+    EXPECT_TRUE(p->isPaused);
+    EXPECT_TRUE(host().countOf("pauseMusicJni") > 0);
+    EXPECT_FALSE(audio().isMusicPlaying()) << "the music pauses";
+    size_t steps = p->steps.size();
+    stepSeconds(5);
+    EXPECT_EQ(p->steps.size(), steps) << "no play step while paused";
+    EXPECT_TRUE(narrationPlaying("game0_0_en/card_2.mp3")) << "the card sound waits, paused";
+    screenshot("probe-pause-box");
+
+    // The sound switch: off, then on again.
+    ASSERT_TRUE(tapPicture("edit_1.png"));
     stepFrames(1);
     EXPECT_FALSE(Util::getInstance()->isBackSound);
     EXPECT_FALSE(savedSettings()->getBool("isBackSound", true));
     EXPECT_FLOAT_EQ(audio().getMusicVolume(), 0);
-    tap(soundItem);
+    EXPECT_NE(findShowing("edit_1_1.png"), nullptr) << "the switch shows sound off";
+    ASSERT_TRUE(tapPicture("edit_1_1.png"));
     stepFrames(1);
     EXPECT_TRUE(Util::getInstance()->isBackSound);
-    EXPECT_TRUE(savedSettings()->getBool("isBackSound", false));
     EXPECT_FLOAT_EQ(audio().getMusicVolume(), 0.7f);
     EXPECT_FLOAT_EQ(audio().getEffectsVolume(), 0.8f);
 
-    // A second press of the pause button cannot open a second box: the button is off.
+    // The pause button is off while the box is open: no second box.
     tap(pauseButton());
     stepFrames(1);
     int boxes = 0;
-    for (Node* child : c->getChildren()) boxes += child->getName() == PauseBox::kName ? 1 : 0;
+    for (Node* child : p->getChildren()) boxes += child->getName() == PauseBox::kName ? 1 : 0;
     EXPECT_EQ(boxes, 1);
 
-    stage::Vec2 cancelItem = box->convertToWorldSpace({243.5f, box->getContentSize().height / 2});
-    tap(cancelItem);
+    ASSERT_TRUE(tapPicture("cancel.png"));
     stepFrames(1);
     EXPECT_EQ(pauseBox(), nullptr);
-    EXPECT_FALSE(c->isPaused);
+    EXPECT_FALSE(p->isPaused);
     EXPECT_TRUE(host().countOf("resumeMusicJni") > 0);
-    stepSeconds(0.5f);
-    EXPECT_GT(c->distance, distance) << "the drive goes on";
+    EXPECT_TRUE(audio().isMusicPlaying()) << "the music goes on";
+    stepFrames(5);
+    EXPECT_GE(p->steps.size(), steps + 5) << "the play goes on";
+    EXPECT_TRUE(stepUntil([&] { return !narrationPlaying("game0_0_en/card_2.mp3"); }, 10)) << "the card sound plays out";
 }
 
 TEST_F(GameShell, BackKeyIsIgnoredForTwoSecondsThenTogglesThePauseBox) {
-    openGame(0);
+    openProbe();
     stepSeconds(1.5f);
     pressBack();
     stepFrames(1);
@@ -182,24 +273,30 @@ TEST_F(GameShell, BackKeyIsIgnoredForTwoSecondsThenTogglesThePauseBox) {
     EXPECT_GE(heardCount("sound/ui_base_2.mp3"), 1);
 }
 
-TEST_F(GameShell, HomeInThePauseBoxLeavesAtOnceForANewMenu) {
-    openGame(0);
+TEST_F(GameShell, HomeInThePauseBoxLeavesAtOnceForANewMenuWithTheCachesEmptied) {
+    openProbe();
     startRunPastCountdown();
-    tap(pauseButton());
-    stepFrames(1);
-    Node* box = pauseBox()->getChildren().front();
-    tap(box->convertToWorldSpace({59.5f, box->getContentSize().height / 2}));
+    openPauseBox();
+    stage::Assets* assets = stage::Stage::get().assets();
+    ASSERT_TRUE(assets->sheets().hasFrame("effectStar0.png"));
+    ASSERT_NE(assets->textures().getTextureForKey("game0_0_en/op.jpg"), nullptr);
+    ASSERT_TRUE(tapPicture("home.png"));
     stepFrames(1);
     EXPECT_TRUE(logged("analytics: category game, action exit, label 0_0_en"));
     EXPECT_EQ(Util::getInstance()->currentGame, nullptr);
+    EXPECT_FALSE(assets->sheets().hasFrame("effectStar0.png")) << "the game's sheets are dropped on exit";
+    EXPECT_FALSE(assets->animations().hasAnimation(GameKit::kStarBurstAnimation));
+    EXPECT_EQ(assets->textures().getTextureForKey("game0_0_en/op.jpg"), nullptr) << "and its pictures";
     ASSERT_TRUE(stepUntil([this] { return layer<MainScene>() != nullptr && !stage::Stage::get().isInTransition(); }, 4));
     EXPECT_EQ(layer<GameScene>(), nullptr);
 }
 
-TEST_F(GameShell, EndingShowsPictureNarrationAndWaitsThreeSecondsForTheRestartTap) {
-    openGame(0);
-    GameFactory::setMakerForTesting(fakeGameScene);
+// ---------------------------------------------------------------- ending and continuous play
+
+TEST_F(GameShell, EndingShowsPictureCaptionNarrationAndWaitsThreeSecondsForTheRestartTap) {
+    openProbe();
     startRunPastCountdown();
+    GameFactory::setMakerForTesting(fakeGameScene);
     endRun();
     GameScene* g = game();
     EXPECT_TRUE(g->isEnding);
@@ -210,14 +307,24 @@ TEST_F(GameShell, EndingShowsPictureNarrationAndWaitsThreeSecondsForTheRestartTa
     EXPECT_TRUE(logged("analytics: category game, action success, label 0_0_en"));
     stepSeconds(1.6f);
     EXPECT_EQ(heardCount(kNarrationEd), 1);
-    if (!g->edText.empty()) {
-        EXPECT_NE(findByText(g->edText), nullptr);
-    }
-    screenshot("car-ending");
+    Node* picture = findShowing("game0_0_en/ed.jpg");
+    ASSERT_NE(picture, nullptr) << "the ending picture";
+    EXPECT_NEAR(TestDriver::worldCentre(picture).x, 512, 1);
+    // The caption stands on the card row: its bottom edge 120 up, centred.
+    Node* caption = findByText(ProbeTexts::kEnding);
+    ASSERT_NE(caption, nullptr);
+    Vec2 bottomCentre = caption->convertToWorldSpace({caption->getContentSize().width / 2, 0});
+    EXPECT_NEAR(bottomCentre.x, 512, 1);
+    EXPECT_NEAR(bottomCentre.y, 120, 1);
+    screenshot("probe-ending");
+
+    // A second end of the run changes nothing.
+    g->initEndingScene();
+    EXPECT_EQ(heardCount("sound/game_base_4.mp3"), 1);
 
     // Before 3 s the screen takes no restart.
     tap({512, 400});
-    stepSeconds(2);
+    stepSeconds(1);
     EXPECT_EQ(findNamed("fake game 1"), nullptr);
     stepSeconds(0.5f);
     tap({512, 400});
@@ -231,17 +338,17 @@ TEST_F(GameShell, EndingShowsPictureNarrationAndWaitsThreeSecondsForTheRestartTa
 
 TEST_F(GameShell, ContinuousPlayWalksEveryIndexAndAfterTheLastOpensTheFirst) {
     std::vector<int> asked;
-    // Every index opens a car game, so the walk goes through ten real game scenes.
+    openProbe();
     GameFactory::setMakerForTesting([&](int index) {
         asked.push_back(index);
-        return GameScene::createGameScene<GameCar>(0);
+        return GameScene::createGameScene<GameProbe>(index);
     });
-    openGame(0);
-    asked.clear();
     for (int index = 0; index < GameFactory::kGameCount; ++index) {
         ASSERT_EQ(Util::getInstance()->gameIndex, index);
         GameScene* g = game();
         ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->gameIndex(), index) << "the game is built with its index";
+        EXPECT_EQ(g->gamePath, "game0_" + std::to_string(index) + "_en/");
         endRun();
         stepSeconds(3.1f);
         tap({512, 400});
@@ -254,32 +361,29 @@ TEST_F(GameShell, ContinuousPlayWalksEveryIndexAndAfterTheLastOpensTheFirst) {
     EXPECT_EQ(Util::getInstance()->gameIndex, 0);
 }
 
-TEST_F(GameShell, ContinuousPlayToAGameNotBuiltShowsTheMenu) {
-    openGame(0);
+TEST_F(GameShell, ContinuousPlayToAGameThatCannotBeOpenedShowsTheMenu) {
+    openProbe();
     startRunPastCountdown();
+    GameFactory::setMakerForTesting([](int) { return static_cast<stage::Scene*>(nullptr); });
     endRun();
     stepSeconds(3.1f);
     tap({512, 400});
     ASSERT_TRUE(stepUntil([this] { return layer<MainScene>() != nullptr; }, 3));
-    EXPECT_TRUE(logged("game 1 is not built yet") || GameFactory::isBuilt(1));
+    EXPECT_TRUE(logged("game 1 cannot be opened"));
 }
 
 TEST_F(GameShell, ExitQuestionAnswersNoByBackAndYesLeavesForTheMenu) {
-    openGame(0);
+    openProbe();
     startRunPastCountdown();
     endRun();
     GameScene* g = game();
-    stage::Vec2 home{60, 614 - 48};
-    tap(home);
+    ASSERT_TRUE(tapPicture("home.png"));
     stepFrames(1);
     ASSERT_TRUE(g->isExitAsked);
     ASSERT_NE(Util::getInstance()->currentToast, nullptr);
-    std::string askExit = g->gameStrings.get("ask_exit");
-    if (!askExit.empty()) {
-        EXPECT_NE(findByText(askExit), nullptr);
-    }
+    EXPECT_NE(findByText(ProbeTexts::kAskExit), nullptr);
     // A second press of home asks nothing more.
-    tap(home);
+    tapPicture("home.png");
     stepFrames(1);
     EXPECT_EQ(std::count(g->getChildren().begin(), g->getChildren().end(), Util::getInstance()->currentToast), 1);
 
@@ -294,43 +398,38 @@ TEST_F(GameShell, ExitQuestionAnswersNoByBackAndYesLeavesForTheMenu) {
     pressBack();
     stepFrames(1);
     ASSERT_TRUE(g->isExitAsked);
-    ToastBox* toast = Util::getInstance()->currentToast;
-    ASSERT_NE(toast, nullptr);
-    std::string yes = g->gameStrings.get("yes");
-    if (yes.empty()) {
-        g->clickedButtonAtIndex(toast, 1);
-    } else {
-        ASSERT_TRUE(tapText(yes));
-    }
+    ASSERT_TRUE(tapText(ProbeTexts::kYes));
     stepFrames(1);
     EXPECT_TRUE(g->isPaused);
     ASSERT_TRUE(stepUntil([this] { return layer<MainScene>() != nullptr && !stage::Stage::get().isInTransition(); }, 4));
 }
 
-TEST_F(GameShell, GoingToTheBackgroundFreezesTheDriveAndSound) {
-    openGame(0);
+TEST_F(GameShell, GoingToTheBackgroundFreezesPlayAndSound) {
+    openProbe();
     startRunPastCountdown();
-    GameCar* c = car();
-    float distance = c->distance;
+    GameProbe* p = probe();
+    size_t steps = p->steps.size();
     enterBackground();
     stepSeconds(1);
-    EXPECT_FLOAT_EQ(c->distance, distance);
+    EXPECT_EQ(p->steps.size(), steps);
     EXPECT_FALSE(audio().isMusicPlaying());
     enterForeground();
     stepSeconds(0.5f);
-    EXPECT_GT(c->distance, distance);
+    EXPECT_GT(p->steps.size(), steps);
     EXPECT_TRUE(audio().isMusicPlaying());
 }
 
 TEST_F(GameShell, WithSoundOffNothingIsHeardButMusicStillStartsMuted) {
+    GameFactory::setMakerForTesting([](int i) { return GameScene::createGameScene<GameProbe>(i); });
     launch();
     Util::getInstance()->setIsBackground(false);
     stepSeconds(2.6f);
-    Util::getInstance()->gameIndex = 0;
     audio().clearHeardLog();
-    stage::Stage::get().replaceScene(GameFactory::createScene(0));
-    stepFrames(1);
+    showGame(0);
     startRunPastCountdown();
+    tap(kInField);
+    endRun();
+    stepSeconds(2);
     for (const stage::HeardSound& sound : heard()) {
         EXPECT_EQ(sound.kind, stage::HeardSound::Kind::Music) << sound.file << " played with sound off";
     }
@@ -338,7 +437,10 @@ TEST_F(GameShell, WithSoundOffNothingIsHeardButMusicStillStartsMuted) {
     EXPECT_FLOAT_EQ(audio().getMusicVolume(), 0);
 }
 
+// ---------------------------------------------------------------- faces and bad content
+
 TEST_F(GameShell, OpeningFaceIsMirroredForANegativeSizeAndSeatedByTheTrailingByte) {
+    GameFactory::setMakerForTesting([](int i) { return GameScene::createGameScene<GameProbe>(i); });
     launchPastLogo();
     overlayFile("game0_0_en/strings.json",
                 R"({"opText":"Vroom","edText":"Bye","opVal":[300,200,-200,0,0],"opSubVal":[700,250,100,0,6]})");
@@ -347,15 +449,12 @@ TEST_F(GameShell, OpeningFaceIsMirroredForANegativeSizeAndSeatedByTheTrailingByt
     GameScene* g = game();
     ASSERT_TRUE(stepUntil([g] { return g->startButton != nullptr; }, 2));
     EXPECT_NE(findByText("Vroom"), nullptr);
-    auto* button = dynamic_cast<stage::ImageMenuItem*>(g->startButton);
-    ASSERT_NE(button, nullptr);
-    std::vector<stage::Sprite*> faces;
-    for (Node* child : button->getChildren()) {
-        auto* sprite = dynamic_cast<stage::Sprite*>(child);
-        if (sprite && child != button->getNormalImage() && child != button->getSelectedImage()) faces.push_back(sprite);
-    }
-    ASSERT_EQ(faces.size(), 2u);
-    stage::Sprite* face = faces[0];
+    // The child's own face (the writable folder's) and face picture 6 of the shipped set.
+    Node* own = findShowing(writableDir() + "face0_0.png");
+    Node* sixth = findShowing("face0_6.png");
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(sixth, nullptr);
+    auto* face = static_cast<stage::Sprite*>(own);
     stage::Size size = face->getContentSize();
     ASSERT_GT(size.width, 0);
     EXPECT_FLOAT_EQ(face->getScaleX(), -200 / size.width) << "mirrored";
@@ -364,11 +463,12 @@ TEST_F(GameShell, OpeningFaceIsMirroredForANegativeSizeAndSeatedByTheTrailingByt
     EXPECT_NEAR(face->getPositionX(), 300, 1e-3);
     EXPECT_NEAR(face->getPositionY(), 614 - 200 - face->getScaleX() * 20, 1e-3);
     // Face number 6 sits exactly where the file says.
-    EXPECT_NEAR(faces[1]->getPositionX(), 700, 1e-3);
-    EXPECT_NEAR(faces[1]->getPositionY(), 614 - 250, 1e-3);
+    EXPECT_NEAR(sixth->getPositionX(), 700, 1e-3);
+    EXPECT_NEAR(sixth->getPositionY(), 614 - 250, 1e-3);
 }
 
 TEST_F(GameShell, BrokenStringsJsonLeavesCaptionsEmptyAndTheFaceOutButThePlayRuns) {
+    GameFactory::setMakerForTesting([](int i) { return GameScene::createGameScene<GameProbe>(i); });
     launchPastLogo();
     overlayFile("game0_0_en/strings.json", R"({"opText":"never shown", "opVal":[1,2,)");
     showGame(0);
@@ -377,11 +477,13 @@ TEST_F(GameShell, BrokenStringsJsonLeavesCaptionsEmptyAndTheFaceOutButThePlayRun
     EXPECT_TRUE(g->edText.empty());
     EXPECT_FALSE(g->opFace.hasFace());
     EXPECT_EQ(findByText("never shown"), nullptr);
+    EXPECT_EQ(findShowing("face0_0.png"), nullptr);
     startRunPastCountdown();
     EXPECT_FALSE(g->isNotPlaying);
 }
 
 TEST_F(GameShell, WithoutItsStringTableTheExitQuestionStillOpensAndCloses) {
+    GameFactory::setMakerForTesting([](int i) { return GameScene::createGameScene<GameProbe>(i); });
     launchPastLogo();
     overlayFile("strings_game_en.xml", "<dict><key>ask_exit</key>");
     showGame(0);
@@ -389,7 +491,7 @@ TEST_F(GameShell, WithoutItsStringTableTheExitQuestionStillOpensAndCloses) {
     EXPECT_TRUE(g->gameStrings.get("ask_exit").empty());
     startRunPastCountdown();
     endRun();
-    tap({60, 614 - 48});
+    ASSERT_TRUE(tapPicture("home.png"));
     stepFrames(1);
     ASSERT_NE(Util::getInstance()->currentToast, nullptr);
     pressBack();

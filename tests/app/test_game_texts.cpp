@@ -44,6 +44,8 @@ TEST(GameTexts, BadOrMissingPartsLeaveCaptionsEmptyAndFacesOut) {
         {"size beyond an int", R"({"opText":"hi","opVal":[1,2,1e300,4,0]})", true, false},
         {"angle beyond an int", R"({"opText":"hi","opVal":[1,2,3,4294967297,0]})", true, false},
         {"a number beyond a double", R"({"opText":"hi","opVal":[1,2,3,1.8e308,0]})", false, false},
+        // Found by fuzzing: a position a float cannot hold placed a face at infinity.
+        {"position beyond a float", R"({"opText":"hi","opVal":[3.4e43,39,3,20,0]})", true, false},
     };
     const std::string deep = R"({"opText":"hi","x":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
     {

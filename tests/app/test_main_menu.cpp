@@ -246,6 +246,16 @@ TEST_F(MainMenu, HostResumeReachesTheLiveMenu) {
     EXPECT_EQ(Util::getInstance()->eventList.size(), 1u) << "the first notice is dropped after 0.3 s";
 }
 
+TEST_F(MainMenu, HostResumeAfterTheMenuIsGoneReachesNothing) {
+    Util::getInstance()->eventList.resize(2);
+    stage::Stage::get().replaceScene(stage::Scene::create());
+    stepFrames(2);
+    ASSERT_EQ(mainScene, nullptr) << "the menu that went clears its pointer";
+    host().deliverResume();
+    stepSeconds(0.5f);
+    EXPECT_EQ(Util::getInstance()->eventList.size(), 2u) << "no notice is offered by a menu that is gone";
+}
+
 TEST_F(MainMenu, WaitingIndicatorBlocksTouchesUntilHidden) {
     menu->showLoading();
     ASSERT_NE(menu->getChildByTag(MainScene::kTagLoading), nullptr);

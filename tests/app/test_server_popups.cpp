@@ -23,21 +23,12 @@
 #include "engine/scene/label.h"
 #include "engine/scene/menu.h"
 #include "engine/store/settings_store.h"
+#include "tests/app/gate_answers.h"
 #include "tests/app/test_server_support.h"
 
 namespace {
 
 using app_testing::ServerFixture;
-
-// The first node with `tag` below `root`, depth-first; null if none.
-stage::Node* findIn(stage::Node* root, int tag) {
-    if (!root) return nullptr;
-    for (stage::Node* child : root->getChildren()) {
-        if (child->getTag() == tag) return child;
-        if (stage::Node* found = findIn(child, tag)) return found;
-    }
-    return nullptr;
-}
 
 // The label below `root` showing `text`; null if none.
 stage::Label* labelIn(stage::Node* root, const std::string& text) {
@@ -66,7 +57,7 @@ protected:
     stage::Node* popup(int tag) { return menu ? menu->getChildByTag(tag) : nullptr; }
     // Presses the button `buttonTag` of the popup with `popupTag`.
     bool press(int popupTag, int buttonTag) {
-        stage::Node* button = findIn(popup(popupTag), buttonTag);
+        stage::Node* button = app_testing::findTagIn(popup(popupTag), buttonTag);
         if (!button) return false;
         bool tapped = tapNode(button);
         stepSeconds(0.5f);
@@ -115,6 +106,8 @@ TEST_F(Notices, ThreeEventsOneAfterAnotherThenThePromotion) {
 TEST_F(Notices, EventButtonOpensItsPageAndTheNextEventWaitsForTheReturn) {
     ASSERT_NE(startOn("events"), nullptr);
     ASSERT_TRUE(press(MainScene::kTagEventPopup, EventAppPopup::kTagButton));
+    EXPECT_EQ(host().countOf("moveWebView"), 0u) << "the grown-ups' gate first";
+    ASSERT_TRUE(app_testing::passGate(driver()));
     ASSERT_EQ(host().countOf("moveWebView"), 1u);
     EXPECT_EQ(std::get<std::string>(host().callsTo("moveWebView")[0].args.at(0)), serverUrl() + "/pages/event_spring.html");
     EXPECT_EQ(popup(MainScene::kTagEventPopup), nullptr) << "gone, and the next one waits";
@@ -175,9 +168,10 @@ TEST_F(Notices, ClosedEventsRestAfterARestartAndPromotionsComeInTurn) {
 TEST_F(Notices, StoreButtonReportsTheClickAndLeavesForTheStore) {
     ASSERT_NE(startOn("events"), nullptr);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(press(MainScene::kTagEventPopup, EventAppPopup::kTagClose));
-    stage::Node* store = findIn(popup(MainScene::kTagPromotionPopup), AdAppPopup::kTagButton);
+    stage::Node* store = app_testing::findTagIn(popup(MainScene::kTagPromotionPopup), AdAppPopup::kTagButton);
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(tapNode(store));
+    ASSERT_TRUE(app_testing::passGate(driver()));
     ASSERT_EQ(host().countOf("moveAppStoreJNI"), 1u);
     EXPECT_EQ(std::get<std::string>(host().callsTo("moveAppStoreJNI")[0].args.at(0)), "com.playroom.stories");
     EXPECT_TRUE(stage::Stage::get().isPaused()) << "the frame loop waits for the app to come back";
@@ -212,13 +206,15 @@ TEST_F(Notices, HeaderButtonsOpenTheStoreAndTheVideoChannel) {
     EXPECT_NEAR(stage::TestDriver::worldCentre(more).y, 614 - 19 - more->getContentSize().height / 2, 1);
 
     ASSERT_TRUE(tapNode(more));
+    ASSERT_TRUE(app_testing::passGate(driver()));
     ASSERT_EQ(host().countOf("moveAppStoreJNI"), 1u);
     EXPECT_EQ(std::get<std::string>(host().callsTo("moveAppStoreJNI")[0].args.at(0)), "com.playroom.stories");
     ASSERT_TRUE(tapNode(video));
+    ASSERT_TRUE(app_testing::passGate(driver()));
     ASSERT_EQ(host().countOf("moveYoutubeJni"), 1u);
     EXPECT_EQ(std::get<std::string>(host().callsTo("moveYoutubeJni")[0].args.at(0)),
               "https://video.example.com/playroom-channel");
-    EXPECT_EQ(heardCount("sound/ui_base_2.mp3"), 2);
+    EXPECT_EQ(heardCount("sound/ui_base_2.mp3"), 2 + 2 * GateChallenge::kDigits) << "each button and gate key clicks";
     stepFrames(3);
     EXPECT_EQ(reportsTo(CommonRPC::kClickPath), 1);
     EXPECT_NE(lastBodyTo(CommonRPC::kClickPath).find("click_package=com.playroom.stories&country=english&home=1"),
@@ -233,8 +229,10 @@ TEST_F(Notices, OptionPopupOpensThePrivacyPageAsOftenAsPressedAndOnlyCloseCloses
     EXPECT_TRUE(shows(MainScene::kTagOptionPopup, OptionPopup::kPrivacyEnglish));
     screenshot("server-option-popup");
 
-    ASSERT_TRUE(press(MainScene::kTagOptionPopup, OptionPopup::kTagPrivacy));
-    ASSERT_TRUE(press(MainScene::kTagOptionPopup, OptionPopup::kTagPrivacy));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(press(MainScene::kTagOptionPopup, OptionPopup::kTagPrivacy));
+        ASSERT_TRUE(app_testing::passGate(driver()));
+    }
     ASSERT_EQ(host().countOf("showWebViewJNI"), 2u);
     EXPECT_EQ(std::get<std::string>(host().callsTo("showWebViewJNI")[1].args.at(0)), PolicyPages::privacyPolicy(false));
     EXPECT_NE(popup(MainScene::kTagOptionPopup), nullptr);

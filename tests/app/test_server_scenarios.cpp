@@ -17,6 +17,7 @@
 #include "desktop/script_runner.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu.h"
+#include "tests/app/gate_answers.h"
 #include "tests/app/test_server_support.h"
 
 namespace {
@@ -129,6 +130,10 @@ TEST_P(ServerScenarios, ShowTheirPopupAskTheHostKeepTheirPicturesAndEndWithStatu
 
     if (*c.exitButtonText) {
         ASSERT_TRUE(tapText(c.exitButtonText)) << "the popup's button";
+        // The forced update opens the store: the grown-ups' gate stands before it.
+        if (c.popupTag == MainScene::kTagNoticeToast) {
+            ASSERT_TRUE(app_testing::passGate(driver()));
+        }
         EXPECT_EQ(host().exitStatus(), 0);
     } else {
         EXPECT_FALSE(host().exitStatus().has_value());

@@ -141,4 +141,13 @@ std::vector<std::string> ServerFixture::writableFiles() const {
     return names;
 }
 
+stage::Node* findTagIn(stage::Node* root, int tag) {
+    if (!root) return nullptr;
+    for (stage::Node* child : root->getChildren()) {
+        if (child->getTag() == tag) return child;
+        if (stage::Node* found = findTagIn(child, tag)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace app_testing

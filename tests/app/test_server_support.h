@@ -60,4 +60,7 @@ private:
     std::unique_ptr<desktop::StartupServer> custom_;
 };
 
+// The first node with `tag` below `root`, depth-first; null if none.
+stage::Node* findTagIn(stage::Node* root, int tag);
+
 }  // namespace app_testing

@@ -11,6 +11,7 @@
 #include "engine/scene/image_menu_item.h"
 #include "engine/store/settings_store.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/gate_answers.h"
 
 namespace {
 
@@ -143,7 +144,9 @@ TEST_F(Consent, ViewOpensTheDocumentsWithoutChangingTheTicks) {
     ASSERT_NE(consent(), nullptr);
     tapRow(PrivacyPopupScene::kTagRowTerms);
     tapRow(PrivacyPopupScene::kTagViewTerms);
+    ASSERT_TRUE(app_testing::passGate(driver()));
     tapRow(PrivacyPopupScene::kTagViewPrivacy);
+    ASSERT_TRUE(app_testing::passGate(driver()));
     auto pages = host().callsTo("showWebViewJNI");
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(std::get<std::string>(pages[0].args.at(0)), serverUrl() + "/policy/terms_en.html");
@@ -162,6 +165,7 @@ TEST_F(Consent, KoreanSettingShowsTheKoreanTextsAndPages) {
     EXPECT_NE(findByText("확인"), nullptr);
     EXPECT_FLOAT_EQ(consent()->menu->getChildByTag(PrivacyPopupScene::kTagViewTerms)->getPositionX(), 664);
     consent()->clickViewBox(PrivacyPopupScene::kTagViewPrivacy);
+    ASSERT_TRUE(app_testing::passGate(driver()));
     auto pages = host().callsTo("showWebViewJNI");
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(std::get<std::string>(pages[0].args.at(0)), serverUrl() + "/policy/privacy_ko.html");

@@ -86,9 +86,9 @@ TEST_F(UtilWithStore, FacePathPrefersTheWritableDirectory) {
 TEST_F(UtilWithStore, FaceOffsetIsTheTrailingByteSigned) {
     for (auto [byte, offset] : {std::pair<char, int>{'\x05', 5}, {'\xfb', -5}, {'\x00', 0}, {'\x7f', 127}}) {
         std::ofstream(writableDir() + "face.png", std::ios::binary | std::ios::trunc) << "PNGDATA" << byte;
-        EXPECT_EQ(Util::getFaceOffset(writableDir() + "face.png"), offset) << int(byte);
+        EXPECT_EQ(GameKit::faceOffset(writableDir() + "face.png"), offset) << int(byte);
     }
-    EXPECT_EQ(Util::getFaceOffset(writableDir() + "missing.png"), 0);
+    EXPECT_EQ(GameKit::faceOffset(writableDir() + "missing.png"), 0);
 }
 
 TEST_F(UtilWithStore, SoundSwitchMutesByVolumeStoresAndFlushes) {

@@ -136,9 +136,11 @@ TEST_F(PlayroomTest, WhenTheAppEndsItselfTheProgramEndsWithItsStatus) {
 TEST_F(PlayroomTest, SceneStartsTheAppElsewhereOrSaysWhyItCannot) {
     ProgramRun game = playroom("--offline --scene game:0 --script '" + script("wait 0.5\nexpect-scene GameCar\n") + "'");
     EXPECT_EQ(game.status, 0) << game.output;
-    ProgramRun story = playroom("--offline --scene story:1:0 --script '" + script("wait 0.1\n") + "'");
-    EXPECT_EQ(story.status, 2) << story.output;
-    EXPECT_NE(story.output.find("story"), std::string::npos) << story.output;
+    ProgramRun story = playroom("--offline --scene story:1:1 --script '" + script("wait 0.5\nexpect-scene StoryScene\n") + "'");
+    EXPECT_EQ(story.status, 0) << story.output;
+    ProgramRun nowhere = playroom("--offline --scene story:1:12345678901 --script '" + script("wait 0.1\n") + "'");
+    EXPECT_EQ(nowhere.status, 2) << nowhere.output;
+    EXPECT_NE(nowhere.output.find("story"), std::string::npos) << nowhere.output;
 }
 
 TEST_F(PlayroomTest, EndGameBringsTheShownGameToItsEndingAndFailsWhereNoGameIsPlayed) {
@@ -168,6 +170,19 @@ TEST_F(PlayroomTest, ACorruptSettingsFileIsSetAsideAndWhatTheAppStoresReachesThe
 
 // The tour is what a newcomer's `make run` shows without a display: it must play to its last step,
 // from the logo through consent, the menu and the Car game to its ending and back.
+TEST_F(PlayroomTest, NoGateLetsAScriptFollowALinkWithoutTheGrownUpsGate) {
+    // A View press on the consent scene shows the gate, which keeps the next tap from Accept.
+    const std::string steps =
+        "wait 2.8\nexpect-scene PrivacyPopupScene\n"
+        "tap-text I've read and accept the terms of Service (Rquired)\n"
+        "tap-text I've read and Accept the Privacy Policy (Required)\n"
+        "tap-text View\nwait 0.2\ntap-text Accept\nwait 1.7\nexpect-scene MainScene\n";
+    ProgramRun gated = playroom("--offline --script '" + script(steps) + "'");
+    EXPECT_EQ(gated.status, 3) << gated.output;
+    ProgramRun ungated = playroom("--offline --no-gate --script '" + script(steps) + "'");
+    EXPECT_EQ(ungated.status, 0) << ungated.output;
+}
+
 TEST_F(PlayroomTest, TheTourPlaysEveryStepAndSummarisesIt) {
     ProgramRun run = playroom("", true, false);
     ASSERT_EQ(run.status, 0) << run.output;

@@ -13,6 +13,7 @@
 #include "tools/content/file_facts.h"
 #include "tools/content/painter.h"
 #include "tools/playroom-face/face_finder.h"
+#include "tools/playroom-face/photo_orientation.h"
 
 namespace {
 
@@ -60,6 +61,28 @@ bool near(Rgba a, Rgba b, int tolerance) {
 
 std::string colourText(Rgba c) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
+}
+
+TEST(PhotoOrientation, EachExifOrientationTurnsTheStoredPictureUpright) {
+    // Stored: one row, A then B. Shown upright: which comes first (left or top), and the shape.
+    const Rgba a{255, 0, 0, 255}, b{0, 0, 255, 255};
+    Canvas stored(2, 1);
+    stored.put(0, 0, a);
+    stored.put(1, 0, b);
+    struct Case {
+        int orientation;
+        bool tall, aFirst;
+    };
+    for (Case c : {Case{1, false, true}, {2, false, false}, {3, false, false}, {4, false, true}, {5, true, true},
+                   {6, true, true}, {7, true, false}, {8, true, false}}) {
+        Canvas shown = face_tool::upright(stored, c.orientation);
+        ASSERT_EQ(shown.width(), c.tall ? 1 : 2) << c.orientation;
+        Rgba first = shown.at(0, 0), second = c.tall ? shown.at(0, 1) : shown.at(1, 0);
+        EXPECT_EQ(first.r, (c.aFirst ? a : b).r) << c.orientation;
+        EXPECT_EQ(second.r, (c.aFirst ? b : a).r) << c.orientation;
+    }
+    EXPECT_EQ(face_tool::exifOrientation({0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02}), 1) << "no note: upright";
+    EXPECT_EQ(face_tool::exifOrientation({0xFF, 0xD8, 0xFF, 0xE1, 0xFF, 0xFF}), 1) << "a cut-off note";
 }
 
 class PlayroomFace : public ::testing::Test {
@@ -138,6 +161,26 @@ TEST_F(PlayroomFace, ARectangleThatIsNotSquareIsWidenedToASquareOnItsCentre) {
     Canvas face = readFace(writablePicture(0, 0), 0);
     EXPECT_TRUE(near(face.at(128, 150), kSkin, 8)) << colourText(face.at(128, 150));
     EXPECT_TRUE(near(face.at(128, 30), {120, 78, 48, 255}, 8)) << colourText(face.at(128, 30));
+}
+
+TEST_F(PlayroomFace, APhoneImageStoredSidewaysIsTurnedUprightFirst) {
+    // Stored turned a quarter to the left, with the EXIF note "turn a quarter to the right" (6).
+    savePhoto(makePhoto({}).rotatedCounterClockwise());
+    bool ok = false;
+    std::vector<uint8_t> bytes = content::readFileBytes(photoPath(), ok);
+    ASSERT_TRUE(ok);
+    const uint8_t exif[] = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,
+                            'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,  // big-endian TIFF, directory at 8
+                            0x00, 0x01,                                    // one entry:
+                            0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x06, 0x00, 0x00,  // orientation 6
+                            0x00, 0x00, 0x00, 0x00};                       // no next directory
+    bytes.insert(bytes.begin() + 2, std::begin(exif), std::end(exif));
+    ASSERT_TRUE(content::writeFileBytes(photoPath(), bytes));
+    // The face's place as the photo is seen upright.
+    ASSERT_EQ(runTool("--photo " + quoted(photoPath()) + " --face 420,140,240,240 --writable " + quoted(writable())).status, 0);
+    Canvas face = readFace(writablePicture(0, 0), 0);
+    EXPECT_TRUE(near(face.at(128, 150), kSkin, 24)) << colourText(face.at(128, 150));
+    EXPECT_TRUE(near(face.at(128, 30), {120, 78, 48, 255}, 24)) << "hair on top: " << colourText(face.at(128, 30));
 }
 
 TEST_F(PlayroomFace, WithoutAFaceFoundItSaysSoAndTakesTheCentredSquare) {

@@ -162,6 +162,10 @@ TEST_F(CheckerOnSmallTree, EachFaultIsReportedOnItsOwnLine) {
         {"document nested 100000 deep", [&] {
              writeFile(file("game0_0_en/strings.json"), "{\"opVal\": " + std::string(100000, '[') + "}");
          }, "game0_0_en/strings.json: unreadable: not JSON (nested too deeply"},
+        {"MP3 cut short", [&] {
+             std::string mp3 = readFile(file("game0_0_en/card_0.mp3"));
+             writeFile(file("game0_0_en/card_0.mp3"), mp3.substr(0, mp3.size() / 2 + 7));
+         }, "game0_0_en/card_0.mp3: unreadable: MP3 cut short"},
         {"WAV whose chunk size wraps to the same place", [&] {
              std::string wav("RIFF\0\0\0\0WAVEjunk\xF8\xFF\xFF\xFF", 20);
              writeFile(file("game0_0_en/card_0.mp3"), wav + std::string(64, '\0'));

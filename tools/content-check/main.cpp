@@ -29,9 +29,13 @@ int main(int argc, char** argv) {
     CLI::App app{"Checks an assets tree against the content manifests, or inspects one file."};
     std::string assets = "assets", manifests = CONTENT_MANIFEST_DIR, info, preview, contactSheet;
     std::string scenarios = CONTENT_SCENARIO_DIR;
+    contentcheck::TreeScope scope;
     app.add_option("assets", assets, "Assets tree to check (or to draw with --contact-sheet)");
     app.add_option("--manifests", manifests, "Folder of manifest files");
     app.add_option("--scenarios", scenarios, "Start-up server scenario files whose pictures the tree must hold");
+    app.add_option("--overlay", scope.overlay, "Folder searched before ASSETS: its files replace the tree's")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--only", scope.only, "Check only the entries that read these files (paths inside ASSETS)");
     app.add_option("--info", info, "Print, as JSON, what our loaders read from this file");
     app.add_option("--preview", preview, "Draw the file given as ASSETS into this PNG");
     app.add_option("--contact-sheet", contactSheet, "Draw every picture and frame of ASSETS into this PNG");
@@ -60,7 +64,7 @@ int main(int argc, char** argv) {
     catalogue.loadDirectory(manifests);
     if (!scenarios.empty()) content::addScenarioPictures(catalogue, scenarios);
     for (const auto& p : catalogue.problems()) std::cout << "manifest: " << p << "\n";
-    auto problems = contentcheck::checkTree(catalogue, assets);
+    auto problems = contentcheck::checkTree(catalogue, assets, scope);
     for (const auto& p : problems) std::cout << p.path << ": " << p.message << "\n";
     size_t total = problems.size() + catalogue.problems().size();
     std::cout << "content-check: " << catalogue.entries().size() << " entries from " << catalogue.manifests().size()

@@ -14,6 +14,16 @@ uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) <
 uint32_t le32(const uint8_t* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
 uint16_t le16(const uint8_t* p) { return uint16_t(p[1] << 8 | p[0]); }
 
+// The frame count of a "Xing" or "Info" header inside the frame at [from, to), or -1.
+long promisedFrames(const std::vector<uint8_t>& b, size_t from, size_t to) {
+    for (size_t i = from; i + 12 <= to; ++i) {
+        bool tag = (b[i] == 'X' && b[i + 1] == 'i' && b[i + 2] == 'n' && b[i + 3] == 'g') ||
+                   (b[i] == 'I' && b[i + 1] == 'n' && b[i + 2] == 'f' && b[i + 3] == 'o');
+        if (tag) return (be32(&b[i + 4]) & 1) ? long(be32(&b[i + 8])) : -1;
+    }
+    return -1;
+}
+
 bool readWav(const std::vector<uint8_t>& b, SoundFacts& out, std::string& error) {
     size_t pos = 12;
     int byteRate = 0;
@@ -27,6 +37,11 @@ bool readWav(const std::vector<uint8_t>& b, SoundFacts& out, std::string& error)
         } else if (id == "data") {
             if (byteRate <= 0) break;
             size_t available = std::min<size_t>(size, b.size() - pos - 8);
+            if (available < size) {
+                error = "WAVE cut short: its data chunk promises " + std::to_string(size) + " bytes, " +
+                        std::to_string(available) + " are there";
+                return false;
+            }
             out.format = "wav";
             out.seconds = double(available) / byteRate;
             return true;
@@ -55,6 +70,8 @@ bool readSoundFacts(const std::vector<uint8_t>& b, SoundFacts& out, std::string&
     static const int kRates[3] = {44100, 48000, 32000};
     double seconds = 0;
     int frames = 0;
+    // The frame count an encoder's "Xing"/"Info" header (in the first frame) promises, when it does.
+    long promised = -1;
     while (pos + 4 <= b.size()) {
         if (b[pos] != 0xFF || (b[pos + 1] & 0xE0) != 0xE0) {
             if (frames > 0) break;  // trailing tag or junk after the audio
@@ -75,6 +92,7 @@ bool readSoundFacts(const std::vector<uint8_t>& b, SoundFacts& out, std::string&
         int samples = mpeg1 ? 1152 : 576;
         size_t length = size_t(samples / 8 * bitrate / rate + padding);
         if (length < 4) break;
+        if (frames == 0) promised = promisedFrames(b, pos, std::min(b.size(), pos + length));
         out.sampleRate = rate;
         out.channels = (b[pos + 3] >> 6) == 3 ? 1 : 2;
         seconds += double(samples) / rate;
@@ -83,6 +101,17 @@ bool readSoundFacts(const std::vector<uint8_t>& b, SoundFacts& out, std::string&
     }
     if (frames < 2) {
         error = "no MPEG audio frames";
+        return false;
+    }
+    // A whole file ends where its last frame does (or carries a tag after it); past the end it was cut.
+    if (pos > b.size()) {
+        error = "MP3 cut short: its last frame ends past the end of the file";
+        return false;
+    }
+    // The header's own frame is not counted in its promise.
+    if (promised >= 0 && frames - 1 < promised) {
+        error = "MP3 cut short: " + std::to_string(frames - 1) + " of the " + std::to_string(promised) +
+                " frames its header promises";
         return false;
     }
     out.format = "mp3";

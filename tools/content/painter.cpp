@@ -241,6 +241,52 @@ void character(Canvas& c, const Palette& p, const Look& look, int m, uint64_t se
     for (float side : {-1.f, 1.f}) c.fill(circle(cx + side * headR * 0.6f, headY + headR * 0.25f, headR * 0.12f), {255, 150, 160, 150});
 }
 
+// A character with a title holds it up on a board in front of its tummy (the rabbits carry their
+// item's number); the board's colour follows the title, so every picture of one title matches.
+void heldSign(Canvas& c, const Look& look, int m) {
+    float w = c.width() - 2.f * m, h = c.height() - 2.f * m;
+    float s = std::min(w, h);
+    float cx = c.width() / 2.f, cy = m + h * 0.64f;
+    float bw = s * 0.7f, bh = h * 0.26f;
+    Rgba edge = kBright[hashOf(look.title) % kBright.size()];
+    c.fillOutlined(roundRect(cx - bw / 2, cy - bh / 2, bw, bh, bh * 0.2f), kWhite, edge, outlineFor(s) * 2);
+    c.text(look.title, cx, cy, int(bh * 0.7f), edge, int(bw * 0.9f), std::max(1, int(s / 40)), kInk);
+}
+
+// A hungry eater seen over the table: a big head low in the picture, its mouth a quarter up from the
+// bottom edge (the cooking game sends the cookies just under it, and drools beside it), both arms up
+// with a fork and a spoon.
+void eater(Canvas& c, const Palette& p, const Look& look, int m, uint64_t seed) {
+    float w = c.width() - 2.f * m, h = c.height() - 2.f * m;
+    float cx = c.width() / 2.f, bottom = m + h;
+    Rgba fur = look.colour.empty() ? kBright[seed % kBright.size()] : parseColour(look.colour, p.main);
+    float o = outlineFor(std::min(w, h));
+    float headR = std::min(w * 0.32f, h * 0.25f);
+    float mouthY = bottom - h * 0.24f;
+    float headY = mouthY - headR * 0.45f;
+    for (float side : {-1.f, 1.f}) {
+        Point hand{cx + side * w * 0.36f, m + h * 0.2f};
+        c.fillOutlined(capsule({cx + side * headR * 0.7f, headY}, hand, w * 0.065f), fur, kInk, o);
+        // Fork on the left, spoon on the right, held up.
+        c.fillOutlined(capsule({hand.x, hand.y}, {hand.x, m + h * 0.02f}, w * 0.025f), {190, 195, 205, 255}, kInk, o / 2);
+        if (side > 0) c.fillOutlined(ellipse(hand.x, m + h * 0.05f, w * 0.05f, h * 0.05f), {190, 195, 205, 255}, kInk, o / 2);
+        c.fillOutlined(circle(hand.x, hand.y, w * 0.06f), fur, kInk, o);
+    }
+    if (look.symbol == "cat") {
+        for (float side : {-1.f, 1.f})
+            c.fillOutlined(polygon({{cx + side * headR * 0.3f, headY - headR * 0.7f}, {cx + side * headR * 0.9f, headY - headR * 1.25f},
+                                    {cx + side * headR * 0.95f, headY - headR * 0.3f}}),
+                           fur, kInk, o);
+    } else {
+        for (float side : {-1.f, 1.f})
+            c.fillOutlined(circle(cx + side * headR * 0.78f, headY - headR * 0.72f, headR * 0.32f), fur, kInk, o);
+    }
+    c.fillOutlined(circle(cx, headY, headR), fur, kInk, o);
+    c.fill(ellipse(cx, headY + headR * 0.4f, headR * 0.55f, headR * 0.4f), shade(fur, 0.4f));
+    eyes(c, cx, headY - headR * 0.15f, headR * 2, look.expression);
+    mouth(c, cx, mouthY - headR * 0.1f, headR * 2, look.expression);
+}
+
 void thumbnail(Canvas& c, const Palette& p, const Look& look, int m) {
     int w = c.width() - 2 * m, h = c.height() - 2 * m;
     float o = outlineFor(std::min(w, h));
@@ -261,6 +307,43 @@ void title(Canvas& c, const Palette& p, const Look& look, int m) {
            std::max(2, int(h / 16)), kInk);
     drawSymbol(c, "star", m + h * 0.35f, c.height() / 2.f, h * 0.4f, {255, 212, 59, 255});
     drawSymbol(c, "star", c.width() - m - h * 0.35f, c.height() / 2.f, h * 0.4f, {255, 212, 59, 255});
+}
+
+// A cloud as wide as the picture (platforms to stand on): a flat base under a row of puffs.
+void wideCloud(Canvas& c, int m) {
+    float w = float(c.width() - 2 * m), h = float(c.height() - 2 * m);
+    float o = outlineFor(h * 2);
+    std::vector<Shape> puffs = {roundRect(m + h * 0.1f, m + h * 0.45f, w - h * 0.2f, h * 0.5f, h * 0.25f)};
+    int n = std::max(2, int(w / (h * 0.8f)));
+    for (int k = 0; k < n; ++k) {
+        float cx = m + h * 0.45f + (w - h * 0.9f) * float(k) / float(n - 1);
+        puffs.push_back(circle(cx, m + h * 0.5f, h * (k % 2 ? 0.38f : 0.45f)));
+    }
+    for (auto& p : puffs) c.fill(p, kInk, o);
+    for (auto& p : puffs) c.fill(p, kWhite);
+    c.fill(roundRect(m + h * 0.3f, m + h * 0.72f, w - h * 0.6f, h * 0.12f, h * 0.06f), {214, 232, 250, 255});
+}
+
+// A rocket as big as the picture: body, nose, fins and a flame (`flicker` varies its length); a
+// round window at the look's face place, where a game lays a face.
+void rocket(Canvas& c, const Palette& p, const Look& look, int m, float flicker) {
+    float w = float(c.width() - 2 * m), h = float(c.height() - 2 * m);
+    float cx = c.width() / 2.f, top = float(m);
+    float o = outlineFor(std::min(w, h));
+    float bodyTop = top + h * 0.08f, bodyBottom = top + h * 0.78f;
+    float flame = h * (0.14f + 0.06f * flicker);
+    c.fillOutlined(polygon({{cx - w * 0.18f, bodyBottom - h * 0.02f}, {cx + w * 0.18f, bodyBottom - h * 0.02f}, {cx, bodyBottom + flame}}),
+                   {255, 170, 50, 255}, kInk, o);
+    for (float side : {-1.f, 1.f})
+        c.fillOutlined(polygon({{cx + side * w * 0.2f, bodyBottom - h * 0.25f}, {cx + side * w * 0.48f, bodyBottom},
+                                {cx + side * w * 0.2f, bodyBottom - h * 0.04f}}),
+                       p.main, kInk, o);
+    c.fillOutlined(ellipse(cx, (bodyTop + bodyBottom) / 2, w * 0.36f, (bodyBottom - bodyTop) / 2), kWhite, kInk, o);
+    c.fill(ellipse(cx, bodyTop + h * 0.1f, w * 0.22f, h * 0.09f), p.main);
+    if (look.faceSize > 0) {
+        c.fillOutlined(circle(look.faceX, look.faceY, look.faceSize / 2), {120, 200, 255, 255}, kInk, o);
+        c.fill(circle(look.faceX, look.faceY, look.faceSize / 2 - o * 2), {190, 230, 255, 255});
+    }
 }
 
 void light(Canvas& c) {
@@ -312,7 +395,7 @@ void photo(Canvas& c, const Palette& p, const Look& look, uint64_t seed) {
 }  // namespace
 
 bool isKnownLook(const std::string& look) {
-    static const std::set<std::string> looks = {"bar",   "button", "card",  "character", "face",      "glyph",     "ground",
+    static const std::set<std::string> looks = {"bar",   "button", "card",  "character", "cloud", "eater", "rocket", "face",      "glyph",     "ground",
                                                 "icon",  "landscape", "light", "overlay", "panel",  "photo",     "rainbow_sky",
                                                 "road",  "scene",  "sea",   "sky",       "slot",      "thumbnail", "title",
                                                 "title_top", "object"};
@@ -339,7 +422,7 @@ Palette paletteFor(const std::string& theme) {
         {"puzzle", {{230, 100, 160, 255}, {177, 151, 252, 255}, {255, 212, 59, 255}, {255, 200, 230, 255}, {255, 240, 248, 255}, {150, 210, 110, 255}, {100, 160, 70, 255}}},
         {"fruit", {{235, 170, 20, 255}, {240, 82, 82, 255}, {105, 219, 124, 255}, {150, 220, 255, 255}, {240, 252, 255, 255}, {150, 210, 90, 255}, {100, 160, 60, 255}}},
         {"airplane", {{60, 140, 230, 255}, {255, 107, 107, 255}, {255, 212, 59, 255}, {90, 170, 250, 255}, {200, 235, 255, 255}, {124, 207, 90, 255}, {82, 160, 62, 255}}},
-        {"jump", {{60, 90, 210, 255}, {255, 169, 77, 255}, {255, 212, 59, 255}, {40, 100, 210, 255}, {140, 200, 255, 255}, {124, 207, 90, 255}, {82, 160, 62, 255}}},
+        {"jump", {{60, 90, 210, 255}, {255, 169, 77, 255}, {255, 212, 59, 255}, {7, 77, 198, 255}, {140, 200, 255, 255}, {124, 207, 90, 255}, {82, 160, 62, 255}}},
         {"magic", {{140, 80, 210, 255}, {56, 217, 169, 255}, {255, 212, 59, 255}, {110, 80, 190, 255}, {220, 190, 255, 255}, {150, 120, 200, 255}, {100, 80, 150, 255}}},
         {"story", {{240, 110, 140, 255}, {120, 190, 255, 255}, {255, 212, 59, 255}, {150, 210, 255, 255}, {235, 248, 255, 255}, {140, 210, 100, 255}, {90, 160, 60, 255}}},
         {"popup", {{214, 120, 60, 255}, {86, 180, 72, 255}, {255, 212, 59, 255}, {255, 230, 190, 255}, {255, 246, 224, 255}, {200, 160, 110, 255}, {150, 110, 70, 255}}},
@@ -390,7 +473,11 @@ Canvas paint(const Look& look, int width, int height) {
     else if (k == "icon") icon(c, p, look, m);
     else if (k == "card") card(c, p, look, m);
     else if (k == "glyph") glyph(c, p, look, m, seed);
-    else if (k == "character") character(c, p, look, m, seed);
+    else if (k == "eater") eater(c, p, look, m, seed);
+    else if (k == "character") {
+        character(c, p, look, m, seed);
+        if (!look.title.empty()) heldSign(c, look, m);
+    }
     else if (k == "thumbnail") thumbnail(c, p, look, m);
     else if (k == "title") title(c, p, look, m);
     else if (k == "title_top") {
@@ -401,6 +488,8 @@ Canvas paint(const Look& look, int width, int height) {
         c.blit(paint(banner, width, std::max(24, height / 4)), 0, 0, 1);
     }
     else if (k == "light") light(c);
+    else if (k == "cloud") wideCloud(c, m);
+    else if (k == "rocket") rocket(c, p, look, m, float(seed % 3) / 2);
     else if (k == "slot")
         c.fillOutlined(roundRect(m, m, width - 2 * m, height - 2 * m, std::min(width, height) * 0.2f),
                        withAlpha(kWhite, 120), withAlpha(kInk, 160), outlineFor(float(std::min(width, height))));

@@ -7,6 +7,7 @@
 #include "tools/playroom-face/face_finder.h"
 #include "tools/playroom-face/file_batch.h"
 #include "tools/playroom-face/job.h"
+#include "tools/playroom-face/photo_orientation.h"
 
 namespace face_tool {
 
@@ -40,6 +41,7 @@ bool loadPhoto(const std::string& path, content::Canvas& photo, std::string& err
         error = path + " is not a PNG or JPEG picture";
         return false;
     }
+    photo = upright(photo, exifOrientation(bytes));
     if (std::min(photo.width(), photo.height()) < kSmallestFace) {
         error = path + " is only " + sizeText(photo.width(), photo.height()) + " pixels; a face needs at least " +
                 sizeText(kSmallestFace, kSmallestFace);

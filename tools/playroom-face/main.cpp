@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     std::string face, writable;
     cli.add_option("--photo", photo.photo, "A PNG or JPEG photo of the child");
     cli.add_option("--set", photo.set, "Face set the pictures belong to")->check(CLI::Range(0, kLastFaceSet))->capture_default_str();
-    cli.add_option("--face", face, std::string("Where the face is in the photo, X,Y,W,H in pixels from the top left") +
+    cli.add_option("--face", face, std::string("Where the face is in the photo (as it is shown upright), X,Y,W,H in pixels from the top left") +
                                        (hasFaceDetector() ? " (default: found in the photo)" : " (default: the centred square)"));
     cli.add_option("--offset", photo.offset, "Seat offset byte of the pictures")->check(CLI::Range(-128, 127))->capture_default_str();
     cli.add_option("--name", name.name, "The child's name, spoken and shown by the stories");

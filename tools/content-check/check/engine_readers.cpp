@@ -13,8 +13,9 @@
 namespace contentcheck {
 namespace fs = std::filesystem;
 
-EngineReaders::EngineReaders(const std::string& root) {
-    if (!root.empty()) files_.setSearchPaths({root});
+EngineReaders::EngineReaders(const std::string& root, const std::string& overlay) {
+    if (!root.empty() && !overlay.empty()) files_.setSearchPaths({overlay, root});
+    else if (!root.empty()) files_.setSearchPaths({root});
     textures_ = std::make_unique<stage::TextureStore>(&files_, &codec_, &backend_);
     sheets_ = std::make_unique<stage::SheetStore>(&files_, textures_.get());
     stage::setLogToStderr(false);
@@ -126,6 +127,11 @@ std::shared_ptr<skel::SkeletonData> EngineReaders::readSkeleton(const std::strin
     }
     *culprit = stem + ".json";
     auto data = skel::SkeletonJson::read(json, atlas, {}, &error);
+    // The skeleton names what it draws; an atlas without one of those regions is the one lacking.
+    if (!data && error.rfind("atlas has no region", 0) == 0) {
+        *culprit = stem + ".atlas";
+        error = "lacks a region " + stem + ".json draws (" + error + ")";
+    }
     if (!data && error.empty()) error = "the skeleton does not load";
     return data;
 }

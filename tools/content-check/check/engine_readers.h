@@ -31,8 +31,9 @@ struct FrameFacts {
 
 class EngineReaders {
 public:
-    // `root` is the folder relative names are found in ("" for paths used as given).
-    explicit EngineReaders(const std::string& root);
+    // `root` is the folder relative names are found in ("" for paths used as given); `overlay`, when
+    // given, is searched first.
+    explicit EngineReaders(const std::string& root, const std::string& overlay = "");
     ~EngineReaders();
 
     // Decodes a picture file; false with `error`.

@@ -14,6 +14,7 @@
 #include "engine/base/json_text.h"
 #include "skeleton/animation.h"
 #include "tools/content-check/check/engine_readers.h"
+#include "tools/content-check/check/story_check.h"
 #include "tools/content/file_facts.h"
 
 namespace contentcheck {
@@ -23,12 +24,20 @@ namespace fs = std::filesystem;
 
 struct Checker {
     const std::string& root;
+    const TreeScope& scope;
     EngineReaders readers;
     std::vector<Problem> problems;
 
     void report(const std::string& path, const std::string& message) { problems.push_back({path, message}); }
 
-    std::string full(const std::string& path) const { return (fs::path(root) / path).string(); }
+    // Where `path` is read from: the overlay when it holds the file, else the tree.
+    std::string full(const std::string& path) const {
+        if (!scope.overlay.empty()) {
+            std::string replaced = (fs::path(scope.overlay) / path).string();
+            if (fs::is_regular_file(replaced)) return replaced;
+        }
+        return (fs::path(root) / path).string();
+    }
 
     bool present(const std::string& path) {
         if (fs::is_regular_file(full(path))) return true;
@@ -293,9 +302,23 @@ bool readStringTable(const std::string& text, std::vector<std::pair<std::string,
     return true;
 }
 
-std::vector<Problem> checkTree(const content::Catalogue& catalogue, const std::string& root) {
-    Checker c{root, EngineReaders(root), {}};
+// The folder and stem of a path: "game0_0_en/hero" for "game0_0_en/hero.atlas".
+std::string stemOf(const std::string& path) {
+    fs::path p(path);
+    return (p.parent_path() / p.stem()).string();
+}
+
+bool inScope(const content::Entry& e, const TreeScope& scope) {
+    if (scope.only.empty()) return true;
+    return std::any_of(scope.only.begin(), scope.only.end(), [&](const std::string& file) {
+        return file == e.path || stemOf(file) == stemOf(e.path) || stemOf(file) == e.path;
+    });
+}
+
+std::vector<Problem> checkTree(const content::Catalogue& catalogue, const std::string& root, const TreeScope& scope) {
+    Checker c{root, scope, EngineReaders(root, scope.overlay), {}};
     for (const auto& e : catalogue.entries()) {
+        if (!inScope(e, scope)) continue;
         if (e.kind == "picture" || e.kind == "face") c.picture(e);
         else if (e.kind == "sheet") c.sheet(e);
         else if (e.kind == "skeleton") c.skeleton(e);
@@ -305,6 +328,7 @@ std::vector<Problem> checkTree(const content::Catalogue& catalogue, const std::s
         else if (e.kind == "json") c.json(e);
         else c.present(e.path);
     }
+    for (auto& p : checkStories(catalogue, root, c.readers)) c.problems.push_back(std::move(p));
     std::stable_sort(c.problems.begin(), c.problems.end(),
                      [](const Problem& a, const Problem& b) { return a.path < b.path; });
     return c.problems;

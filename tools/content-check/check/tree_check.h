@@ -15,8 +15,18 @@ struct Problem {
     std::string message;
 };
 
+// Which files a check looks at.
+struct TreeScope {
+    // A folder searched before the tree: its files replace the tree's (as a second search path does).
+    std::string overlay;
+    // When not empty, only the entries that read one of these files (same path, or same folder and
+    // stem, as a sheet and its picture or a skeleton and its atlas) are checked.
+    std::vector<std::string> only;
+};
+
 // Every fault of `root` against `catalogue`, sorted by path.
-std::vector<Problem> checkTree(const content::Catalogue& catalogue, const std::string& root);
+std::vector<Problem> checkTree(const content::Catalogue& catalogue, const std::string& root,
+                               const TreeScope& scope = {});
 
 // The keys a string table holds, read as the app reads it (a "key" element, then the next element
 // whatever its name, pair after pair); false with `error` when it is not such a table.

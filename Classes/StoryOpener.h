@@ -1,0 +1,18 @@
+// The way into a story: sets the chosen story, loads what its pages take from shared caches (the
+// story's thumbnail atlas, the shared interface atlas and star animation), builds the first page
+// shown and the one after it in advance, starts the first and hands back the scene that holds it.
+#pragma once
+
+namespace stage {
+class Scene;
+}
+
+namespace StoryOpener {
+
+// A scene showing page `page` (from 1) of story `story`, started, with page + 1 built in advance
+// when the story has one. Page numbers below 1 open page 1.
+stage::Scene* createScene(int story, int page = 1);
+// Loads the story's thumbnail atlas ("story_thumb.plist" in the story folder) into the sheet cache.
+void loadThumbnails();
+
+}  // namespace StoryOpener

@@ -1,0 +1,123 @@
+#include "Classes/StoryScene.h"
+
+#include "Classes/AppSound.h"
+#include "Classes/HostBridge.h"
+#include "Classes/StoryActors.h"
+#include "Classes/StoryNarration.h"
+#include "Classes/StoryPageBuilder.h"
+#include "Classes/StoryWeather.h"
+#include "Classes/Util.h"
+#include "engine/actions/actions.h"
+#include "engine/base/log.h"
+#include "engine/runtime/stage.h"
+#include "engine/store/settings_store.h"
+#include "skeleton/skeleton_node.h"
+
+using namespace stage;
+
+namespace {
+
+constexpr const char* kTutorialKey = "isStoryTutorial";
+constexpr float kTutorialNarrationDelay = 5;
+constexpr const char* kScheduleKey = "gameSchedule";
+
+bool tutorialShown() {
+    SettingsStore* settings = Util::settings();
+    return settings && settings->getBool(kTutorialKey, false);
+}
+
+// Plays a page sound from the story folder while sound is on; kNoEffect when it was not played.
+EffectId playPageSound(const std::string& file, bool loop) {
+    Audio* audio = AppSound::audio();
+    if (!audio || !Util::getInstance()->isBackSound) return kNoEffect;
+    return audio->playEffect(file, loop, 1.0f);
+}
+
+}  // namespace
+
+StoryScene* StoryScene::create(int page) {
+    auto* scene = new StoryScene();
+    scene->pageNumber = page;
+    // A page whose pictures are missing is still a page: it shows what it could build.
+    if (!scene->init()) logLine("story page %d: built in part", page);
+    scene->autorelease();
+    return scene;
+}
+
+StoryScene::~StoryScene() { alive_.reset(); }
+
+bool StoryScene::init() {
+    if (!Layer::init()) return false;
+    return StoryPageBuilder::build(*this);
+}
+
+std::string StoryScene::storyDirectory() {
+    return "story0_" + std::to_string(Util::getInstance()->storyIndex) + "_en/";
+}
+
+// ---------------------------------------------------------------- playing
+
+void StoryScene::startScene() {
+    Util* util = Util::getInstance();
+    started_ = true;
+    if (musicTrack != util->currentMusic) {
+        AppSound::playMusic("music/" + std::to_string(musicTrack) + ".mp3", true);
+        util->currentMusic = musicTrack;
+    }
+    if (!ambienceName.empty()) soundIds.push_back(playPageSound(storyFile(ambienceName + ".mp3"), true));
+    if (!oneShotName.empty()) soundIds.push_back(playPageSound(storyFile(oneShotName + ".mp3"), false));
+
+    // A page without a file has no narration to start.
+    if (pageFile.loaded && util->isNarration) {
+        float delay = pageFile.narrTime + (tutorialShown() ? 0 : kTutorialNarrationDelay);
+        runAction(Sequence::create({Delay::create(delay), CallBack::create([this] { startNarration(1); })}));
+    }
+    schedule([this](float dt) { gameSchedule(dt); }, 0, kScheduleKey);
+}
+
+void StoryScene::gameSchedule(float dt) { StoryWeather::updateRain(*this, dt); }
+
+void StoryScene::destroy() {
+    Audio* audio = AppSound::audio();
+    if (audio && narrationId != kNoEffect) audio->stopEffect(narrationId);
+    stopAllActions();
+    for (Node* child : getChildren()) child->stopAllActions();
+    if (backgroundLayer)
+        for (Node* child : backgroundLayer->getChildren()) child->stopAllActions();
+    characters.clear();
+    sprites.clear();
+    dragRecords.clear();
+    draggables.clear();
+    touchAreas.clear();
+    if (audio)
+        for (EffectId id : soundIds)
+            if (id != kNoEffect) audio->stopEffect(id);
+    soundIds.clear();
+    unschedule(kScheduleKey);
+    raining = false;
+    HostBridge::stopMusicJni();
+}
+
+// ---------------------------------------------------------------- narration
+
+void StoryScene::startNarration(int index) { StoryNarration::play(*this, index); }
+
+void StoryScene::endNarration() {
+    if (StoryNarrationTable::continues(narration.at(nextSegment).kind)) startNarration(nextSegment);
+}
+
+// ---------------------------------------------------------------- character steps
+
+void StoryScene::endAnimation(skel::SkeletonNode* character, const std::string& runAfter, int runVar) {
+    StoryActors::endRun(*this, character, runAfter, runVar);
+}
+
+void StoryScene::nextMoveAnimation(skel::SkeletonNode* character) { StoryActors::wanderStep(*this, character); }
+
+void StoryScene::playRunSound(const std::string& file) {
+    if (Util::getInstance()->isBackSound) AppSound::playEffect(storyFile(file));
+}
+
+void StoryScene::removeSprite(Node* node) {
+    if (node) node->removeFromParent(true);
+}

@@ -1,0 +1,102 @@
+#include "bench/scenes/story_workload.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "Classes/GameKit.h"
+#include "Classes/StoryOpener.h"
+#include "Classes/StoryScene.h"
+#include "Classes/Util.h"
+#include "engine/assets/assets.h"
+#include "engine/base/ref.h"
+#include "engine/render/counting_backend.h"
+#include "engine/runtime/stage.h"
+#include "engine/scene/scene.h"
+#include "skeleton/skeleton_store.h"
+
+namespace bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60;
+constexpr int kBuilds = 20;
+constexpr int kWarmUpFrames = 120;
+constexpr int kMeasuredFrames = 900;
+constexpr int kLongStory = 0;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Empties the caches a page fills, then loads again what the opener loads once per story.
+void emptyCaches() {
+    stage::Assets* assets = stage::Stage::get().assets();
+    assets->textures().removeAllTextures();
+    assets->sheets().removeAll();
+    skel::SkeletonStore::shared().clear();
+    StoryOpener::loadThumbnails();
+    GameKit::loadSharedInterface();
+}
+
+// Milliseconds to build page `page` (built and released, never started).
+double timeBuild(int page, bool cold) {
+    if (cold) emptyCaches();
+    auto start = Clock::now();
+    stage::RefPtr<StoryScene> built(StoryScene::create(page));
+    double ms = millisecondsSince(start);
+    built = nullptr;
+    stage::ReleasePool::shared().drain();
+    return ms;
+}
+
+double averageBuild(int page, bool cold) {
+    double total = 0;
+    for (int i = 0; i < kBuilds; ++i) total += timeBuild(page, cold);
+    return total / kBuilds;
+}
+
+}  // namespace
+
+bool printStoryFigures(stage::CountingBackend& backend) {
+    Util::getInstance()->storyIndex = kLongStory;
+    StoryOpener::loadThumbnails();
+    GameKit::loadSharedInterface();
+    stage::RefPtr<StoryScene> first(StoryScene::create(1));
+    int pages = first->pageCount;
+    first = nullptr;
+    if (pages < 1) {
+        std::fprintf(stderr, "bench-scenes: the demo story has no pages\n");
+        return false;
+    }
+    int heaviest = 1;
+    double slowest = 0;
+    for (int page = 1; page <= pages; ++page) {
+        double ms = timeBuild(page, true);
+        if (ms > slowest) slowest = ms, heaviest = page;
+    }
+    std::printf("story page build: %.3f ms\n", averageBuild(heaviest, true));
+    std::printf("story page build warm: %.3f ms\n", averageBuild(heaviest, false));
+    std::printf("  (page %d of story %d, the heaviest to build; caches emptied before each cold build)\n",
+                heaviest, kLongStory);
+
+    stage::Stage& stage = stage::Stage::get();
+    stage.runWithScene(StoryOpener::createScene(kLongStory, heaviest));
+    double update = 0, draw = 0;
+    for (int frame = 0; frame < kWarmUpFrames + kMeasuredFrames; ++frame) {
+        auto start = Clock::now();
+        stage.stepFrame(kFrame);
+        double stepMs = millisecondsSince(start);
+        auto drawStart = Clock::now();
+        stage.drawFrame();
+        double drawMs = millisecondsSince(drawStart);
+        if (frame >= kWarmUpFrames) update += stepMs, draw += drawMs;
+    }
+    std::printf("story update: %.3f ms\n", update / kMeasuredFrames);
+    std::printf("story draw submit: %.3f ms\n", draw / kMeasuredFrames);
+    std::printf("  (%d draw calls, %d triangles in the last frame)\n", backend.frame().drawCalls,
+                backend.frame().triangles);
+    stage.reset();
+    return true;
+}
+
+}  // namespace bench

@@ -1,0 +1,56 @@
+#include "tests/app/story_fixture.h"
+
+#include "Classes/StoryOpener.h"
+#include "Classes/Util.h"
+#include "engine/assets/file_system.h"
+#include "engine/runtime/stage.h"
+#include "engine/scene/scene.h"
+#include "engine/store/settings_store.h"
+#include "skeleton/skeleton_node.h"
+
+namespace app_testing {
+
+void StoryFixture::SetUp() {
+    GameFixture::SetUp();
+    // Narration files are asked of the host; this one finds them where the phone's would.
+    host().setAnswerer("isFileInAssets", [](const std::vector<host::Value>& args) -> host::Value {
+        const std::string* path = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
+        return path && stage::Stage::get().files().isFileExist(*path) ? 1 : 0;
+    });
+}
+
+void StoryFixture::openStory(int story, int pageNumber) {
+    if (!scene()) launchPastLogo();
+    stage::Scene* s = StoryOpener::createScene(story, pageNumber);
+    ASSERT_NE(s, nullptr);
+    stage::Stage::get().replaceScene(s);
+    stepFrames(1);
+    ASSERT_NE(page(), nullptr) << "the story page is not on screen";
+}
+
+void StoryFixture::writePage(int pageNumber, const std::string& json) {
+    overlayFile("story0_0_en/story" + std::to_string(pageNumber) + "_data.json", json);
+}
+
+void StoryFixture::tutorialAlreadyShown() {
+    settings().setBool("isStoryTutorial", true);
+}
+
+skel::SkeletonNode* StoryFixture::character(size_t i) const {
+    StoryScene* p = page();
+    return p && i < p->characters.size() ? p->characters[i].get() : nullptr;
+}
+
+stage::Node* StoryFixture::backgroundPicture() const {
+    StoryScene* p = page();
+    return p && p->backgroundLayer ? p->backgroundLayer->getChildByTag(StoryScene::kBackgroundPictureTag) : nullptr;
+}
+
+std::vector<double> StoryFixture::startsOf(const std::string& file) const {
+    std::vector<double> starts;
+    for (const auto& h : heard())
+        if (h.file == file) starts.push_back(h.startSeconds);
+    return starts;
+}
+
+}  // namespace app_testing

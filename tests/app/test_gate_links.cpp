@@ -1,0 +1,168 @@
+// Every way out of the app, one table: each button that opens something outside (the store, the
+// video channel, a policy page, an event page, the forced update) shows the grown-ups' gate first;
+// nothing the button does happens before it is passed; a wrong answer, the back key and the close
+// button make no host call and leave the child where they were; passing makes the one call.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Classes/AdAppPopup.h"
+#include "Classes/CommonRPC.h"
+#include "Classes/EventAppPopup.h"
+#include "Classes/InitReply.h"
+#include "Classes/MainScene.h"
+#include "Classes/OptionPopup.h"
+#include "Classes/PrivacyPopupScene.h"
+#include "engine/runtime/stage.h"
+#include "engine/scene/menu.h"
+#include "engine/store/settings_store.h"
+#include "tests/app/gate_answers.h"
+#include "tests/app/test_server_support.h"
+
+namespace {
+
+using app_testing::ServerFixture;
+
+// The host methods that open something outside the app.
+const char* const kLeavingCalls[] = {"showWebViewJNI", "moveWebView", "moveAppStoreJNI", "moveYoutubeJni",
+                                     "forceUpdateAppJNI"};
+
+class GateLinks;
+
+struct LinkCase {
+    const char* name;
+    const char* scenario;
+    bool firstStart;                                 // on the consent scene instead of the menu
+    std::function<void(GateLinks&)> reach;           // brings the button on screen
+    std::function<bool(GateLinks&)> press;           // presses it
+    std::function<void(GateLinks&)> nothingYet;      // checks that nothing of the button happened
+    const char* hostCall;                            // made once the gate is passed
+};
+
+class GateLinks : public ServerFixture, public ::testing::WithParamInterface<LinkCase> {
+public:
+    // The table's steps drive the app through these.
+    using AppFixture::host;
+    using AppFixture::layer;
+    using AppFixture::settings;
+    using AppFixture::tapNode;
+    using AppFixture::tapText;
+    MainScene* menu() { return layer<MainScene>(); }
+    stage::Node* menuChild(int tag) { return menu() ? menu()->getChildByTag(tag) : nullptr; }
+    bool tapIn(stage::Node* root, int tag) {
+        stage::Node* button = app_testing::findTagIn(root, tag);
+        return button && tapNode(button);
+    }
+    bool tapHeader(int tag) { return menu() && tapNode(menu()->headerMenu->getChildByTag(tag)); }
+    size_t leavingCalls() {
+        size_t calls = 0;
+        for (const char* method : kLeavingCalls) calls += host().countOf(method);
+        return calls;
+    }
+    void step(float seconds) { stepSeconds(seconds); }
+    std::string lastClickReport() {
+        std::string body;
+        for (const auto& request : server().requests()) {
+            if (request.path == CommonRPC::kClickPath || request.path == CommonRPC::kEventPath) body = request.body;
+        }
+        return body;
+    }
+};
+
+bool notClicked(GateLinks& t) { return t.lastClickReport().find("click") == std::string::npos; }
+
+const LinkCase kCases[] = {
+    {"MoreAppHeaderButton", "ok", false, [](GateLinks&) {},
+     [](GateLinks& t) { return t.tapHeader(MainScene::kTagMoreApp); },
+     [](GateLinks& t) { EXPECT_TRUE(notClicked(t)) << "no click report yet"; }, "moveAppStoreJNI"},
+    {"VideoHeaderButton", "ok", false, [](GateLinks&) {}, [](GateLinks& t) { return t.tapHeader(MainScene::kTagVideo); },
+     [](GateLinks&) {}, "moveYoutubeJni"},
+    {"OptionPopupPrivacyPage", "ok", false,
+     [](GateLinks& t) {
+         ASSERT_TRUE(t.tapHeader(MainScene::kTagSetup));
+         t.step(0.3f);
+     },
+     [](GateLinks& t) { return t.tapIn(t.menuChild(MainScene::kTagOptionPopup), OptionPopup::kTagPrivacy); },
+     [](GateLinks& t) { EXPECT_NE(t.menuChild(MainScene::kTagOptionPopup), nullptr); }, "showWebViewJNI"},
+    {"EventPopupButton", "events", false, [](GateLinks& t) { t.step(0.5f); },
+     [](GateLinks& t) { return t.tapIn(t.menuChild(MainScene::kTagEventPopup), EventAppPopup::kTagButton); },
+     [](GateLinks& t) {
+         EXPECT_NE(t.menuChild(MainScene::kTagEventPopup), nullptr) << "the event popup stays";
+         EXPECT_FALSE(t.settings().hasKey(InitReply::eventKey("spring", 1766900000000.0f))) << "no rest stored";
+         EXPECT_TRUE(notClicked(t));
+     },
+     "moveWebView"},
+    {"PromotionStoreButton", "events", false,
+     [](GateLinks& t) {
+         t.step(0.5f);
+         for (int i = 0; i < 3; ++i) {
+             ASSERT_TRUE(t.tapIn(t.menuChild(MainScene::kTagEventPopup), EventAppPopup::kTagClose));
+             t.step(0.5f);
+         }
+     },
+     [](GateLinks& t) { return t.tapIn(t.menuChild(MainScene::kTagPromotionPopup), AdAppPopup::kTagButton); },
+     [](GateLinks& t) {
+         EXPECT_NE(t.menuChild(MainScene::kTagPromotionPopup), nullptr) << "the promotion stays";
+         EXPECT_FALSE(stage::Stage::get().isPaused()) << "the loop runs on";
+         EXPECT_TRUE(notClicked(t));
+     },
+     "moveAppStoreJNI"},
+    {"ForcedUpdate", "update", false, [](GateLinks& t) { t.step(0.5f); },
+     [](GateLinks& t) { return t.tapText("Ok"); },
+     [](GateLinks& t) { EXPECT_FALSE(t.host().exitStatus().has_value()) << "still running"; }, "forceUpdateAppJNI"},
+    {"ConsentTermsPage", "ok", true, [](GateLinks&) {},
+     [](GateLinks& t) {
+         auto* consent = t.layer<PrivacyPopupScene>();
+         return consent && t.tapNode(consent->menu->getChildByTag(PrivacyPopupScene::kTagViewTerms));
+     },
+     [](GateLinks& t) { EXPECT_NE(t.layer<PrivacyPopupScene>(), nullptr); }, "showWebViewJNI"},
+};
+
+TEST_P(GateLinks, WaitsBehindTheGateAndOnlyPassingLeavesTheApp) {
+    const LinkCase& c = GetParam();
+    serverScenario = c.scenario;
+    if (c.firstStart) {
+        consentGiven = false;
+        launchPastLogo();
+    } else {
+        ASSERT_NE(launchToMenu(), nullptr);
+    }
+    c.reach(*this);
+    stage::Node* where = appLayer();
+    host().clearCalls();
+
+    auto pressAndSeeTheGate = [&](const char* why) {
+        ASSERT_TRUE(c.press(*this)) << why;
+        stepSeconds(0.3f);
+        ASSERT_NE(app_testing::shownGate(), nullptr) << why;
+        EXPECT_EQ(leavingCalls(), 0u) << why;
+        c.nothingYet(*this);
+    };
+    pressAndSeeTheGate("first press");
+    screenshot(std::string("gate-before-") + c.name);
+    ASSERT_TRUE(app_testing::answerGateWrongly(driver()));
+    EXPECT_NE(app_testing::shownGate(), nullptr) << "a wrong answer asks again";
+    EXPECT_EQ(leavingCalls(), 0u) << "a wrong answer";
+    pressBack();
+    stepSeconds(0.3f);
+    EXPECT_EQ(app_testing::shownGate(), nullptr);
+    EXPECT_EQ(leavingCalls(), 0u) << "the back key";
+    EXPECT_EQ(appLayer(), where) << "the child is where they were";
+    c.nothingYet(*this);
+
+    pressAndSeeTheGate("second press");
+    ASSERT_TRUE(app_testing::closeGate(driver()));
+    stepSeconds(0.3f);
+    EXPECT_EQ(app_testing::shownGate(), nullptr);
+    EXPECT_EQ(leavingCalls(), 0u) << "the close button";
+    c.nothingYet(*this);
+
+    pressAndSeeTheGate("third press");
+    ASSERT_TRUE(app_testing::passGate(driver()));
+    EXPECT_EQ(host().countOf(c.hostCall), 1u);
+    EXPECT_EQ(leavingCalls(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, GateLinks, ::testing::ValuesIn(kCases), [](const auto& info) { return info.param.name; });
+
+}  // namespace
