@@ -2,7 +2,11 @@
 
 #include "Classes/GameAirplane.h"
 #include "Classes/GameCar.h"
+#include "Classes/GameCooking.h"
+#include "Classes/GameFish.h"
+#include "Classes/GameFruit.h"
 #include "Classes/GameJump.h"
+#include "Classes/GamePuzzle.h"
 #include "Classes/GameRabbit.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene.h"
@@ -15,11 +19,11 @@ using SceneMaker = stage::Scene* (*)(int gameIndex);
 constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     &GameScene::createGameScene<GameCar>,  // 0 car
     nullptr,                               // 1 band
-    nullptr,                               // 2 fish
+    &GameScene::createGameScene<GameFish>,  // 2 fish
     &GameScene::createGameScene<GameRabbit>,  // 3 rabbit
-    nullptr,                               // 4 cooking
-    nullptr,                               // 5 puzzle
-    nullptr,                               // 6 fruit
+    &GameScene::createGameScene<GameCooking>,  // 4 cooking
+    &GameScene::createGameScene<GamePuzzle>,  // 5 puzzle
+    &GameScene::createGameScene<GameFruit>,  // 6 fruit
     &GameScene::createGameScene<GameAirplane>,  // 7 airplane
     &GameScene::createGameScene<GameJump>,  // 8 jump
     nullptr,                               // 9 magic

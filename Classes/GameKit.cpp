@@ -89,6 +89,16 @@ void loadSharedInterface() {
     }
 }
 
+void runAnimationForever(Sprite* target, const std::string& name) {
+    Animation* animation = assets() ? assets()->animations().animation(name) : nullptr;
+    Animate* animate = animation ? Animate::create(animation) : nullptr;
+    if (!animate) {
+        logLine("GameKit: animation %s is missing; left out", name.c_str());
+        return;
+    }
+    target->runAction(RepeatForever::create(animate));
+}
+
 // ---- sprites
 
 Sprite* spriteOrEmpty(const std::string& file) {
@@ -101,6 +111,19 @@ Sprite* frameSpriteOrEmpty(const std::string& frame) {
     if (Sprite* sprite = Sprite::createWithFrameName(frame)) return sprite;
     logLine("GameKit: frame %s is missing; left out", frame.c_str());
     return Sprite::create();
+}
+
+Animation* cachedAnimation(const std::string& name) {
+    Assets* a = assets();
+    return a && a->animations().hasAnimation(name) ? a->animations().animation(name) : nullptr;
+}
+
+Action* playAnimation(Sprite* target, Animation* animation) {
+    if (!target || !animation || animation->getFrames().empty()) return nullptr;
+    Animate* animate = Animate::create(animation);
+    if (!animate) return nullptr;
+    target->setSpriteFrame(animation->getFrames().front().frame.get());
+    return target->runAction(animate);
 }
 
 Sprite* showStarBurst(Node* parent, Vec2 pos, int z) {
@@ -133,6 +156,20 @@ void registerFaceFrames(const std::vector<int>& pictures, float baseY, float fac
         a->sheets().addFrame(SpriteFrame::createWithTexture(texture, {0, 0, kFaceFrameSide, kFaceFrameSide}),
                              faceFrameName(n));
     }
+}
+
+void showFace(Sprite* face, int n, const float* faceY) {
+    if (!face) return;
+    face->setSpriteFrame(faceFrameName(n));
+    face->setPositionY(faceY[n]);
+}
+
+// ---- names
+
+std::string numbered(const char* pattern, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
 }
 
 // ---- captions

@@ -13,6 +13,8 @@
 #include "engine/base/random.h"
 
 namespace stage {
+class Action;
+class Animation;
 class Label;
 class Node;
 class Sprite;
@@ -44,8 +46,16 @@ void loadSheets(const std::string& folder, const std::vector<std::string>& stems
 // The interface sheets every game and the story player's opener share ("img_box", "img_effect",
 // "img_icon", "data_game") and the star-burst animation "effect_anim" made from them; needs no game.
 void loadSharedInterface();
+// Runs the cached animation `name` on `target` over and over, from its first frame; nothing (logged)
+// when the animation is not there.
+void runAnimationForever(stage::Sprite* target, const std::string& name);
 // Name of the star-burst animation: "effectStar0.png" .. "effectStar9.png", 0.05 s each, once.
 inline constexpr const char* kStarBurstAnimation = "effect_anim";
+// The animation store's `name`, or null (without a log line) when it is not there.
+stage::Animation* cachedAnimation(const std::string& name);
+// Plays `animation` on `target` from its first frame, which shows at once (not a frame later); the
+// running action, or null when there is no animation or it has no frames.
+stage::Action* playAnimation(stage::Sprite* target, stage::Animation* animation);
 
 // ---- sprites
 // The picture `file`, or an empty sprite (logged) so a scene still builds without it.
@@ -63,6 +73,13 @@ std::string faceFrameName(int n);
 // child's face picture n (set 0, writable first) and sets faceY[n] = baseY - factor * b, b being the
 // picture file's trailing byte as a signed number. A missing picture is skipped (logged).
 void registerFaceFrames(const std::vector<int>& pictures, float baseY, float factor, float* faceY);
+
+// Shows face picture `n` ("face<n>") on `face` at its resting height faceY[n].
+void showFace(stage::Sprite* face, int n, const float* faceY);
+
+// ---- names
+// `pattern` (one printf %d, as "card_%d.png" or "%02d.png") filled with `n`.
+std::string numbered(const char* pattern, int n);
 
 // ---- captions
 // The shell's caption look: "myfont.ttf" 36, centred, black outline 2, shadow (0, -3), line 45.

@@ -31,6 +31,7 @@ const std::map<std::string, Command>& commands() {
         {"tap-tag", {Kind::TapTag, Arguments::Numbers, 1}},
         {"tap-text", {Kind::TapText, Arguments::Text, 0}},
         {"tap-picture", {Kind::TapPicture, Arguments::Text, 0}},
+        {"tap-twin", {Kind::TapTwin, Arguments::Text, 0}},
         {"drag", {Kind::Drag, Arguments::Numbers, 5}},
         {"press", {Kind::Press, Arguments::Numbers, 2}},
         {"move", {Kind::Move, Arguments::Numbers, 2}},
@@ -164,7 +165,8 @@ std::optional<Script> parseScript(const std::string& text, const std::string& na
         if (std::string why = badNumbers(step); !why.empty()) return fail(why);
         bool needsFinger = step.kind == Kind::Move || step.kind == Kind::Release;
         bool takesFinger = step.kind == Kind::Press || step.kind == Kind::Drag || step.kind == Kind::Tap ||
-                           step.kind == Kind::TapTag || step.kind == Kind::TapText || step.kind == Kind::TapPicture;
+                           step.kind == Kind::TapTag || step.kind == Kind::TapText || step.kind == Kind::TapPicture ||
+                           step.kind == Kind::TapTwin;
         if (needsFinger && !pressedOn) return fail(word + " needs a finger down (a press before it)");
         if (takesFinger && pressedOn) {
             return fail("the finger pressed on line " + std::to_string(pressedOn) + " is still down (release it first)");

@@ -1,5 +1,5 @@
 // Scripts of timed steps that drive a program on the virtual clock, one step a line:
-//   wait S | tap X Y | tap-tag N | tap-text TEXT | tap-picture NAME | drag X1 Y1 X2 Y2 S
+//   wait S | tap X Y | tap-tag N | tap-text TEXT | tap-picture NAME | tap-twin NAME | drag X1 Y1 X2 Y2 S
 //   press X Y | move X Y | release [X Y] | back | background | foreground | end-game | seed N
 //   shot NAME | expect-scene NAME | expect-text TEXT | expect-tag N | expect-sound FILE
 // Coordinates are design units (1024 x 614, origin bottom left), times seconds; `#` starts a comment.
@@ -20,8 +20,8 @@ namespace desktop {
 
 struct ScriptStep {
     enum class Kind {
-        Wait, Tap, TapTag, TapText, TapPicture, Drag, Press, Move, Release, Back, Background, Foreground, EndGame, Seed,
-        Shot,
+        Wait, Tap, TapTag, TapText, TapPicture, TapTwin, Drag, Press, Move, Release, Back, Background, Foreground, EndGame,
+        Seed, Shot,
         ExpectScene, ExpectText, ExpectTag, ExpectSound,
     };
 
@@ -29,7 +29,7 @@ struct ScriptStep {
     int line = 0;                 // 1-based line in the file
     std::string source;           // the line as written, without its comment
     std::vector<float> numbers;   // wait, tap, tap-tag, drag, press, move, release, expect-tag
-    std::string text;             // tap-text, tap-picture, shot, expect-scene, expect-text, expect-sound
+    std::string text;             // tap-text, tap-picture, tap-twin, shot, expect-scene, expect-text, expect-sound
 };
 
 struct Script {

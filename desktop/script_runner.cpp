@@ -14,6 +14,7 @@
 #include "engine/runtime/test_driver.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
 
 namespace desktop {
 
@@ -152,6 +153,18 @@ bool ScriptRunner::runStep(const ScriptStep& step, StepRecord& record) {
         stage::Node* node = driver_.findVisibleShowing(step.text);
         if (!node) return fail("no visible sprite shows the picture or frame \"" + step.text + "\"");
         return tapNode(node);
+    }
+    case Kind::TapTwin: {
+        // A child matching pictures: the sprite called NAME shows what is asked for; tap its twin.
+        auto* model = dynamic_cast<stage::Sprite*>(
+            findVisible(runningLayer(), [&](stage::Node* candidate) { return candidate->getName() == step.text; }));
+        if (!model || !model->getSpriteFrame()) return fail("no visible sprite called \"" + step.text + "\" shows a picture");
+        stage::Node* twin = findVisible(runningLayer(), [&](stage::Node* candidate) {
+            auto* sprite = dynamic_cast<stage::Sprite*>(candidate);
+            return sprite && sprite != model && sprite->getSpriteFrame() == model->getSpriteFrame();
+        });
+        if (!twin) return fail("no other visible sprite shows the picture of \"" + step.text + "\"");
+        return tapNode(twin);
     }
     case Kind::EndGame:
         if (!endGameHook() || !endGameHook()()) return fail("no game is being played, so there is none to end");

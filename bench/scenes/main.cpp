@@ -15,13 +15,21 @@
 
 #include "Classes/GameAirplane.h"
 #include "Classes/GameCar.h"
+#include "Classes/GameCooking.h"
 #include "Classes/GameFactory.h"
+#include "Classes/GameFish.h"
+#include "Classes/GameFruit.h"
 #include "Classes/GameJump.h"
+#include "Classes/GamePuzzle.h"
 #include "Classes/GameRabbit.h"
 #include "Classes/Util.h"
 #include "bench/scenes/airplane_workload.h"
 #include "bench/scenes/car_workload.h"
+#include "bench/scenes/cooking_workload.h"
+#include "bench/scenes/fish_workload.h"
+#include "bench/scenes/fruit_workload.h"
 #include "bench/scenes/jump_workload.h"
+#include "bench/scenes/puzzle_workload.h"
 #include "bench/scenes/rabbit_workload.h"
 #include "bench/scenes/story_workload.h"
 #include "engine/assets/assets.h"
@@ -116,7 +124,11 @@ const GameBench kGameBenches[] = {
     benchOf<GameCar, bench::CarWorkload>("car", 0),
     benchOf<GameAirplane, bench::AirplaneWorkload>("airplane", 7),
     benchOf<GameRabbit, bench::RabbitWorkload>("rabbit", 3),
+    benchOf<GameCooking, bench::CookingWorkload>("cooking", 4),
     benchOf<GameJump, bench::JumpWorkload>("jump", 8),
+    benchOf<GameFish, bench::FishWorkload>("fish", 2),
+    benchOf<GameFruit, bench::FruitWaveWorkload>("fruit", 6),
+    benchOf<GamePuzzle, bench::PuzzleWorkload>("puzzle", 5),
 };
 
 // Opens game `index`, starts the run and waits out the countdown; null when the game cannot start.

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "Classes/GameFactory.h"
 #include "Classes/GameRabbit.h"
+#include "Classes/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"
@@ -19,16 +21,14 @@ using stage::Vec2;
 namespace {
 
 // True when `rabbit` stands fully out of its hole and still shows its normal picture.
-bool standsOut(const GameRabbit* game, const Sprite* rabbit) {
-    stage::Assets* assets = stage::Stage::get().assets();
+bool standsOut(const Sprite* rabbit) {
     for (int item = 1; item <= 10; ++item) {
         char name[16];
         std::snprintf(name, sizeof name, "%02d-1.png", item);
-        if (!assets->sheets().hasFrame(name) || !rabbit->isFrameDisplayed(assets->sheets().frame(name))) continue;
+        if (!stage::TestDriver::isShowing(rabbit, name)) continue;
         for (float y : GameRabbit::kRowY) {
             if (std::abs(rabbit->getPositionY() - y) < 1 && rabbit->getScaleY() > 0.5f) return true;
         }
-        (void)game;
     }
     return false;
 }
@@ -61,7 +61,7 @@ TEST_F(RabbitGame, AScriptedChildWhoTapsEveryRabbitOutWinsAllTenCardsForThreeSee
             bool tapped = false;
             if (!g->isNotPlaying && frames % 9 == 0) {
                 for (Sprite* r : g->rabbits) {
-                    if (standsOut(g, r)) {
+                    if (standsOut(r)) {
                         tap(middleOf(r));
                         tapped = true;
                         break;
@@ -122,11 +122,11 @@ TEST_F(RabbitGame, TapsOnRabbitsNotOutOnlySwingTheHammerAndTheFieldsEdgesAreOuts
 TEST_F(RabbitGame, HittingARabbitOutShowsItsHitPictureAndSendsItDown) {
     GameRabbit* g = rabbit();
     ASSERT_TRUE(stepUntil([g] {
-        for (Sprite* r : g->rabbits) if (standsOut(g, r)) return true;
+        for (Sprite* r : g->rabbits) if (standsOut(r)) return true;
         return false;
     }, 12));
     Sprite* out = nullptr;
-    for (Sprite* r : g->rabbits) if (standsOut(g, r)) out = r;
+    for (Sprite* r : g->rabbits) if (standsOut(r)) out = r;
     float standing = out->getPositionY();
     tap(middleOf(out));
     EXPECT_EQ(heardCount("game0_3_en/game_rabbit_3.mp3"), 1);
@@ -143,4 +143,19 @@ TEST_F(RabbitGame, TheFacesTrailingByteSeatsItOnTheChildFigure) {
         showGame(3);
         EXPECT_NEAR(rabbit()->faceSprite->getPositionY(), y, 0.01f) << "byte " << offset;
     }
+}
+
+TEST_F(RabbitGame, MissingContentFolderStillPlaysItsWaves) {
+    Util::getInstance()->gameSubject = 7;
+    Util::getInstance()->gameIndex = 3;
+    stage::Stage::get().replaceScene(GameFactory::createScene(3));
+    stepFrames(2);
+    GameRabbit* g = rabbit();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->gamePath, "game7_3_en/");
+    startRunPastCountdown();
+    tap({500, 300});
+    stepSeconds(10);
+    EXPECT_GT(g->waves.rabbitCount, 0) << "rabbits still come and go";
+    Util::getInstance()->gameSubject = 0;
 }

@@ -158,6 +158,21 @@ TEST_F(ScriptPictureTest, TapPictureTapsTheCentreOfTheFirstVisibleSpriteShowingI
     EXPECT_NE(runner->failure().find("blue.png"), std::string::npos) << runner->failure();
 }
 
+TEST_F(ScriptPictureTest, TapTwinTapsAnotherSpriteShowingThePictureOfTheNamedOne) {
+    // The picture asked for, shown small in a corner; its twin is the framed sprite at (300, 200).
+    auto* asked = stage::Sprite::createWithFrameName("corner.png");
+    asked->setName("asked");
+    asked->setPosition({900, 100});
+    layer->addChild(asked);
+    EXPECT_EQ(run("tap-twin asked\n"), desktop::kExitOk) << runner->failure();
+    ASSERT_EQ(layer->touches.size(), 1u);
+    EXPECT_FLOAT_EQ(layer->touches[0].x, 300);
+    EXPECT_FLOAT_EQ(layer->touches[0].y, 200);
+
+    EXPECT_EQ(run("tap-twin nobody\n"), desktop::kExitFailedExpectation);
+    EXPECT_NE(runner->failure().find("nobody"), std::string::npos) << runner->failure();
+}
+
 TEST_F(ScriptRunnerTest, WaitsStepTheVirtualClockFrameByFrame) {
     int frames = 0;
     EXPECT_EQ(run("wait 1\nwait 0.5\n", [&]() -> std::optional<int> { ++frames; return std::nullopt; }), 0);

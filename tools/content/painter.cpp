@@ -253,6 +253,40 @@ void heldSign(Canvas& c, const Look& look, int m) {
     c.text(look.title, cx, cy, int(bh * 0.7f), edge, int(bw * 0.9f), std::max(1, int(s / 40)), kInk);
 }
 
+// A hungry eater seen over the table: a big head low in the picture, its mouth a quarter up from the
+// bottom edge (the cooking game sends the cookies just under it, and drools beside it), both arms up
+// with a fork and a spoon.
+void eater(Canvas& c, const Palette& p, const Look& look, int m, uint64_t seed) {
+    float w = c.width() - 2.f * m, h = c.height() - 2.f * m;
+    float cx = c.width() / 2.f, bottom = m + h;
+    Rgba fur = look.colour.empty() ? kBright[seed % kBright.size()] : parseColour(look.colour, p.main);
+    float o = outlineFor(std::min(w, h));
+    float headR = std::min(w * 0.32f, h * 0.25f);
+    float mouthY = bottom - h * 0.24f;
+    float headY = mouthY - headR * 0.45f;
+    for (float side : {-1.f, 1.f}) {
+        Point hand{cx + side * w * 0.36f, m + h * 0.2f};
+        c.fillOutlined(capsule({cx + side * headR * 0.7f, headY}, hand, w * 0.065f), fur, kInk, o);
+        // Fork on the left, spoon on the right, held up.
+        c.fillOutlined(capsule({hand.x, hand.y}, {hand.x, m + h * 0.02f}, w * 0.025f), {190, 195, 205, 255}, kInk, o / 2);
+        if (side > 0) c.fillOutlined(ellipse(hand.x, m + h * 0.05f, w * 0.05f, h * 0.05f), {190, 195, 205, 255}, kInk, o / 2);
+        c.fillOutlined(circle(hand.x, hand.y, w * 0.06f), fur, kInk, o);
+    }
+    if (look.symbol == "cat") {
+        for (float side : {-1.f, 1.f})
+            c.fillOutlined(polygon({{cx + side * headR * 0.3f, headY - headR * 0.7f}, {cx + side * headR * 0.9f, headY - headR * 1.25f},
+                                    {cx + side * headR * 0.95f, headY - headR * 0.3f}}),
+                           fur, kInk, o);
+    } else {
+        for (float side : {-1.f, 1.f})
+            c.fillOutlined(circle(cx + side * headR * 0.78f, headY - headR * 0.72f, headR * 0.32f), fur, kInk, o);
+    }
+    c.fillOutlined(circle(cx, headY, headR), fur, kInk, o);
+    c.fill(ellipse(cx, headY + headR * 0.4f, headR * 0.55f, headR * 0.4f), shade(fur, 0.4f));
+    eyes(c, cx, headY - headR * 0.15f, headR * 2, look.expression);
+    mouth(c, cx, mouthY - headR * 0.1f, headR * 2, look.expression);
+}
+
 void thumbnail(Canvas& c, const Palette& p, const Look& look, int m) {
     int w = c.width() - 2 * m, h = c.height() - 2 * m;
     float o = outlineFor(std::min(w, h));
@@ -361,7 +395,7 @@ void photo(Canvas& c, const Palette& p, const Look& look, uint64_t seed) {
 }  // namespace
 
 bool isKnownLook(const std::string& look) {
-    static const std::set<std::string> looks = {"bar",   "button", "card",  "character", "cloud", "rocket", "face",      "glyph",     "ground",
+    static const std::set<std::string> looks = {"bar",   "button", "card",  "character", "cloud", "eater", "rocket", "face",      "glyph",     "ground",
                                                 "icon",  "landscape", "light", "overlay", "panel",  "photo",     "rainbow_sky",
                                                 "road",  "scene",  "sea",   "sky",       "slot",      "thumbnail", "title",
                                                 "title_top", "object"};
@@ -439,6 +473,7 @@ Canvas paint(const Look& look, int width, int height) {
     else if (k == "icon") icon(c, p, look, m);
     else if (k == "card") card(c, p, look, m);
     else if (k == "glyph") glyph(c, p, look, m, seed);
+    else if (k == "eater") eater(c, p, look, m, seed);
     else if (k == "character") {
         character(c, p, look, m, seed);
         if (!look.title.empty()) heldSign(c, look, m);

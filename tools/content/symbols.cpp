@@ -20,7 +20,8 @@ bool isKnownSymbol(const std::string& symbol) {
         "fire",    "spark",  "effect",    "rainbow", "snow",    "snowflake", "shadow",  "bubble",    "think",   "hand",
         "book",    "gift",   "flower",    "tree",    "moon",    "sun",      "ad",       "megaphone", "pot",     "cooking",
         "puzzle",  "search", "kid",       "bear",    "cat",     "dog",      "frog",     "magician",  "fox",
-        "airplane", "jet_flame", "hammer_kid"};
+        "airplane", "jet_flame", "hammer_kid", "two_cooks", "cookie_star", "cookie_heart", "cookie_berry",
+        "cookie_flower"};
     return symbols.count(symbol) != 0;
 }
 
@@ -143,6 +144,46 @@ void drawSymbol(Canvas& c, const std::string& symbol, float cx, float cy, float 
         for (int n = 0; n < 6; ++n) {
             float a = deg(60.f * n + 15);
             c.fill(circle(cx + s * 0.22f * std::cos(a), cy + s * 0.22f * std::sin(a), s * 0.05f), {110, 70, 40, 255});
+        }
+    } else if (k == "cookie_star" || k == "cookie_heart" || k == "cookie_berry" || k == "cookie_flower") {
+        // The cookie kinds by their shape; the colour says how far baked.
+        Rgba dots = k == "cookie_berry" ? Rgba{220, 40, 80, 255} : Rgba{110, 70, 40, 255};
+        if (k == "cookie_star") {
+            ol(star(cx, cy, s * 0.48f, s * 0.26f, 5), col);
+        } else if (k == "cookie_heart") {
+            ol(polygon({{cx, cy + s * 0.44f}, {cx - s * 0.48f, cy - s * 0.02f}, {cx - s * 0.36f, cy - s * 0.36f}, {cx - s * 0.12f, cy - s * 0.4f},
+                        {cx, cy - s * 0.2f}, {cx + s * 0.12f, cy - s * 0.4f}, {cx + s * 0.36f, cy - s * 0.36f}, {cx + s * 0.48f, cy - s * 0.02f}}),
+               col);
+        } else if (k == "cookie_flower") {
+            for (int n = 0; n < 6; ++n) {
+                float a = deg(60.f * n);
+                ol(circle(cx + s * 0.25f * std::cos(a), cy + s * 0.25f * std::sin(a), s * 0.2f), col);
+            }
+            c.fill(circle(cx, cy, s * 0.3f), col);
+            c.fill(circle(cx, cy, s * 0.12f), {255, 200, 40, 255});
+        } else {
+            ol(circle(cx, cy, s * 0.42f), col);
+        }
+        if (k != "cookie_flower") {
+            for (int n = 0; n < 5; ++n) {
+                float a = deg(72.f * n + 20);
+                c.fill(circle(cx + s * 0.16f * std::cos(a), cy + s * 0.14f * std::sin(a) + s * 0.03f, s * 0.045f), dots);
+            }
+        }
+    } else if (k == "two_cooks") {
+        // Two cooks side by side without heads (the game puts a bunny's head and the child's face on
+        // them), their hands meeting in front: drawn for a picture 340 x 260, s its height.
+        struct Cook {
+            float x, neck;
+            Rgba body;
+        };
+        for (Cook cook : {Cook{0.381f, 0.24f, {247, 131, 172, 255}}, Cook{0.942f, 0.33f, {105, 219, 124, 255}}}) {
+            float bx = cx - s * 0.654f + s * cook.x, top = cy - s * 0.5f + s * cook.neck;
+            for (float side : {-1.f, 1.f})
+                c.fillOutlined(capsule({bx + side * s * 0.15f, top + s * 0.12f}, {bx + side * s * 0.05f, top + s * 0.14f}, s * 0.05f),
+                               cook.body, kInk, o);
+            c.fillOutlined(ellipse(bx, top + s * 0.3f, s * 0.2f, s * 0.3f), cook.body, kInk, o);
+            c.fill(ellipse(bx, top + s * 0.36f, s * 0.12f, s * 0.18f), shade(cook.body, 0.45f));
         }
     } else if (k == "pan") {
         c.fill(capsule({cx + s * 0.3f, cy}, {cx + s * 0.5f, cy}, s * 0.06f), {90, 60, 40, 255}, o);

@@ -37,7 +37,8 @@ void makePicture(Generator& gen, const content::Entry& e) {
     sizeOf(*e.fields, w, h, 128);
     content::Look look = lookOf(*e.fields, e.text("theme"), fileName(e.path));
     look.stamp = gen.stampNames();
-    Canvas c = content::paint(look, w, h);
+    Canvas c;
+    if (!paintForGame(*e.fields, fileName(e.path), w, h, look.stamp, c)) c = content::paint(look, w, h);
     if (!save(c, gen.outputPath(e.path))) gen.fail(e.path + ": cannot be written");
 }
 
@@ -76,7 +77,8 @@ void makeSheet(Generator& gen, const content::Entry& e) {
         sizeOf(f, w, h, 96);
         content::Look look = lookOf(f, e.text("theme"), name);
         look.stamp = gen.stampNames();
-        Canvas full = content::paint(look, w, h);
+        Canvas full;
+        if (!paintForGame(f, name, w, h, look.stamp, full)) full = content::paint(look, w, h);
         content::SheetFrame frame;
         frame.name = name;
         frame.sourceW = w;

@@ -1,0 +1,84 @@
+// Pictures a game paints from its own layout rather than from a look: a manifest frame names its
+// painter with "painter". The puzzle sceneries come from the game's scenery tables; the fishing
+// child holds a rod whose tip is where the game starts the fishing line.
+#include <algorithm>
+
+#include "tools/content/drawing_kit.h"
+#include "tools/content/painter.h"
+#include "tools/contentgen/generator.h"
+
+namespace contentgen {
+namespace {
+
+using content::Canvas;
+
+// The child figure, sitting, in the middle of the picture, holding a rod out to `tip` (pixels from
+// the top left); the rest of the picture stays clear.
+void paintFisher(Canvas& c, float tipX, float tipY) {
+    int w = c.width(), h = c.height();
+    int bodyW = std::min(w, h * 3 / 4);
+    Canvas body = content::paint({"character", "fish", "", "kid", "", "", "happy", "3"}, bodyW, h);
+    float left = (w - bodyW) / 2.f;
+    c.blit(body, left, 0, 1);
+    content::Point hand{w / 2.f - bodyW * 0.3f, h * 0.7f};
+    c.fillOutlined(content::capsule(hand, {tipX, tipY}, 3.5f), {150, 95, 50, 255}, content::kInk, 2);
+    c.fillOutlined(content::circle(hand.x + 8, hand.y - 6, 9), {200, 200, 210, 255}, content::kInk, 2);
+    c.fill(content::circle(tipX, tipY, 4), {240, 82, 82, 255});
+}
+
+// A whale filling its picture, head to the left, tail up at the right, a blowhole on its back.
+void paintWhale(Canvas& c, content::Rgba colour) {
+    float w = float(c.width()), h = float(c.height());
+    content::Rgba dark = content::shade(colour, -0.25f);
+    c.fillOutlined(content::polygon({{w * 0.72f, h * 0.55f}, {w * 0.99f, h * 0.12f}, {w * 0.93f, h * 0.5f}, {w * 0.99f, h * 0.8f}}),
+                   dark, content::kInk, 3);
+    c.fillOutlined(content::ellipse(w * 0.42f, h * 0.52f, w * 0.41f, h * 0.46f), colour, content::kInk, 3);
+    c.fill(content::ellipse(w * 0.4f, h * 0.78f, w * 0.3f, h * 0.14f), content::shade(colour, 0.45f));
+    c.fill(content::circle(w * 0.2f, h * 0.5f, h * 0.05f), content::kInk);
+    content::detail::arc(c, w * 0.2f, h * 0.62f, h * 0.1f, 20, 160, 3, content::kInk);
+    c.fill(content::ellipse(w * 0.5f, h * 0.24f, w * 0.03f, h * 0.02f), dark);
+}
+
+// The open sea with a low sandy shore on the left, where the friends stand and watch.
+void paintShoreSea(Canvas& c, float shoreTop) {
+    Canvas sea = content::paint({"sea", "fish", "", "", "", "", "", "", 0.45f}, c.width(), c.height());
+    c.blit(sea, 0, 0, 1);
+    float h = float(c.height());
+    c.fillOutlined(content::ellipse(150, h - shoreTop + 60, 260, 75), {240, 215, 150, 255}, content::kInk, 3);
+    c.fill(content::ellipse(130, h - shoreTop + 45, 200, 35), {250, 232, 180, 255});
+}
+
+}  // namespace
+
+bool paintForGame(const content::Json& fields, const std::string& frame, int width, int height, bool stamp,
+                  Canvas& out) {
+    auto painter = fields.FindMember("painter");
+    if (painter == fields.MemberEnd() || !painter->value.IsString()) return false;
+    std::string name = painter->value.GetString();
+    if (name == "puzzle_scenery") return paintPuzzleLayer(frame, width, height, stamp, out);
+    if (name == "fisher") {
+        float tipX = 0, tipY = 0;
+        auto tip = fields.FindMember("rodTip");
+        if (tip != fields.MemberEnd() && tip->value.IsArray() && tip->value.Size() == 2) {
+            tipX = tip->value[0].GetFloat();
+            tipY = tip->value[1].GetFloat();
+        }
+        out = Canvas(width, height);
+        paintFisher(out, tipX, tipY);
+        return true;
+    }
+    if (name == "whale") {
+        out = Canvas(width, height);
+        paintWhale(out, content::parseColour(fields.HasMember("colour") && fields["colour"].IsString() ? fields["colour"].GetString() : "",
+                                             {77, 171, 247, 255}));
+        return true;
+    }
+    if (name == "shore_sea") {
+        out = Canvas(width, height);
+        paintShoreSea(out, fields.HasMember("shoreTop") && fields["shoreTop"].IsNumber() ? fields["shoreTop"].GetFloat() : 220);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace contentgen
