@@ -100,7 +100,7 @@ bool MainScene::init() {
     loadSheets();
 
     Util::applySoundVolumes();
-    if (stage::Audio* audio = AppSound::audio()) audio->playMusic("back.mp3", true);
+    AppSound::playMusic("back.mp3");
 
     contentLayer = stage::Layer::create();
     addChild(contentLayer, 0);
