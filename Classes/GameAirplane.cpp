@@ -62,15 +62,7 @@ GameSetup airplaneSetup() {
     return setup;
 }
 
-// Plays the cached animation `name` on `target` from its first frame, shown at once (nothing when
-// the animation is not there).
-void runAnimation(Sprite* target, const std::string& name) {
-    Animation* animation = assets() ? assets()->animations().animation(name) : nullptr;
-    Animate* animate = animation ? Animate::create(animation) : nullptr;
-    if (!animate) return;
-    target->setSpriteFrame(animation->getFrames().front().frame.get());
-    target->runAction(animate);
-}
+void runAnimation(Sprite* target, const std::string& name) { GameKit::playAnimation(target, GameKit::cachedAnimation(name)); }
 
 // Bobbing in place: up `height` and back, then down and back, each over `seconds`.
 IntervalAction* bob(float seconds, float height) {
@@ -287,7 +279,7 @@ void GameAirplane::nextCloudAnimation(Node* cloud) {
     std::vector<FiniteTimeAction*> steps;
     int bobs = 1 + randomInt() % 2;
     for (int k = 0; k < bobs; ++k) steps.push_back(bob(0.7f, 3));
-    Animation* animation = assets() ? assets()->animations().animation("cloud_anim") : nullptr;
+    Animation* animation = GameKit::cachedAnimation("cloud_anim");
     if (Animate* flash = animation ? Animate::create(animation) : nullptr) steps.push_back(flash);
     steps.push_back(Delay::create(1));
     steps.push_back(CallBack::createWithNode([this](Node* n) { nextCloudAnimation(n); }));

@@ -45,19 +45,6 @@ std::string cookieFrame(int kind, int stage, const char* suffix = "") {
 const char* const kEaterNames[] = {"nuvik", "dobek"};
 const char* const kSuccessVoices[] = {"game_cookie_6.mp3", "game_cookie_7.mp3"};
 
-Animation* animationNamed(const std::string& name) {
-    Assets* a = Stage::get().assets();
-    return a && a->animations().hasAnimation(name) ? a->animations().animation(name) : nullptr;
-}
-
-// Plays `animation` on `target` from its first frame, shown at once; null when there is none.
-Action* runAnimation(Sprite* target, Animation* animation) {
-    Animate* animate = animation ? Animate::create(animation) : nullptr;
-    if (!animate) return nullptr;
-    target->setSpriteFrame(animation->getFrames().front().frame.get());
-    return target->runAction(animate);
-}
-
 // Turning by -6 and back every second.
 Action* wobble(Node* node) {
     return node->runAction(RepeatForever::create(
@@ -141,7 +128,7 @@ void GameCooking::buildKitchen() {
         Sprite* effect = Sprite::create();
         effect->setPosition(effectAt[n]);
         addChild(effect, 3);
-        runAnimation(effect, animationNamed("effect"));
+        GameKit::playAnimation(effect, GameKit::cachedAnimation("effect"));
         eaterEffects_[size_t(n)] = effect;
     }
 
@@ -155,7 +142,7 @@ void GameCooking::buildKitchen() {
         sprite->setPosition(hand.at);
         addChild(sprite, 2);
         Assets* a = Stage::get().assets();
-        if (a) runAnimation(sprite, Animation::createWithFrameNames(a->sheets(), hand.frames, kFrameSeconds, kForever));
+        if (a) GameKit::playAnimation(sprite, Animation::createWithFrameNames(a->sheets(), hand.frames, kFrameSeconds, kForever));
     }
 }
 
@@ -252,7 +239,7 @@ void GameCooking::burn(Sprite* cookie) {
     Sprite* smoke = Sprite::create();
     smoke->setPosition(convertToNodeSpace(cookie->convertToWorldSpace({70, 70})));
     addChild(smoke, kSmokeZ);
-    runAnimation(smoke, animationNamed("black_smog"));
+    GameKit::playAnimation(smoke, GameKit::cachedAnimation("black_smog"));
     smoke->runAction(Sequence::create({Spawn::create({MoveBy::create(1, {0, 100}), FadeOut::create(1)}),
                                        CallBack::createWithNode([this](Node* n) { removeSprite(n); })}));
     if (batches.burn()) {
@@ -326,7 +313,7 @@ void GameCooking::tapBurnt(Sprite* cookie) {
 void GameCooking::makeCharMove(int eater) {
     Sprite* who = this->eater(eater);
     who->stopActionByTag(kEatActionTag);
-    Animation* eating = animationNamed(std::string(kEaterNames[eater]) + "_anim");
+    Animation* eating = GameKit::cachedAnimation(std::string(kEaterNames[eater]) + "_anim");
     Animate* animate = eating ? Animate::create(eating) : nullptr;
     std::vector<FiniteTimeAction*> steps;
     if (animate) steps.push_back(animate);

@@ -113,6 +113,19 @@ Sprite* frameSpriteOrEmpty(const std::string& frame) {
     return Sprite::create();
 }
 
+Animation* cachedAnimation(const std::string& name) {
+    Assets* a = assets();
+    return a && a->animations().hasAnimation(name) ? a->animations().animation(name) : nullptr;
+}
+
+Action* playAnimation(Sprite* target, Animation* animation) {
+    if (!target || !animation || animation->getFrames().empty()) return nullptr;
+    Animate* animate = Animate::create(animation);
+    if (!animate) return nullptr;
+    target->setSpriteFrame(animation->getFrames().front().frame.get());
+    return target->runAction(animate);
+}
+
 Sprite* showStarBurst(Node* parent, Vec2 pos, int z) {
     Animation* stars = assets() ? assets()->animations().animation(kStarBurstAnimation) : nullptr;
     Animate* burst = stars ? Animate::create(stars) : nullptr;

@@ -13,6 +13,8 @@
 #include "engine/base/random.h"
 
 namespace stage {
+class Action;
+class Animation;
 class Label;
 class Node;
 class Sprite;
@@ -49,6 +51,11 @@ void loadSharedInterface();
 void runAnimationForever(stage::Sprite* target, const std::string& name);
 // Name of the star-burst animation: "effectStar0.png" .. "effectStar9.png", 0.05 s each, once.
 inline constexpr const char* kStarBurstAnimation = "effect_anim";
+// The animation store's `name`, or null (without a log line) when it is not there.
+stage::Animation* cachedAnimation(const std::string& name);
+// Plays `animation` on `target` from its first frame, which shows at once (not a frame later); the
+// running action, or null when there is no animation or it has no frames.
+stage::Action* playAnimation(stage::Sprite* target, stage::Animation* animation);
 
 // ---- sprites
 // The picture `file`, or an empty sprite (logged) so a scene still builds without it.

@@ -17,7 +17,7 @@
 //   3. One line in GameFactory's table.
 //   4. Its manifest in tools/manifests/ (the content generator and checker read it).
 //   5. Its tests, on tests/app/game_fixture.h (open game N, start, tap, step the clock, find what a
-//      child sees, hear sounds); the every-game test there covers the frame around it.
+//      child sees, hear sounds); tests/app/test_every_game.cpp already walks it through the frame.
 #pragma once
 
 #include <functional>

@@ -151,6 +151,8 @@ std::vector<Node*> TestDriver::findAllShowing(const std::string& picture) const 
     return found;
 }
 
+bool TestDriver::isShowing(const Node* node, const std::string& picture) { return PictureMatcher(picture)(node); }
+
 Node* TestDriver::findVisibleShowing(const std::string& picture) const {
     PictureMatcher shows(picture);
     Node* found = nullptr;

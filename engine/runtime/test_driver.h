@@ -67,6 +67,8 @@ public:
     // or not; and the first of them visible on screen (null if none), as a child sees it.
     std::vector<Node*> findAllShowing(const std::string& picture) const;
     Node* findVisibleShowing(const std::string& picture) const;
+    // Whether `node` is a sprite showing `picture` (a picture file or a sheet frame by name).
+    static bool isShowing(const Node* node, const std::string& picture);
     // Every text shown by a visible label, depth-first.
     std::vector<std::string> visibleTexts() const;
     // Visible itself and through all its parents, with displayed opacity above 0, and in a scene.

@@ -38,10 +38,8 @@ stage::SpriteFrame* frameNamed(const std::string& name) {
 
 // True when `node` is a sprite showing one of the frames `names`.
 bool shows(const Node* node, std::initializer_list<const char*> names) {
-    auto* sprite = dynamic_cast<const Sprite*>(node);
-    if (!sprite) return false;
     for (const char* name : names) {
-        if (stage::SpriteFrame* frame = frameNamed(name); frame && sprite->isFrameDisplayed(frame)) return true;
+        if (TestDriver::isShowing(node, name)) return true;
     }
     return false;
 }

@@ -24,13 +24,12 @@ namespace {
 
 // The stage of baking a pan cookie shows (by its picture), or -1 for none / gone.
 int stageShown(const Sprite* cookie) {
-    stage::Assets* assets = stage::Stage::get().assets();
     if (!cookie || cookie->getOpacity() == 0) return -1;
     for (int kind = 0; kind < CookieBatches::kKindCount; ++kind) {
         for (int stage = 0; stage < 4; ++stage) {
             char name[32];
             std::snprintf(name, sizeof name, "cookie%d-%d.png", kind, stage);
-            if (assets->sheets().hasFrame(name) && cookie->isFrameDisplayed(assets->sheets().frame(name))) return stage;
+            if (TestDriver::isShowing(cookie, name)) return stage;
         }
     }
     return -1;
@@ -188,6 +187,26 @@ TEST_F(CookingGame, ServingAWholeBatchWinsItsCardAndTheNextBatchBringsTheVoices)
     stepSeconds(1.5f);
     EXPECT_EQ(heardCount("game0_4_en/game_cookie_6.mp3"), 1);
     EXPECT_EQ(heardCount("game0_4_en/game_cookie_7.mp3"), 1);
+}
+
+TEST_F(CookingGame, OneTapServesTwoGoldenCookiesLyingOverEachOther) {
+    GameCooking* g = cooking();
+    ASSERT_TRUE(stepUntil([g] { return g->panCookies[0] && g->panCookies[1]; }, 5));
+    Sprite* first = g->panCookies[0];
+    Sprite* second = g->panCookies[1];
+    ASSERT_TRUE(first && second);
+    // Both golden, the second pushed onto the first.
+    for (Sprite* cookie : {first, second}) {
+        cookie->stopAllActions();
+        cookie->setTag(CookieBatches::tagOf(CookieBatches::kindOf(cookie->getTag()), CookieBatches::kDone));
+    }
+    second->setPosition(first->getPosition());
+    int served = heardCount("sound/game_base_5.mp3");
+    tapCookie(first);
+    EXPECT_EQ(heardCount("sound/game_base_5.mp3") - served, 2);
+    EXPECT_EQ(first->getTag(), CookieBatches::kFinishedTag);
+    EXPECT_EQ(second->getTag(), CookieBatches::kFinishedTag);
+    EXPECT_EQ(g->batches.cookiesServed, 2);
 }
 
 TEST_F(CookingGame, MissingContentFolderStillCooks) {

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "Classes/GameFactory.h"
 #include "Classes/GameRabbit.h"
+#include "Classes/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"
@@ -19,16 +21,14 @@ using stage::Vec2;
 namespace {
 
 // True when `rabbit` stands fully out of its hole and still shows its normal picture.
-bool standsOut(const GameRabbit* game, const Sprite* rabbit) {
-    stage::Assets* assets = stage::Stage::get().assets();
+bool standsOut(const Sprite* rabbit) {
     for (int item = 1; item <= 10; ++item) {
         char name[16];
         std::snprintf(name, sizeof name, "%02d-1.png", item);
-        if (!assets->sheets().hasFrame(name) || !rabbit->isFrameDisplayed(assets->sheets().frame(name))) continue;
+        if (!stage::TestDriver::isShowing(rabbit, name)) continue;
         for (float y : GameRabbit::kRowY) {
             if (std::abs(rabbit->getPositionY() - y) < 1 && rabbit->getScaleY() > 0.5f) return true;
         }
-        (void)game;
     }
     return false;
 }
@@ -61,7 +61,7 @@ TEST_F(RabbitGame, AScriptedChildWhoTapsEveryRabbitOutWinsAllTenCardsForThreeSee
             bool tapped = false;
             if (!g->isNotPlaying && frames % 9 == 0) {
                 for (Sprite* r : g->rabbits) {
-                    if (standsOut(g, r)) {
+                    if (standsOut(r)) {
                         tap(middleOf(r));
                         tapped = true;
                         break;
@@ -105,10 +105,17 @@ TEST_F(RabbitGame, TapsOnRabbitsNotOutOnlySwingTheHammerAndTheFieldsEdgesAreOuts
     // A hole with no rabbit out: the hammer swings, nothing is hit.
     Sprite* down = g->rabbits[4];
     ASSERT_NE(down->getTag(), RabbitWaves::kOut);
-    tap(middleOf(down) + Vec2{0, 100});
+    Vec2 at = middleOf(down) + Vec2{0, 100};
+    tap(at);
+    stepFrames(1);
+    bool burst = false;
+    for (int k = 0; k < 10; ++k) {
+        for (stage::Node* star : findAllShowing("effectStar" + std::to_string(k) + ".png")) burst |= star->getPosition().distance(at) < 1;
+    }
+    EXPECT_TRUE(burst) << "the star burst shows where the tap was";
     EXPECT_EQ(heardCount("game0_3_en/game_rabbit_4.mp3"), 1);
     EXPECT_EQ(heardCount("game0_3_en/game_rabbit_3.mp3"), 0);
-    stepFrames(3);
+    stepFrames(2);
     EXPECT_GT(g->kidSprite->getPositionY(), 0) << "the child figure swings in";
     stepSeconds(0.5f);
     EXPECT_LT(g->kidSprite->getPositionY(), -500) << "and goes away again";
@@ -122,11 +129,11 @@ TEST_F(RabbitGame, TapsOnRabbitsNotOutOnlySwingTheHammerAndTheFieldsEdgesAreOuts
 TEST_F(RabbitGame, HittingARabbitOutShowsItsHitPictureAndSendsItDown) {
     GameRabbit* g = rabbit();
     ASSERT_TRUE(stepUntil([g] {
-        for (Sprite* r : g->rabbits) if (standsOut(g, r)) return true;
+        for (Sprite* r : g->rabbits) if (standsOut(r)) return true;
         return false;
     }, 12));
     Sprite* out = nullptr;
-    for (Sprite* r : g->rabbits) if (standsOut(g, r)) out = r;
+    for (Sprite* r : g->rabbits) if (standsOut(r)) out = r;
     float standing = out->getPositionY();
     tap(middleOf(out));
     EXPECT_EQ(heardCount("game0_3_en/game_rabbit_3.mp3"), 1);
@@ -143,4 +150,19 @@ TEST_F(RabbitGame, TheFacesTrailingByteSeatsItOnTheChildFigure) {
         showGame(3);
         EXPECT_NEAR(rabbit()->faceSprite->getPositionY(), y, 0.01f) << "byte " << offset;
     }
+}
+
+TEST_F(RabbitGame, MissingContentFolderStillPlaysItsWaves) {
+    Util::getInstance()->gameSubject = 7;
+    Util::getInstance()->gameIndex = 3;
+    stage::Stage::get().replaceScene(GameFactory::createScene(3));
+    stepFrames(2);
+    GameRabbit* g = rabbit();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->gamePath, "game7_3_en/");
+    startRunPastCountdown();
+    tap({500, 300});
+    stepSeconds(10);
+    EXPECT_GT(g->waves.rabbitCount, 0) << "rabbits still come and go";
+    Util::getInstance()->gameSubject = 0;
 }
