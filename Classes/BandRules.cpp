@@ -1,8 +1,8 @@
 #include "Classes/BandRules.h"
 
 #include <numeric>
-#include <utility>
 
+#include "Classes/GameKit.h"
 #include "engine/base/random.h"
 
 void BandRules::begin() {
@@ -13,7 +13,7 @@ void BandRules::begin() {
     soloTimer = 0;
     waitTimer = 10;
     std::iota(order.begin(), order.end(), 0);
-    for (int i = kMembers - 1; i > 0; --i) std::swap(order[i], order[stage::randomInt() % (i + 1)]);
+    GameKit::shuffle(order);
     soloist = order[0];
 }
 

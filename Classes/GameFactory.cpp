@@ -1,6 +1,7 @@
 #include "Classes/GameFactory.h"
 
 #include "Classes/GameAirplane.h"
+#include "Classes/GameBand.h"
 #include "Classes/GameCar.h"
 #include "Classes/GameCooking.h"
 #include "Classes/GameFish.h"
@@ -18,7 +19,7 @@ using SceneMaker = stage::Scene* (*)(int gameIndex);
 // Game index to its scene maker, one line per game; games not built yet have none.
 constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     &GameScene::createGameScene<GameCar>,  // 0 car
-    nullptr,                               // 1 band
+    &GameScene::createGameScene<GameBand>,  // 1 band
     &GameScene::createGameScene<GameFish>,  // 2 fish
     &GameScene::createGameScene<GameRabbit>,  // 3 rabbit
     &GameScene::createGameScene<GameCooking>,  // 4 cooking

@@ -162,20 +162,20 @@ void GamePuzzle::makeCharacters() {
     isBusy = true;
     currentCharacter = board.characterOrder[size_t(turnIndex)];
     ++turnIndex;
-    if (foundCount == 0) bringCharacterIn(2, 4);
-    else bringCharacterIn(0, 1.5f);
+    // The first character of a run takes its time; later ones come at once.
+    if (foundCount == 0) bringCharacterIn(2, 4, 2.45f);
+    else bringCharacterIn(0, 1.5f, 0.45f);
     thinkBubble->setScale(0);
     thinkBubble->setVisible(true);
 }
 
-void GamePuzzle::bringCharacterIn(float characterDelay, float bubbleDelay) {
+void GamePuzzle::bringCharacterIn(float characterDelay, float bubbleDelay, float askDelay) {
     Sprite* character = characters[size_t(currentCharacter)];
     character->runAction(Sequence::create(
         {Delay::create(characterDelay), hopBy({PuzzleScenery::kCharacterHop, 0})}));
     thinkBubble->runAction(Sequence::create({Delay::create(bubbleDelay), EaseBackOut::create(ScaleTo::create(0.3f, 1)),
                                              callLater([this] { questItems(); })}));
-    // The character asks just as its bubble grows.
-    runAction(Sequence::create({Delay::create(bubbleDelay - 1.55f), callLater([this] { setSound(); })}));
+    runAction(Sequence::create({Delay::create(askDelay), callLater([this] { setSound(); })}));
 }
 
 void GamePuzzle::questItems() {

@@ -73,8 +73,9 @@ private:
     void buildKidCharactersAndBubble();
     void makeItems();
     void makePositions();
-    // Runs on the current character and the bubble what brings them in after `delay` seconds.
-    void bringCharacterIn(float characterDelay, float bubbleDelay);
+    // Brings the current character in after `characterDelay` seconds, grows its bubble after
+    // `bubbleDelay` and has it ask after `askDelay`.
+    void bringCharacterIn(float characterDelay, float bubbleDelay, float askDelay);
     void burstStarsAt(stage::Vec2 at);
     // The item asked for now, or null once it is found.
     stage::Sprite* wantedItem() const;

@@ -14,6 +14,7 @@
 #include "Classes/LayerScene.h"
 #include "Classes/ModalDimLayer.h"
 #include "Classes/MyMenuItem.h"
+#include "Classes/StoryShelf.h"
 #include "Classes/OptionPopup.h"
 #include "Classes/ParentalGate.h"
 #include "Classes/PolicyPages.h"
@@ -230,12 +231,17 @@ void MainScene::makeMenu() {
         item->setPosition(kGridX[i % kGridColumns], h - kGridYFromTop[(i / kGridColumns) % 2]);
         gameMenu->addItem(item);
     }
+    if (storyMenu) storyMenu->removeFromParent();
+    storyMenu = StoryShelf::makeBookMenu([this] {
+        if (!getChildByTag(kTagStoryShelf)) addChild(StoryShelf::create(), kPopupZ, kTagStoryShelf);
+    });
+    contentLayer->addChild(storyMenu, 2);
 }
 
 // ---- the way into a game
 
 void MainScene::setMenusEnabled(bool enabled) {
-    for (stage::Menu* menu : {topMenu, gameMenu, headerMenu}) {
+    for (stage::Menu* menu : {topMenu, gameMenu, headerMenu, storyMenu}) {
         if (menu) menu->setEnabled(enabled);
     }
     touchEnabled = enabled;
@@ -329,7 +335,7 @@ void MainScene::onKeyReleased(stage::KeyCode key, stage::Event*) {
 }
 
 bool MainScene::closeOpenPopup() {
-    for (int tag : {kTagPromotionPopup, kTagOptionPopup, kTagNoticeToast, kTagQuitDialog}) {
+    for (int tag : {kTagStoryShelf, kTagPromotionPopup, kTagOptionPopup, kTagNoticeToast, kTagQuitDialog}) {
         if (stage::Node* popup = getChildByTag(tag)) {
             if (popup == Util::getInstance()->currentToast) Util::getInstance()->currentToast = nullptr;
             popup->removeFromParent();

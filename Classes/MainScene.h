@@ -36,6 +36,7 @@ public:
     static constexpr int kTagQuitDialog = 105;
     static constexpr int kTagMaintenance = 106;
     static constexpr int kTagEventPopup = 107;
+    static constexpr int kTagStoryShelf = 108;
     static constexpr int kTagNetworkError = 190;
     // Width of this build's landscape picture: a touch past it is on the second copy.
     static constexpr float kLandscapeWidth = 2048;
@@ -98,6 +99,8 @@ public:
     stage::Menu* headerMenu = nullptr;
     stage::Menu* gameMenu = nullptr;
     stage::Menu* topMenu = nullptr;
+    // The book button that opens the story shelf (built with the grid).
+    stage::Menu* storyMenu = nullptr;
     StringTable strings;
     // 0 = main character, then the landscape characters: first copy, then their twins. A character
     // whose files are missing leaves a null in its place.

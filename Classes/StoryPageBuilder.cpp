@@ -1,6 +1,8 @@
 #include "Classes/StoryPageBuilder.h"
 
 #include "Classes/StoryActors.h"
+#include "Classes/StoryInteraction.h"
+#include "Classes/StoryNavigation.h"
 #include "Classes/StoryNarration.h"
 #include "Classes/StoryScene.h"
 #include "Classes/StoryWeather.h"
@@ -205,6 +207,7 @@ bool buildSprite(StoryScene& page, const StorySpriteRecord& record) {
 }
 
 bool build(StoryScene& page) {
+    StoryInteraction::registerListeners(page);
     Util* util = Util::getInstance();
     // Stories are heard with the sound switch off too (music and narration; effects stay silent):
     // the volumes go up, the stored switch stays off.
@@ -234,7 +237,10 @@ bool build(StoryScene& page) {
     } else {
         logLine("story page %d: %s is missing or broken; the page shows no content", page.pageNumber, path.c_str());
     }
-    if (built) addDarkOverlay(page);
+    if (built) {
+        addDarkOverlay(page);
+        StoryNavigation::buildControls(page);
+    }
     return built;
 }
 

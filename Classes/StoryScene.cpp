@@ -3,6 +3,10 @@
 #include "Classes/AppSound.h"
 #include "Classes/HostBridge.h"
 #include "Classes/StoryActors.h"
+#include "Classes/StoryAutoPlay.h"
+#include "Classes/StoryInteraction.h"
+#include "Classes/StoryNavigation.h"
+#include "Classes/StoryTutorial.h"
 #include "Classes/StoryNarration.h"
 #include "Classes/StoryPageBuilder.h"
 #include "Classes/StoryWeather.h"
@@ -10,6 +14,7 @@
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/runtime/stage.h"
+#include "engine/runtime/touch.h"
 #include "engine/store/settings_store.h"
 #include "skeleton/skeleton_node.h"
 
@@ -17,13 +22,12 @@ using namespace stage;
 
 namespace {
 
-constexpr const char* kTutorialKey = "isStoryTutorial";
 constexpr float kTutorialNarrationDelay = 5;
 constexpr const char* kScheduleKey = "gameSchedule";
 
 bool tutorialShown() {
     SettingsStore* settings = Util::settings();
-    return settings && settings->getBool(kTutorialKey, false);
+    return settings && settings->getBool(StoryTutorial::kSettingsKey, false);
 }
 
 // Plays a page sound from the story folder while sound is on; kNoEffect when it was not played.
@@ -67,15 +71,21 @@ void StoryScene::startScene() {
     if (!ambienceName.empty()) soundIds.push_back(playPageSound(storyFile(ambienceName + ".mp3"), true));
     if (!oneShotName.empty()) soundIds.push_back(playPageSound(storyFile(oneShotName + ".mp3"), false));
 
+    tutorialWasShown = tutorialShown();
+    if (util->isAutoPlay) StoryAutoPlay::schedule(*this);
+    if (!tutorialWasShown) StoryTutorial::show(*this);
     // A page without a file has no narration to start.
     if (pageFile.loaded && util->isNarration) {
-        float delay = pageFile.narrTime + (tutorialShown() ? 0 : kTutorialNarrationDelay);
+        float delay = pageFile.narrTime + (tutorialWasShown ? 0 : kTutorialNarrationDelay);
         runAction(Sequence::create({Delay::create(delay), CallBack::create([this] { startNarration(1); })}));
     }
     schedule([this](float dt) { gameSchedule(dt); }, 0, kScheduleKey);
 }
 
-void StoryScene::gameSchedule(float dt) { StoryWeather::updateRain(*this, dt); }
+void StoryScene::gameSchedule(float dt) {
+    StoryWeather::updateRain(*this, dt);
+    if (swipeTimerRunning) swipeTimer += dt;
+}
 
 void StoryScene::destroy() {
     Audio* audio = AppSound::audio();
@@ -121,3 +131,41 @@ void StoryScene::playRunSound(const std::string& file) {
 void StoryScene::removeSprite(Node* node) {
     if (node) node->removeFromParent(true);
 }
+
+// ---------------------------------------------------------------- touch
+
+bool StoryScene::onTouchBegan(Touch* touch) { return StoryInteraction::touchBegan(*this, touch); }
+void StoryScene::onTouchMoved(Touch* touch) { StoryInteraction::touchMoved(*this, touch); }
+void StoryScene::onTouchEnded(Touch* touch) { StoryInteraction::touchEnded(*this, touch); }
+void StoryScene::myTouchBegan(Vec2 p) { StoryInteraction::pick(*this, p); }
+void StoryScene::myTouchMoved(Vec2 p) { StoryInteraction::dragTo(*this, p); }
+void StoryScene::myTouchEnded(Vec2 p) { StoryInteraction::release(*this, p); }
+void StoryScene::autoTouchMoved(Vec2 p, Vec2 step, int steps) { StoryAutoPlay::moveStep(*this, p, step, steps); }
+bool StoryScene::touchStart() { return touchGate.tryPass(this); }
+void StoryScene::setTouchStart() { touchGate.open(); }
+void StoryScene::resumeBackground() { touchesEnabled = true; }
+
+// ---------------------------------------------------------------- navigation
+
+void StoryScene::nextScene(int page) { StoryNavigation::turnTo(*this, page); }
+void StoryScene::menuOptionCallback(Ref*) { StoryNavigation::openBar(*this); }
+void StoryScene::menuCancelCallback(Ref*) { StoryNavigation::closeBar(*this); }
+void StoryScene::menuHomeCallback(Ref* sender) { StoryNavigation::leave(*this, sender); }
+
+void StoryScene::onKeyReleased(KeyCode key) {
+    if (key == KeyCode::Back && !leaving) StoryNavigation::leave(*this, nullptr);
+}
+
+void StoryScene::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    if (!buildNextWhenShown) return;
+    buildNextWhenShown = false;
+    if (!nextPage && !pageTurning && !leaving) nextPage = StoryScene::create(pageNumber + 1);
+}
+
+int StoryScene::numberOfCellsInTableView(TableView*) { return pageCount; }
+Size StoryScene::tableCellSizeForIndex(TableView*, int) { return StoryNavigation::kCellSize; }
+TableViewCell* StoryScene::tableCellAtIndex(TableView* table, int index) { return StoryNavigation::cellAt(*this, table, index); }
+void StoryScene::tableCellTouched(TableView*, TableViewCell* cell) { StoryNavigation::touched(*this, cell); }
+void StoryScene::tableCellHighlight(TableView*, TableViewCell* cell) { StoryNavigation::highlight(*this, cell, true); }
+void StoryScene::tableCellUnhighlight(TableView*, TableViewCell* cell) { StoryNavigation::highlight(*this, cell, false); }

@@ -13,9 +13,12 @@
 
 #include "Classes/StoryNarrationTable.h"
 #include "Classes/StoryPageFile.h"
+#include "Classes/TouchGate.h"
 #include "engine/audio/audio.h"
 #include "engine/base/ref.h"
+#include "engine/runtime/keyboard_listener.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/table_view.h"
 
 namespace skel {
 class SkeletonNode;
@@ -23,10 +26,12 @@ class SkeletonNode;
 namespace stage {
 class BatchGroup;
 class Label;
+class MenuItem;
 class Sprite;
+class Touch;
 }  // namespace stage
 
-class StoryScene : public stage::Layer {
+class StoryScene : public stage::Layer, public stage::TableViewDataSource, public stage::TableViewDelegate {
 public:
     // ---- tags and drawing depths
     static constexpr int kBackgroundPictureTag = -2;
@@ -36,6 +41,8 @@ public:
     static constexpr int kWeatherFrontZ = 98;
     static constexpr int kDarkOverlayZ = 98;
     static constexpr int kCaptionZ = 110;
+    static constexpr int kNothingPicked = -2;
+    static constexpr int kTapOnly = -1;
     // Character tags: the busy mark.
     static constexpr int kIdle = 0;
     static constexpr int kBusy = 1;
@@ -57,6 +64,42 @@ public:
     bool isStarted() const { return started_; }
     // Expires when the page is gone: call-backs from outside the scene graph (audio) hold it.
     std::weak_ptr<int> lifeToken() const { return alive_; }
+
+    // ---- touch (StoryInteraction)
+    bool onTouchBegan(stage::Touch* touch);
+    void onTouchMoved(stage::Touch* touch);
+    void onTouchEnded(stage::Touch* touch);
+    void onTouchCancelled(stage::Touch* touch) { onTouchEnded(touch); }
+    // Picking, dragging and releasing at a point, shared with automatic play.
+    void myTouchBegan(stage::Vec2 p);
+    void myTouchMoved(stage::Vec2 p);
+    void myTouchEnded(stage::Vec2 p);
+    // One step of an automatic drag: `steps` more moves of `step` every 0.016 s, then the release.
+    void autoTouchMoved(stage::Vec2 p, stage::Vec2 step, int steps);
+    // The touch debounce: false while a touch was taken less than 0.1 s ago.
+    bool touchStart();
+    void setTouchStart();
+    // Touches again after a timed background zoom or pan.
+    void resumeBackground();
+
+    // ---- navigation (StoryNavigation)
+    // Turns to page `page`; past the last page the story ends.
+    void nextScene(int page);
+    void menuOptionCallback(stage::Ref* sender);
+    void menuCancelCallback(stage::Ref* sender);
+    void menuHomeCallback(stage::Ref* sender);
+    void onKeyReleased(stage::KeyCode key);
+    void onEnterTransitionDidFinish() override;
+
+    // ---- the page list's data source and delegate
+    int numberOfCellsInTableView(stage::TableView* table) override;
+    stage::Size tableCellSizeForIndex(stage::TableView* table, int index) override;
+    stage::TableViewCell* tableCellAtIndex(stage::TableView* table, int index) override;
+    void tableCellTouched(stage::TableView* table, stage::TableViewCell* cell) override;
+    void tableCellHighlight(stage::TableView* table, stage::TableViewCell* cell) override;
+    void tableCellUnhighlight(stage::TableView* table, stage::TableViewCell* cell) override;
+    void scrollViewDidScroll(stage::ScrollView*) override {}
+    void scrollViewDidZoom(stage::ScrollView*) override {}
 
     // ---- narration
     // Plays narration segment `index` of the segment table.
@@ -115,7 +158,25 @@ public:
     std::vector<stage::RefPtr<stage::Node>> draggables;
     std::vector<StoryTouchArea> touchAreas;
 
+    // Interaction state: what is picked up (drag target -2 nothing, -1 a tap-only object, else the
+    // picked index), the swipe timer and where the touch began.
+    stage::Node* pickedNode = nullptr;
+    stage::Vec2 pickedOrigin, lastTouchPoint, touchStartPoint;
+    int pickedIndex = -1;
+    int dragTarget = kNothingPicked;
+    float swipeTimer = 0;
+    bool swipeTimerRunning = false;
+    TouchGate touchGate;
     bool touchesEnabled = true;
+    // The one-time tutorial had been shown before this page started (no longer delays).
+    bool tutorialWasShown = true;
+
+    stage::MenuItem* optionButton = nullptr;
+    stage::Node* optionBar = nullptr;
+    stage::TableView* pageList = nullptr;
+    bool optionBarOpen = false;
+    // Set on a page shown by a forward turn: it builds its next page once the turn has finished.
+    bool buildNextWhenShown = false;
     bool leaving = false;
     bool pageTurning = false;
     stage::RefPtr<StoryScene> nextPage;

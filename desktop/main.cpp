@@ -23,10 +23,12 @@ namespace {
 // The app, started at the scene --scene names once its logo scene has set up the shared state.
 class PlayroomApp : public AppDelegate {
 public:
-    PlayroomApp(host::Host* host, std::string scene) : AppDelegate(host), scene_(std::move(scene)) {}
+    PlayroomApp(host::Host* host, std::string scene, bool autoPlay)
+        : AppDelegate(host), scene_(std::move(scene)), autoPlay_(autoPlay) {}
 
     bool launch() override {
         if (!AppDelegate::launch()) return false;
+        if (autoPlay_) Util::getInstance()->isAutoPlay = true;
         desktop::ScriptRunner::setEndGameHook([] {
             GameScene* game = GameScene::shown();
             if (!game || game->isEnding) return false;
@@ -72,6 +74,7 @@ public:
 
 private:
     std::string scene_;
+    bool autoPlay_ = false;
 };
 
 }  // namespace
@@ -88,6 +91,6 @@ int main(int argc, char** argv) {
         }
         if (!services.serverUrl().empty()) ServerConfig::setBaseUrl(services.serverUrl());
         Util::setParentalGateOffForThisRun(options.noGate);
-        return std::make_unique<PlayroomApp>(&services.host(), options.scene);
+        return std::make_unique<PlayroomApp>(&services.host(), options.scene, options.autoPlay);
     });
 }

@@ -74,6 +74,7 @@ std::optional<int> parseOptions(int argc, char** argv, const std::string& descri
     cli.add_flag("--fps", options.showFps, "Show frames per second and draw calls in a corner");
     cli.add_option("--screenshots", options.screenshots, "Folder for screenshots (default: out/tour)");
     cli.add_option("--scene", options.scene, "Start at menu, game:N or story:S:I");
+    cli.add_flag("--auto-play", options.autoPlay, "Stories play by themselves for this run");
     cli.add_option("--speed", options.speed, "Time factor, 0.05 to 20");
     auto* seedOption = cli.add_option("--seed", seed, "Random seed, so runs repeat");
     cli.add_option("--size", size, "Window size in pixels, WxH");

@@ -30,6 +30,7 @@ struct Options {
     std::string record;        // where recorded play is written as a script
     std::string screenshots;   // where `shot` lines write
     std::string scene;         // menu | game:N | story:S:I
+    bool autoPlay = false;     // stories play by themselves for this run (not stored)
     float speed = 1;
     std::optional<uint64_t> seed;
     int width = 1024, height = 614;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Classes/GameAirplane.h"
+#include "Classes/GameBand.h"
 #include "Classes/GameCar.h"
 #include "Classes/GameCooking.h"
 #include "Classes/GameFactory.h"
@@ -24,6 +25,7 @@
 #include "Classes/GameRabbit.h"
 #include "Classes/Util.h"
 #include "bench/scenes/airplane_workload.h"
+#include "bench/scenes/band_workload.h"
 #include "bench/scenes/car_workload.h"
 #include "bench/scenes/cooking_workload.h"
 #include "bench/scenes/fish_workload.h"
@@ -126,6 +128,7 @@ const GameBench kGameBenches[] = {
     benchOf<GameRabbit, bench::RabbitWorkload>("rabbit", 3),
     benchOf<GameCooking, bench::CookingWorkload>("cooking", 4),
     benchOf<GameJump, bench::JumpWorkload>("jump", 8),
+    benchOf<GameBand, bench::BandWorkload>("band", 1),
     benchOf<GameFish, bench::FishWorkload>("fish", 2),
     benchOf<GameFruit, bench::FruitWaveWorkload>("fruit", 6),
     benchOf<GamePuzzle, bench::PuzzleWorkload>("puzzle", 5),

@@ -1,6 +1,7 @@
 #include "bench/scenes/story_workload.h"
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 
 #include "Classes/GameKit.h"
@@ -55,6 +56,34 @@ double averageBuild(int page, bool cold) {
     return total / kBuilds;
 }
 
+// The page shown now, or null.
+StoryScene* shownPage(stage::Stage& stage) {
+    stage::Scene* scene = stage.getRunningScene();
+    return scene && !scene->getChildren().empty() ? dynamic_cast<StoryScene*>(scene->getChildren().front()) : nullptr;
+}
+
+// Forward turns through the story: the frame that runs each turn's posted step (start the page
+// built in advance, begin the page-turn transition), stepped and drawn.
+void printPageTurn(stage::Stage& stage, int pages) {
+    stage.runWithScene(StoryOpener::createScene(kLongStory, 1));
+    double total = 0, slowest = 0;
+    int turns = 0;
+    for (int page = 1; page < pages; ++page) {
+        for (int frame = 0; frame < 90; ++frame) stage.stepFrame(kFrame), stage.drawFrame();
+        StoryScene* shown = shownPage(stage);
+        if (!shown) break;
+        shown->nextScene(page + 1);
+        auto start = Clock::now();
+        stage.stepFrame(kFrame);
+        stage.drawFrame();
+        double ms = millisecondsSince(start);
+        total += ms, slowest = std::max(slowest, ms), ++turns;
+    }
+    if (turns == 0) return;
+    std::printf("story page turn: %.3f ms\n", total / turns);
+    std::printf("  (the frame running the turn step, over %d forward turns; the slowest %.3f ms)\n", turns, slowest);
+}
+
 }  // namespace
 
 bool printStoryFigures(stage::CountingBackend& backend) {
@@ -95,6 +124,7 @@ bool printStoryFigures(stage::CountingBackend& backend) {
     std::printf("story draw submit: %.3f ms\n", draw / kMeasuredFrames);
     std::printf("  (%d draw calls, %d triangles in the last frame)\n", backend.frame().drawCalls,
                 backend.frame().triangles);
+    printPageTurn(stage, pages);
     stage.reset();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "tests/app/story_fixture.h"
 
+#include "Classes/MainScene.h"
 #include "Classes/StoryOpener.h"
 #include "Classes/Util.h"
 #include "engine/assets/file_system.h"
@@ -44,6 +45,32 @@ skel::SkeletonNode* StoryFixture::character(size_t i) const {
 stage::Node* StoryFixture::backgroundPicture() const {
     StoryScene* p = page();
     return p && p->backgroundLayer ? p->backgroundLayer->getChildByTag(StoryScene::kBackgroundPictureTag) : nullptr;
+}
+
+stage::Vec2 StoryFixture::onScreen(const stage::Node* node) {
+    stage::Vec2 centre = node->getBoundingBox().center();
+    return node->getParent() ? node->getParent()->convertToWorldSpace(centre) : centre;
+}
+
+void StoryFixture::swipe(stage::Vec2 from, stage::Vec2 to, float seconds) {
+    driver().press(from);
+    int frames = std::max(1, int(seconds * 60 + 0.5f));
+    for (int f = 1; f <= frames; ++f) driver().move(from + (to - from) * (float(f) / float(frames)));
+    driver().release(to);
+}
+
+void StoryFixture::swipeToNextPage() {
+    swipe({700, 300}, {560, 300}, 0.05f);
+    stepSeconds(1.2f);
+}
+
+void StoryFixture::swipeToPreviousPage() {
+    swipe({300, 300}, {440, 300}, 0.05f);
+    stepSeconds(1.2f);
+}
+
+bool StoryFixture::reachesMenu(float seconds) {
+    return stepUntil([this] { return layer<MainScene>() != nullptr; }, seconds);
 }
 
 std::vector<double> StoryFixture::startsOf(const std::string& file) const {

@@ -32,6 +32,15 @@ protected:
     StoryScene* page() const { return layer<StoryScene>(); }
     skel::SkeletonNode* character(size_t i) const;
     stage::Node* backgroundPicture() const;
+    // The centre of `node`'s bounding box on screen.
+    static stage::Vec2 onScreen(const stage::Node* node);
+    // A finger from `from` to `to` in `seconds`, moving once a frame, then lifted.
+    void swipe(stage::Vec2 from, stage::Vec2 to, float seconds);
+    // Turns the page by a fast swipe to the left / right and waits for the turn to finish.
+    void swipeToNextPage();
+    void swipeToPreviousPage();
+    // Steps until the main menu is on screen (at most `seconds`); true when it is.
+    bool reachesMenu(float seconds = 5);
     // Start times (audio clock) of the plays of `file`, in order.
     std::vector<double> startsOf(const std::string& file) const;
 };

@@ -208,6 +208,15 @@ TEST_F(PuzzleGame, TheFirstTwoCharactersComeBackInTurnsNineAndTenAndReturnToThei
     EXPECT_EQ(turns[9], turns[1]);
     EXPECT_EQ(heardCount("game0_5_en/game_find_1.mp3"), 10);
     EXPECT_EQ(heardCount("game0_5_en/game_find_2.mp3"), 10);
+    // The first character asks 2.45 s into the run (the voice starts it); later ones 0.45 s into
+    // their turn, which begins 2.5 s after the find before (whose thanks come 1 s after it).
+    std::map<std::string, std::vector<double>> at;
+    for (const stage::HeardSound& sound : heard()) at[sound.file].push_back(sound.startSeconds);
+    const auto& asks = at["game0_5_en/game_find_1.mp3"];
+    const auto& thanks = at["game0_5_en/game_find_2.mp3"];
+    ASSERT_FALSE(at["game0_5_en/voice.mp3"].empty());
+    EXPECT_NEAR(asks[0] - at["game0_5_en/voice.mp3"].back(), 2.45, 0.05);
+    for (size_t turn = 1; turn < 10; ++turn) EXPECT_NEAR(asks[turn] - thanks[turn - 1], 1.95, 0.05) << "turn " << turn;
     // After the tenth find (2.9 s ago) the child keeps its happy face; the ending comes 3 s after it.
     EXPECT_EQ(puzzle()->faceSprite->getSpriteFrame(), stage::Stage::get().assets()->sheets().frame("face1"));
     EXPECT_FALSE(puzzle()->isEnding);

@@ -134,6 +134,8 @@ TEST_F(StoryCharacters, ADelayedCharacterAppearsLateAndIdleOnesAreTappable) {
 
 TEST_F(StoryCharacters, TheFaceSetOfTheLastFaceSlotGoesOnTheFirstSlotAndAParentsFaceWins) {
     // The hero has two face slots, so it shows face set 1; a picture in the writable folder wins.
+    launchPastLogo();
+    tutorialAlreadyShown();
     stage::SdlImageCodec codec;
     ASSERT_TRUE(codec.savePng(stage::Image::filled(256, 256, {255, 0, 255, 255}), writableDir() + "face1_0.png"));
     writePage(53, pageWithActors(R"("0":{"name":"hero","x":512,"y":490,"first":"stand","firstVar":-1,"second":"jump"})"));

@@ -190,7 +190,7 @@ TEST_F(PlayroomTest, TheTourPlaysEveryStepAndSummarisesIt) {
     std::ifstream summary(dir.file("shots/summary.md"));
     std::string text((std::istreambuf_iterator<char>(summary)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Exit status: 0"), std::string::npos) << text;
-    for (const char* shot : {"logo.png", "consent.png", "menu.png", "car-drive.png", "car-ending.png", "continuous-play-menu.png"}) {
+    for (const char* shot : {"logo.png", "consent.png", "menu.png", "car-drive.png", "car-ending.png", "continuous-play-band.png"}) {
         EXPECT_TRUE(std::filesystem::exists(dir.file(std::string("shots/") + shot))) << shot;
     }
 }

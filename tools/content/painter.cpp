@@ -239,6 +239,10 @@ void character(Canvas& c, const Palette& p, const Look& look, int m, uint64_t se
     eyes(c, cx, headY - headR * 0.1f, headR * 2, look.expression);
     mouth(c, cx, headY + headR * 0.35f, headR * 2, look.expression);
     for (float side : {-1.f, 1.f}) c.fill(circle(cx + side * headR * 0.6f, headY + headR * 0.25f, headR * 0.12f), {255, 150, 160, 150});
+    if (!look.holding.empty()) drawSymbol(c, look.holding, cx, bodyY + h * 0.02f, s * 0.62f, shade(fur, -0.3f));
+    if (look.notes)
+        for (float side : {-1.f, 1.f})
+            drawSymbol(c, "note", cx + side * s * 0.36f, headY - headR * (side > 0 ? 0.9f : 0.3f), s * 0.26f, {255, 212, 59, 255});
 }
 
 // A character with a title holds it up on a board in front of its tummy (the rabbits carry their

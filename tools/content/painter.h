@@ -30,6 +30,9 @@ struct Look {
     float faceX = 0, faceY = 0, faceSize = 0;
     float face2X = 0, face2Y = 0, face2Size = 0;
     bool stamp = false;  // print `name` in small print along the bottom
+    // Characters: a symbol held in front of the body (an instrument), and music notes around the head.
+    std::string holding{};
+    bool notes = false;
 };
 
 struct Palette {

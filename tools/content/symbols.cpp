@@ -21,7 +21,7 @@ bool isKnownSymbol(const std::string& symbol) {
         "book",    "gift",   "flower",    "tree",    "moon",    "sun",      "ad",       "megaphone", "pot",     "cooking",
         "puzzle",  "search", "kid",       "bear",    "cat",     "dog",      "frog",     "magician",  "fox",
         "airplane", "jet_flame", "hammer_kid", "two_cooks", "cookie_star", "cookie_heart", "cookie_berry",
-        "cookie_flower"};
+        "cookie_flower", "guitar", "trumpet", "keyboard", "violin", "flute"};
     return symbols.count(symbol) != 0;
 }
 
@@ -213,6 +213,30 @@ void drawSymbol(Canvas& c, const std::string& symbol, float cx, float cy, float 
         c.fill(capsule({cx + s * 0.12f, cy - s * 0.4f}, {cx + s * 0.12f, cy + s * 0.2f}, s * 0.05f), kInk);
         ol(ellipse(cx - s * 0.02f, cy + s * 0.24f, s * 0.17f, s * 0.12f), col);
         c.fill(capsule({cx + s * 0.12f, cy - s * 0.4f}, {cx + s * 0.35f, cy - s * 0.25f}, s * 0.05f), kInk);
+    } else if (k == "guitar") {
+        c.fill(capsule({cx + s * 0.05f, cy + s * 0.05f}, {cx + s * 0.38f, cy - s * 0.38f}, s * 0.05f), {120, 80, 50, 255}, o);
+        c.fill(capsule({cx + s * 0.05f, cy + s * 0.05f}, {cx + s * 0.38f, cy - s * 0.38f}, s * 0.05f), {170, 120, 70, 255});
+        ol(circle(cx - s * 0.12f, cy + s * 0.18f, s * 0.2f), col);
+        ol(circle(cx + s * 0.02f, cy + s * 0.02f, s * 0.14f), col);
+        c.fill(circle(cx - s * 0.07f, cy + s * 0.12f, s * 0.06f), kInk);
+    } else if (k == "trumpet") {
+        ol(roundRect(cx - s * 0.42f, cy - s * 0.05f, s * 0.55f, s * 0.1f, s * 0.05f), col);
+        ol(polygon({{cx + s * 0.1f, cy - s * 0.06f}, {cx + s * 0.42f, cy - s * 0.22f}, {cx + s * 0.42f, cy + s * 0.22f},
+                    {cx + s * 0.1f, cy + s * 0.06f}}),
+           col);
+        for (int v = 0; v < 3; ++v) ol(roundRect(cx - s * (0.2f - 0.1f * v), cy - s * 0.2f, s * 0.05f, s * 0.15f, s * 0.02f), col);
+    } else if (k == "keyboard") {
+        ol(roundRect(cx - s * 0.42f, cy - s * 0.16f, s * 0.84f, s * 0.32f, s * 0.04f), kWhite);
+        for (int key = 0; key < 6; ++key)
+            if (key != 2) c.fill(roundRect(cx - s * 0.3f + s * 0.12f * key, cy - s * 0.16f, s * 0.06f, s * 0.18f, 0), kInk);
+    } else if (k == "violin") {
+        ol(ellipse(cx, cy + s * 0.12f, s * 0.16f, s * 0.22f), col);
+        ol(ellipse(cx, cy - s * 0.12f, s * 0.12f, s * 0.14f), col);
+        c.fill(capsule({cx, cy - s * 0.2f}, {cx, cy - s * 0.45f}, s * 0.035f), kInk);
+        c.fill(capsule({cx - s * 0.4f, cy + s * 0.3f}, {cx + s * 0.35f, cy - s * 0.25f}, s * 0.02f), {120, 80, 50, 255});
+    } else if (k == "flute") {
+        ol(capsule({cx - s * 0.45f, cy + s * 0.12f}, {cx + s * 0.45f, cy - s * 0.12f}, s * 0.05f), col);
+        for (int hole = 0; hole < 4; ++hole) c.fill(circle(cx - s * 0.1f + s * 0.1f * hole, cy + s * 0.027f - s * 0.027f * hole, s * 0.02f), kInk);
     } else if (k == "drum") {
         ol(roundRect(cx - s * 0.38f, cy - s * 0.2f, s * 0.76f, s * 0.45f, s * 0.08f), col);
         ol(ellipse(cx, cy - s * 0.2f, s * 0.38f, s * 0.12f), kCream);

@@ -2,6 +2,7 @@
 // painter with "painter". The puzzle sceneries come from the game's scenery tables; the fishing
 // child holds a rod whose tip is where the game starts the fishing line.
 #include <algorithm>
+#include <cmath>
 
 #include "tools/content/drawing_kit.h"
 #include "tools/content/painter.h"
@@ -48,6 +49,22 @@ void paintShoreSea(Canvas& c, float shoreTop) {
     c.fill(content::ellipse(130, h - shoreTop + 45, 200, 35), {250, 232, 180, 255});
 }
 
+// A whale's water spout rising from the bottom middle: a column opening into a crown of drops;
+// `phase` (0, 1, 2) makes the frames of its animation differ.
+void paintSpout(Canvas& c, int phase) {
+    float w = float(c.width()), h = float(c.height());
+    content::Rgba water{120, 200, 245, 235}, light{210, 240, 255, 255};
+    float crown = h * (0.2f + 0.06f * float(phase));
+    c.fillOutlined(content::polygon({{w * 0.4f, h}, {w * 0.6f, h}, {w * 0.66f, crown}, {w * 0.34f, crown}}), water,
+                   content::kInk, 2);
+    for (int k = 0; k < 5; ++k) {
+        float a = content::detail::deg(200.f + 35.f * float(k) + 8.f * float(phase));
+        float x = w / 2 + std::cos(a) * w * 0.32f, y = crown + std::sin(a) * crown * 0.8f + crown * 0.2f;
+        c.fillOutlined(content::circle(x, y, w * 0.1f), water, content::kInk, 2);
+    }
+    c.fill(content::ellipse(w * 0.5f, crown, w * 0.2f, w * 0.08f), light);
+}
+
 }  // namespace
 
 bool paintForGame(const content::Json& fields, const std::string& frame, int width, int height, bool stamp,
@@ -65,6 +82,12 @@ bool paintForGame(const content::Json& fields, const std::string& frame, int wid
         }
         out = Canvas(width, height);
         paintFisher(out, tipX, tipY);
+        return true;
+    }
+    if (name == "spout") {
+        out = Canvas(width, height);
+        char last = frame.size() > 4 ? frame[frame.size() - 5] : '1';
+        paintSpout(out, std::max(0, last - '1') % 3);
         return true;
     }
     if (name == "whale") {

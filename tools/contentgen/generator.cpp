@@ -121,6 +121,8 @@ content::Look lookOf(const content::Json& fields, const std::string& theme, cons
     look.colour = text("colour", "");
     look.expression = text("expression", "rest");
     look.pose = text("pose", "");
+    look.holding = text("holding", "");
+    look.notes = fields.HasMember("notes") && fields["notes"].IsBool() && fields["notes"].GetBool();
     if (fields.HasMember("horizon") && fields["horizon"].IsNumber()) look.horizon = fields["horizon"].GetFloat();
     if (fields.HasMember("captionAt") && fields["captionAt"].IsNumber()) look.captionAt = fields["captionAt"].GetFloat();
     if (fields.HasMember("margin") && fields["margin"].IsInt()) look.margin = fields["margin"].GetInt();

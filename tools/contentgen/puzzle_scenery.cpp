@@ -155,14 +155,18 @@ void paintInFront(Canvas& c, int theme, const Placement& at) {
         return true;
     };
     Rng rng(uint64_t(theme * 17 + int64_t(at.left) + 1000));
-    for (float y = float(c.height()) - 8; y > 10; y -= 14)
-        for (float x = 8; x < c.width() - 8; x += 16) {
-            float r = rng.range(12, 22), jx = x + rng.range(-5, 5), jy = y + rng.range(-4, 4);
-            // Lower down it grows thicker.
-            if (rng.unit() > 0.35f + 0.5f * (jy / float(c.height())) || !clear(jx, jy, r)) continue;
-            if (rng.unit() < 0.7f) c.fillOutlined(circle(jx, jy, r), shade(col.ground, rng.range(-0.15f, 0.05f)), content::kInk, 2.5f);
-            else flower(c, jx, jy, r * 0.45f, kBright[size_t(rng.unit() * 8) % kBright.size()]);
+    // Bushes first, sparse and bigger towards the bottom, then flowers in the gaps that are left.
+    for (float y = float(c.height()) - 10; y > 14; y -= 24)
+        for (float x = 12; x < c.width() - 12; x += 30) {
+            float r = rng.range(14, 22), jx = x + rng.range(-8, 8), jy = y + rng.range(-6, 6);
+            if (rng.unit() > 0.15f + 0.55f * (jy / float(c.height())) || !clear(jx, jy, r)) continue;
+            c.fillOutlined(circle(jx, jy, r), shade(col.ground, rng.range(-0.15f, 0.05f)), content::kInk, 2.5f);
+            c.fill(circle(jx - r * 0.3f, jy - r * 0.3f, r * 0.35f), shade(col.ground, 0.25f));
         }
+    for (int k = 0; k < c.width() / 25; ++k) {
+        float x = rng.range(8, float(c.width()) - 8), y = rng.range(float(c.height()) * 0.4f, float(c.height()) - 6);
+        if (clear(x, y, 8)) flower(c, x, y, rng.range(5, 8), kBright[size_t(k) % kBright.size()]);
+    }
 }
 
 int themeOfFrame(const std::string& frame) { return frame.rfind("nuvik", 0) == 0 ? PuzzleScenery::kNuvik : PuzzleScenery::kFenny; }

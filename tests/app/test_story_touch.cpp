@@ -1,0 +1,200 @@
+// A story page under a child's finger: taps on characters and touch areas, the background's
+// one-time pan and a tap's zoom, drags onto their targets and elsewhere, day and night, swipes that
+// turn the page, and the touch star.
+#include <gtest/gtest.h>
+
+#include "Classes/StoryCharacterProps.h"
+#include "Classes/StoryInteraction.h"
+#include "Classes/StoryScene.h"
+#include "Classes/Util.h"
+#include "engine/scene/sprite.h"
+#include "skeleton/skeleton_node.h"
+#include "tests/app/story_fixture.h"
+
+namespace {
+
+using app_testing::StoryFixture;
+
+class StoryTouch : public StoryFixture {
+protected:
+    void SetUp() override {
+        StoryFixture::SetUp();
+        launchPastLogo();
+        tutorialAlreadyShown();
+    }
+    // Taps the character's middle and waits out the touch debounce.
+    void tapCharacter(size_t i) {
+        tap(onScreen(character(i)));
+        stepSeconds(0.15f);
+    }
+    std::string animationOf(size_t i) const {
+        auto entry = character(i)->getCurrent(0);
+        return entry ? entry->animation().name() : "";
+    }
+    int misses() const { return heardCount(StoryInteraction::kMissSound); }
+};
+
+}  // namespace
+
+TEST_F(StoryTouch, ATappedCharacterSoundsPlaysItsTapAnimationAndIsBusyUntilItEnds) {
+    openStory(kLongStory, 1);
+    skel::SkeletonNode* hero = character(0);
+    tapCharacter(0);
+    EXPECT_EQ(heardCount("story0_0_en/hero.mp3"), 1);
+    EXPECT_EQ(animationOf(0), "jump");
+    EXPECT_EQ(hero->getTag(), StoryScene::kBusy);
+    EXPECT_EQ(misses(), 0);
+    // A busy character lets the tap through to what lies below: here nothing, so the miss sound.
+    tapCharacter(0);
+    EXPECT_EQ(heardCount("story0_0_en/hero.mp3"), 1);
+    EXPECT_EQ(misses(), 1);
+    ASSERT_TRUE(stepUntil([&] { return hero->getTag() == StoryScene::kIdle; }, 5));
+    stepFrames(2);
+    EXPECT_EQ(animationOf(0), "stand") << "code 2 loops the idle animation again";
+    tapCharacter(0);
+    EXPECT_EQ(heardCount("story0_0_en/hero.mp3"), 2);
+}
+
+TEST_F(StoryTouch, ACharacterStillRunningInCannotBeTappedAndEveryTouchShowsTheStar) {
+    openStory(kLongStory, 1);
+    tapCharacter(1);
+    EXPECT_EQ(heardCount("story0_0_en/friend.mp3"), 0) << "its tag stays -1 during the entry run";
+    EXPECT_EQ(misses(), 1);
+    bool star = false;
+    for (int frame = 0; frame < 10; ++frame) star = star || !findAllShowing("effectStar" + std::to_string(frame) + ".png").empty();
+    EXPECT_TRUE(star) << "the touch star";
+}
+
+TEST_F(StoryTouch, ThePagesFirstCharacterTapPansAWidePictureAndTheTapZoomHoldsThenReturns) {
+    openStory(kLongStory, 3);
+    stage::Node* picture = backgroundPicture();
+    EXPECT_FLOAT_EQ(picture->getPositionX(), -576) << "the right end of the 1600-wide picture";
+    tapCharacter(0);
+    EXPECT_FALSE(page()->touchesEnabled) << "touches wait while the zoom with a way back runs";
+    stepSeconds(2);
+    EXPECT_NEAR(picture->getPositionX(), -576 * 2, 1) << "panned by its overhang over backTime";
+    EXPECT_NEAR(page()->backgroundLayer->getScale(), 1024.0f / 1600, 0.01f) << "zoom 5 zooms out to fit";
+    stepSeconds(2.5f);
+    EXPECT_NEAR(page()->backgroundLayer->getScale(), 1, 0.01f) << "held 3 s and back";
+    EXPECT_TRUE(page()->touchesEnabled);
+    EXPECT_EQ(page()->backgroundState, 0) << "the pan happens once";
+}
+
+TEST_F(StoryTouch, AnAfterTapRunEndsWithItsTargetsReacting) {
+    openStory(kLongStory, 3);
+    skel::SkeletonNode* hero = character(0);
+    skel::SkeletonNode* friendly = character(1);
+    float startX = hero->getPositionX();
+    tapCharacter(0);
+    EXPECT_EQ(page()->characters.size(), 1u) << "code 3 takes the hero off the list";
+    stepSeconds(1.3f);
+    EXPECT_NEAR(hero->getPositionX(), startX + 300, 1) << "the run";
+    ASSERT_NE(hero->getCurrent(0), nullptr);
+    EXPECT_EQ(hero->getCurrent(0)->animation().name(), "dance");
+    ASSERT_NE(friendly->getCurrent(0), nullptr);
+    EXPECT_EQ(friendly->getCurrent(0)->animation().name(), "jump") << "the target reacts";
+    EXPECT_EQ(heardCount("story0_0_en/friend.mp3"), 1);
+}
+
+TEST_F(StoryTouch, OnAPageWithTouchAreasTheAreaChoosesWhoReacts) {
+    openStory(kLongStory, 6);
+    // The area over the kitty (index 1) makes it wave; the hero's own box is not a target.
+    tap({720, 200});
+    stepSeconds(0.15f);
+    EXPECT_EQ(heardCount("story0_0_en/kitty.mp3"), 1);
+    EXPECT_EQ(character(1)->getCurrent(0)->animation().name(), "wave");
+    tap({900, 590});
+    stepSeconds(0.15f);
+    EXPECT_EQ(misses(), 1) << "a tap outside every area";
+    EXPECT_EQ(heardCount("story0_0_en/hero.mp3"), 0);
+}
+
+TEST_F(StoryTouch, ADragOntoItsTargetMakesTheCharactersReactAndStaysWhereItWasDropped) {
+    openStory(kLongStory, 1);
+    StoryScene* p = page();
+    stage::Node* ball = p->draggables.at(0).get();
+    stage::Vec2 home = ball->getPosition();
+    // Dropped on the grass: back where it was, with the miss sound.
+    driver().drag(onScreen(ball), {700, 300}, 10);
+    stepSeconds(0.15f);
+    EXPECT_EQ(ball->getPosition(), home);
+    EXPECT_EQ(misses(), 1);
+    EXPECT_EQ(heardCount("sound/snd_jump.mp3"), 1) << "the pick-up sound";
+    // Dropped on the hero: the hero dances, the ball stays and cannot be picked up again.
+    stage::Vec2 onHero = onScreen(character(0));
+    driver().drag(onScreen(ball), onHero, 10);
+    stepSeconds(0.15f);
+    EXPECT_EQ(heardCount("story0_0_en/hero.mp3"), 1);
+    EXPECT_EQ(character(0)->getCurrent(0)->animation().name(), "dance");
+    EXPECT_NE(ball->getPosition(), home);
+    EXPECT_TRUE(p->draggables.empty());
+    EXPECT_EQ(misses(), 1);
+}
+
+TEST_F(StoryTouch, ACharacterDraggedIntoItsRectangleAndAPictureThatHidesItself) {
+    openStory(kLongStory, 9);
+    StoryScene* p = page();
+    skel::SkeletonNode* kitty = character(0);
+    driver().press(onScreen(kitty));
+    EXPECT_EQ(kitty->getCurrent(0)->animation().name(), "walk") << "the held character loops its drag animation";
+    driver().move({850, 200});
+    driver().release({850, 150});
+    stepSeconds(0.15f);
+    EXPECT_EQ(character(1)->getCurrent(0)->animation().name(), "dance") << "the hero reacts to the drop";
+    // The ball onto the hero: the hero jumps and the ball (removeData -1) is hidden.
+    stage::Node* ball = p->sprites.at(0).get();
+    driver().drag(onScreen(ball), onScreen(character(1)), 8);
+    stepSeconds(0.15f);
+    EXPECT_FALSE(ball->isVisible());
+    EXPECT_EQ(character(1)->getCurrent(0)->animation().name(), "jump");
+}
+
+TEST_F(StoryTouch, TheMoonTurnsNightOnAndOffAgain) {
+    openStory(kLongStory, 8);
+    StoryScene* p = page();
+    stage::Node* moon = p->sprites.at(0).get();
+    tap(onScreen(moon));
+    stepSeconds(0.15f);
+    EXPECT_TRUE(p->darkMode);
+    EXPECT_EQ(p->darkOverlay->getOpacity(), 255);
+    EXPECT_EQ(StoryCharacterProps::of(character(0))->first, "stand_2");
+    EXPECT_EQ(StoryCharacterProps::of(character(1))->effect, "friend_2");
+    EXPECT_EQ(character(0)->getCurrent(0)->animation().name(), "stand_2");
+    screenshot("story-night");
+    tap(onScreen(moon));
+    stepSeconds(0.15f);
+    EXPECT_FALSE(p->darkMode);
+    EXPECT_EQ(p->darkOverlay->getOpacity(), 0);
+    EXPECT_EQ(StoryCharacterProps::of(character(0))->first, "stand");
+    EXPECT_EQ(StoryCharacterProps::of(character(0))->second, "jump");
+    EXPECT_EQ(StoryCharacterProps::of(character(1))->effect, "friend");
+    tapCharacter(1);
+    EXPECT_EQ(heardCount("story0_0_en/friend.mp3"), 1) << "its own sound again";
+}
+
+TEST_F(StoryTouch, AFastSwipeTurnsThePageAndASlowOneDoesNot) {
+    openStory(kLongStory, 2);
+    swipe({700, 300}, {620, 300}, 0.2f);
+    stepSeconds(0.2f);
+    EXPECT_EQ(page()->pageNumber, 2) << "80 points in 0.2 s is too slow";
+    EXPECT_FALSE(page()->pageTurning);
+    StoryScene* two = page();
+    swipe({700, 300}, {620, 300}, 0.1f);
+    EXPECT_TRUE(two->pageTurning) << "80 points in 0.1 s turns the page while the finger is down";
+    stepSeconds(1.2f);
+    EXPECT_EQ(page()->pageNumber, 3);
+    swipeToPreviousPage();
+    EXPECT_EQ(page()->pageNumber, 2);
+}
+
+TEST_F(StoryTouch, TouchesAreRefusedWhileThePageTurns) {
+    openStory(kLongStory, 1);
+    swipe({700, 300}, {560, 300}, 0.05f);
+    ASSERT_TRUE(page()->pageTurning || page()->pageNumber == 2);
+    int sounds = int(heard().size());
+    stepFrames(2);
+    tap({320, 200});
+    stepFrames(10);
+    for (size_t i = size_t(sounds); i < heard().size(); ++i)
+        EXPECT_NE(heard()[i].file, "story0_0_en/hero.mp3") << "no reaction mid-turn";
+}
