@@ -10,6 +10,7 @@
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/scene.h"
+#include "tests/children/scripted_child.h"
 
 namespace app_testing {
 
@@ -101,13 +102,6 @@ void GameFixture::writeFaceWithOffset(int picture, int8_t offset) {
     std::ofstream(writableDir() + name, std::ios::binary) << bytes;
 }
 
-stage::Node* GameFixture::findNamed(stage::Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    for (stage::Node* child : root->getChildren()) {
-        if (stage::Node* found = findNamed(child, name)) return found;
-    }
-    return nullptr;
-}
+stage::Node* GameFixture::findNamed(stage::Node* root, const std::string& name) { return children::findNamed(root, name); }
 
 }  // namespace app_testing
