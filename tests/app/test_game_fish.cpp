@@ -65,13 +65,17 @@ TEST_F(FishGame, AScriptedChildCatchesTenFishAndReachesTheEndingForSeveralSeeds)
         FishChild child(fish());
         const float kMaxSeconds = 150;
         float played = 0;
+        bool shotBite = false;
         while (played < kMaxSeconds && !fish()->isEnding) {
             bool biting = !fish()->isNotPlaying && child.seesAFish();
-            if (biting && seed == 1 && fish()->bite.caught == 2 && fish()->bite.power < 7) screenshot("fish-bite");
+            if (!shotBite && biting && seed == 1 && fish()->bite.caught == 2 && fish()->bite.power < 7) {
+                screenshot("fish-bite");
+                shotBite = true;
+            }
             int caught = fish()->bite.caught;
             played += child.play(driver());
             // The card of the third fish, growing over its turning light.
-            if (biting && seed == 1 && caught == 2 && fish()->bite.caught == 3) screenshot("fish-card");
+            if (seed == 1 && caught == 2 && fish()->bite.caught == 3) screenshot("fish-card");
         }
         ASSERT_TRUE(fish()->isEnding) << "seed " << seed << ": no ending after " << kMaxSeconds << " s; caught "
                                       << fish()->bite.caught;

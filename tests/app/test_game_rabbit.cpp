@@ -85,10 +85,17 @@ TEST_F(RabbitGame, TapsOnRabbitsNotOutOnlySwingTheHammerAndTheFieldsEdgesAreOuts
     // A hole with no rabbit out: the hammer swings, nothing is hit.
     Sprite* down = g->rabbits[4];
     ASSERT_NE(down->getTag(), RabbitWaves::kOut);
-    tap(rabbitMiddle(down) + Vec2{0, 100});
+    Vec2 at = rabbitMiddle(down) + Vec2{0, 100};
+    tap(at);
+    stepFrames(1);
+    bool burst = false;
+    for (int k = 0; k < 10; ++k) {
+        for (stage::Node* star : findAllShowing("effectStar" + std::to_string(k) + ".png")) burst |= star->getPosition().distance(at) < 1;
+    }
+    EXPECT_TRUE(burst) << "the star burst shows where the tap was";
     EXPECT_EQ(heardCount("game0_3_en/game_rabbit_4.mp3"), 1);
     EXPECT_EQ(heardCount("game0_3_en/game_rabbit_3.mp3"), 0);
-    stepFrames(3);
+    stepFrames(2);
     EXPECT_GT(g->kidSprite->getPositionY(), 0) << "the child figure swings in";
     stepSeconds(0.5f);
     EXPECT_LT(g->kidSprite->getPositionY(), -500) << "and goes away again";

@@ -83,10 +83,12 @@ TEST(StoryPageFile, ValueTypesFollowTheFormat) {
 }
 
 TEST(StoryPageFile, AFileThatIsNotAJsonObjectGivesAnUnloadedPage) {
-    for (const char* json : {"", "   ", "[1,2]", "\"page\"", "{\"total\":3", "{\"total\":3}}", "nul"}) {
+    const std::string deep = "{\"total\":3,\"char\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& json : {std::string(""), std::string("   "), std::string("[1,2]"), std::string("\"page\""),
+                                   std::string("{\"total\":3"), std::string("{\"total\":3}}"), std::string("nul"), deep}) {
         StoryPageFile p = page(json);
-        EXPECT_FALSE(p.loaded) << json;
-        EXPECT_TRUE(p.characters.empty()) << json;
+        EXPECT_FALSE(p.loaded) << json.substr(0, 40);
+        EXPECT_TRUE(p.characters.empty()) << json.substr(0, 40);
     }
 }
 

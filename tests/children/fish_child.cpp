@@ -30,11 +30,18 @@ FishChild::FishChild(GameFish* game)
 bool FishChild::seesAFish() const { return float_ && showsAFish(float_) && float_->getOpacity() == 255; }
 
 float FishChild::play(stage::TestDriver& driver) {
-    if (!game_->isNotPlaying && seesAFish()) {
-        driver.tap(middleOf(float_));
-        return kFrameSeconds + wait(driver, 8);
+    if (!game_->isNotPlaying && seesAFish()) seen_.push_back(middleOf(float_));
+    else seen_.clear();
+    float seconds;
+    if (seen_.size() > size_t(kReactionFrames) && ++sinceTap_ >= kTapFrames) {
+        driver.tap(seen_.front());
+        sinceTap_ = 0;
+        seconds = kFrameSeconds + wait(driver, 1);
+    } else {
+        seconds = wait(driver, 1);
     }
-    return wait(driver, 6);
+    while (seen_.size() > size_t(kReactionFrames)) seen_.pop_front();
+    return seconds;
 }
 
 }  // namespace children

@@ -1,7 +1,9 @@
-// The fish game's child: watches the float and, when a fish shows where it was, taps the fish a
-// little slower than the debounce, wherever it has darted to.
+// The fish game's child, a young one: watches the float and, when a fish shows where it was, taps
+// three times a second, each time where the fish was a fifth of a second before (the time to see
+// it and move a finger), so a dart in between can make a tap miss.
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include "engine/base/geometry.h"
@@ -25,14 +27,19 @@ class FishChild : public ScriptedChild {
 public:
     explicit FishChild(GameFish* game);
 
-    // A tap on a fish that shows and eight frames after it, else a tenth of a second of watching.
+    // One frame of watching, or a tap and a frame after it.
     float play(stage::TestDriver& driver) override;
     // True when a fish shows on the water now.
     bool seesAFish() const;
 
 private:
+    static constexpr int kReactionFrames = 12, kTapFrames = 20;
+
     GameFish* game_;
     stage::Sprite* float_;
+    // Where the fish was in the last frames, oldest first, while one shows.
+    std::deque<stage::Vec2> seen_;
+    int sinceTap_ = kTapFrames;
 };
 
 }  // namespace children

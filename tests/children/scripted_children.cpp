@@ -8,6 +8,7 @@
 #include "Classes/GameFish.h"
 #include "Classes/GameFruit.h"
 #include "Classes/GameJump.h"
+#include "Classes/GameMagic.h"
 #include "Classes/GamePuzzle.h"
 #include "Classes/GameRabbit.h"
 #include "tests/children/airplane_child.h"
@@ -17,6 +18,7 @@
 #include "tests/children/fish_child.h"
 #include "tests/children/fruit_child.h"
 #include "tests/children/jump_child.h"
+#include "tests/children/magic_child.h"
 #include "tests/children/puzzle_child.h"
 #include "tests/children/rabbit_child.h"
 
@@ -43,7 +45,7 @@ constexpr ChildMaker kChildren[GameFactory::kGameCount] = {
     &makeChild<GameFruit, FruitChild>,        // 6 fruit
     &makeChild<GameAirplane, AirplaneChild>,  // 7 airplane
     &makeChild<GameJump, JumpChild>,          // 8 jump
-    nullptr,                                  // 9 magic
+    &makeChild<GameMagic, MagicChild>,        // 9 magic
 };
 
 }  // namespace

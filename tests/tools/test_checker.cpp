@@ -159,6 +159,13 @@ TEST_F(CheckerOnSmallTree, EachFaultIsReportedOnItsOwnLine) {
              writeFile(file("game0_0_en/hero.atlas"), atlas);
          },
          "game0_0_en/hero.atlas: unreadable: atlas: region "},
+        {"atlas cut short", [&] {
+             std::string atlas = readFile(file("game0_0_en/hero.atlas"));
+             writeFile(file("game0_0_en/hero.atlas"), atlas.substr(0, atlas.size() / 2));
+         }, "game0_0_en/hero.atlas: unreadable: lacks a region game0_0_en/hero.json draws"},
+        {"atlas zeroed", [&] {
+             writeFile(file("game0_0_en/hero.atlas"), std::string(readFile(file("game0_0_en/hero.atlas")).size(), '\0'));
+         }, "game0_0_en/hero.atlas: unreadable: atlas: names page \"???"},
         {"document nested 100000 deep", [&] {
              writeFile(file("game0_0_en/strings.json"), "{\"opVal\": " + std::string(100000, '[') + "}");
          }, "game0_0_en/strings.json: unreadable: not JSON (nested too deeply"},

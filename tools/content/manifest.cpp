@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/base/checked_number.h"
 #include "engine/base/json_text.h"
 
 namespace content {
@@ -28,7 +29,10 @@ std::vector<int> valuesOf(const Json& raw, const char* rangeKey, const char* eac
     if (raw.HasMember(rangeKey) && raw[rangeKey].IsArray() && raw[rangeKey].Size() == 2 &&
         raw[rangeKey][0].IsInt() && raw[rangeKey][1].IsInt()) {
         present = true;
-        for (int v = raw[rangeKey][0].GetInt(); v <= raw[rangeKey][1].GetInt(); ++v) values.push_back(v);
+        // Ranges are short lists of files; a wider one is a slip, not a million files.
+        constexpr int64_t kWidestRange = 10000;
+        const int64_t first = raw[rangeKey][0].GetInt(), last = std::min<int64_t>(raw[rangeKey][1].GetInt(), first + kWidestRange);
+        for (int64_t v = first; v <= last; ++v) values.push_back(int(v));
     } else if (raw.HasMember(eachKey) && raw[eachKey].IsArray()) {
         present = true;
         for (const auto& v : raw[eachKey].GetArray())
@@ -192,8 +196,10 @@ bool Entry::flag(const char* key, bool fallback) const {
 bool Entry::pair(const char* key, int& a, int& b) const {
     const Json* v = member(key);
     if (!v || !v->IsArray() || v->Size() != 2 || !(*v)[0].IsNumber() || !(*v)[1].IsNumber()) return false;
-    a = int((*v)[0].GetDouble());
-    b = int((*v)[1].GetDouble());
+    auto first = stage::checkedInt((*v)[0].GetDouble()), second = stage::checkedInt((*v)[1].GetDouble());
+    if (!first || !second) return false;
+    a = *first;
+    b = *second;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -133,6 +134,7 @@ struct Settings {
     std::string tree, manifests, playroom, contentCheck, out;
     int jobs = 4;
     size_t sample = 0;
+    std::vector<std::string> match;
     double timeoutSeconds = 90;
 };
 
@@ -187,6 +189,7 @@ int main(int argc, char** argv) {
     app.add_option("--out", s.out, "Work folder; failing cases are kept there")->required();
     app.add_option("--jobs", s.jobs, "Cases run at once");
     app.add_option("--sample", s.sample, "Run only this many cases, spread over the whole list (0: all)");
+    app.add_option("--match", s.match, "Damage only files whose path holds one of these texts");
     app.add_option("--timeout", s.timeoutSeconds, "Seconds one program may take before it counts as hung");
     CLI11_PARSE(app, argc, argv);
     s.tree = fs::absolute(s.tree).string();
@@ -205,6 +208,10 @@ int main(int argc, char** argv) {
     for (const auto& e : catalogue.entries()) {
         for (const std::string& file : filesOf(e, s.tree)) {
             if (!seen.insert(file).second || !fs::is_regular_file(s.tree + "/" + file)) continue;
+            const bool wanted = s.match.empty() || std::any_of(s.match.begin(), s.match.end(), [&](const std::string& m) {
+                                    return file.find(m) != std::string::npos;
+                                });
+            if (!wanted) continue;
             for (Damage d : damagetree::damagesFor(file)) cases.push_back({file, d, scenesFor(e.manifest, file)});
         }
     }

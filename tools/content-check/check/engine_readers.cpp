@@ -13,6 +13,19 @@
 namespace contentcheck {
 namespace fs = std::filesystem;
 
+namespace {
+
+// A name from a damaged file, fit for one report line: control bytes shown as '?', at most 60 bytes.
+std::string printable(const std::string& name) {
+    std::string out = name.substr(0, 60);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    return name.size() > 60 ? out + "..." : out;
+}
+
+}  // namespace
+
 EngineReaders::EngineReaders(const std::string& root, const std::string& overlay) {
     if (!root.empty() && !overlay.empty()) files_.setSearchPaths({overlay, root});
     else if (!root.empty()) files_.setSearchPaths({root});
@@ -115,6 +128,11 @@ std::shared_ptr<skel::SkeletonData> EngineReaders::readSkeleton(const std::strin
         std::string page = (folder.empty() ? "" : folder + "/") + atlas->pages()[i].name;
         stage::Image image;
         std::string why;
+        if (files_.fullPathForFilename(page).empty()) {
+            // A page that is not there is the atlas's fault (a damaged atlas names pages at random).
+            error = "atlas: names page \"" + printable(atlas->pages()[i].name) + "\", which is missing";
+            return nullptr;
+        }
         if (!readPicture(page, image, why)) {
             *culprit = page;
             error = "atlas page " + page + ": " + why;
