@@ -28,19 +28,7 @@ const std::vector<GameContent> kGames = {
 
 }  // namespace
 
-class GameContentTrouble : public GameFixture {
-protected:
-    // Starts the run of the game on screen and taps all over the play field for `seconds`.
-    void playBlindly(float seconds) {
-        startRun();
-        for (float t = 0; t < seconds; t += 0.25f) {
-            tap({float(100 + int(t * 97) % 800), float(120 + int(t * 61) % 380)});
-            stepSeconds(0.25f);
-        }
-        ASSERT_NE(game(), nullptr);
-        EXPECT_FALSE(game()->isNotPlaying && !game()->isEnding) << "the run stopped by itself";
-    }
-};
+class GameContentTrouble : public GameFixture {};
 
 TEST_F(GameContentTrouble, WithoutTheirContentFolderTheGamesStillRun) {
     launchPastLogo();
