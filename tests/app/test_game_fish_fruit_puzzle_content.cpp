@@ -1,4 +1,4 @@
-// The fish, fruit and puzzle games with bad content: without their content folder, or with broken
+// The fish, fruit and puzzle games (and the band, jump and magic games) with bad content: without their content folder, or with broken
 // sheets, each still opens, starts its run and takes taps for a while without crashing, logging
 // what it left out.
 #include <gtest/gtest.h>
@@ -24,6 +24,9 @@ const std::vector<GameContent> kGames = {
     {2, {"bg", "card", "wave", "whaleWave"}},
     {5, {"data_other", "data_fenny", "data_nuvik", "data_card"}},
     {6, {"data_item", "data_other"}},
+    {1, {"data_other", "card"}},
+    {8, {"data_item", "data_jurn"}},
+    {9, {"data_item", "data_other"}},
 };
 
 }  // namespace
