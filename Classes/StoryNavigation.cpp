@@ -63,6 +63,8 @@ StoryScene* buildPage(int number) { return StoryScene::create(number); }
 
 // The posted step of a page change: shows page `target` with a page-turn transition.
 void runPageTurn(StoryScene& page, int target) {
+    // The back key may have left the story between the turn's start and this step.
+    if (page.leaving) return;
     if (page.caption) page.caption->setVisible(false);
     const int current = page.pageNumber;
     logLine("story page %d: turning to page %d", current, target);
@@ -201,6 +203,7 @@ void turnTo(StoryScene& page, int target) {
 
 void leave(StoryScene& page, Ref* sender) {
     page.leaving = true;
+    page.unschedule(kTurnKey);
     AppSound::stopAll();
     Util* util = Util::getInstance();
     util->setIsBackground(util->isBackSound);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
 
 #include "Classes/GameFish.h"
 #include "Classes/LayerLine.h"
@@ -79,22 +80,30 @@ TEST_F(FishGame, AScriptedChildCatchesTenFishAndReachesTheEndingForSeveralSeeds)
         showGame(2);
         startRun();
         floatSprite_ = dynamic_cast<Sprite*>(findNamed(GameFish::kFloatName));
-        // A child taps the fish a little slower than the debounce, wherever it has darted to.
+        // A young child: three taps a second, each where the fish was a fifth of a second before
+        // (the time to see it and move a finger), so a dart in between can make a tap miss.
         const float kMaxSeconds = 150;
+        const int kReactionFrames = 12, kTapFrames = 20;
+        std::deque<Vec2> seen;
         float played = 0;
+        int sinceTap = kTapFrames;
         while (played < kMaxSeconds && !fish()->isEnding) {
-            if (!fish()->isNotPlaying && showsAFish(floatSprite_) && floatSprite_->getOpacity() == 255) {
+            bool fishShows = !fish()->isNotPlaying && showsAFish(floatSprite_) && floatSprite_->getOpacity() == 255;
+            if (fishShows) seen.push_back(middleOf(floatSprite_));
+            else seen.clear();
+            if (seen.size() > size_t(kReactionFrames) && ++sinceTap >= kTapFrames) {
                 if (seed == 1 && fish()->bite.caught == 2 && fish()->bite.power < 7) screenshot("fish-bite");
                 int caught = fish()->bite.caught;
-                tapFish();
-                stepFrames(8);
-                played += 8 / 60.f;
+                tap(seen.front());
+                sinceTap = 0;
                 // The card of the third fish, growing over its turning light.
+                stepFrames(1);
                 if (seed == 1 && caught == 2 && fish()->bite.caught == 3) screenshot("fish-card");
             } else {
-                stepFrames(6);
-                played += 0.1f;
+                stepFrames(1);
             }
+            while (seen.size() > size_t(kReactionFrames)) seen.pop_front();
+            played += 1 / 60.f;
         }
         ASSERT_TRUE(fish()->isEnding) << "seed " << seed << ": no ending after " << kMaxSeconds << " s; caught "
                                       << fish()->bite.caught;

@@ -145,6 +145,17 @@ TEST_F(StoryNavigationFlow, HomeAndTheBackKeyLeaveWithAFadeToTheMenu) {
     EXPECT_TRUE(reachesMenu(4));
 }
 
+TEST_F(StoryNavigationFlow, TheBackKeyInTheFrameOfATurnStillLeavesTheStory) {
+    openStory(kLongStory, 3);
+    // The turn's step is posted to run after the frame; the back key comes first.
+    page()->nextScene(4);
+    page()->onKeyReleased(stage::KeyCode::Back);
+    EXPECT_TRUE(reachesMenu(4));
+    stepSeconds(2);
+    EXPECT_NE(layer<MainScene>(), nullptr) << "no page turn brings the story back";
+    EXPECT_FALSE(logged("turning to page 4"));
+}
+
 TEST_F(StoryNavigationFlow, TheTutorialShowsOnceOverThePageAndHoldsTouchesBack) {
     settings().setBool(StoryTutorial::kSettingsKey, false);
     openStory(kLongStory, 1);

@@ -198,3 +198,27 @@ TEST_F(StoryTouch, TouchesAreRefusedWhileThePageTurns) {
     for (size_t i = size_t(sounds); i < heard().size(); ++i)
         EXPECT_NE(heard()[i].file, "story0_0_en/hero.mp3") << "no reaction mid-turn";
 }
+
+TEST_F(StoryTouch, AReaderSwipesThroughTheWholeStoryTappingEveryoneAndLeavesAtTheEnd) {
+    openStory(kLongStory, 1);
+    for (int number = 1; number <= 10; ++number) {
+        ASSERT_NE(page(), nullptr) << "page " << number;
+        ASSERT_EQ(page()->pageNumber, number);
+        // Late entrances and entry runs are over by now.
+        stepSeconds(3);
+        std::vector<stage::RefPtr<skel::SkeletonNode>> everyone = page()->characters;
+        for (const auto& c : everyone) {
+            if (!c->isVisible()) continue;
+            // A tap's zoom with its way back holds touches until it is over.
+            ASSERT_TRUE(stepUntil([this] { return page()->touchesEnabled; }, 8));
+            size_t before = heard().size();
+            tap(onScreen(c.get()));
+            stepSeconds(0.3f);
+            EXPECT_GT(heard().size(), before) << "page " << number << ": every tap is heard";
+        }
+        ASSERT_TRUE(stepUntil([this] { return page()->touchesEnabled; }, 8));
+        if (number < 10) swipeToNextPage();
+    }
+    swipeToNextPage();
+    EXPECT_TRUE(reachesMenu(4)) << "past the last page the story ends";
+}

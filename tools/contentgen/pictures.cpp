@@ -4,6 +4,7 @@
 #include "tools/content/file_facts.h"
 #include "tools/content/sheet_file.h"
 #include "tools/contentgen/generator.h"
+#include "tools/contentgen/story_pictures.h"
 
 namespace contentgen {
 namespace {
@@ -38,7 +39,9 @@ void makePicture(Generator& gen, const content::Entry& e) {
     content::Look look = lookOf(*e.fields, e.text("theme"), fileName(e.path));
     look.stamp = gen.stampNames();
     Canvas c;
-    if (!paintForGame(*e.fields, fileName(e.path), w, h, look.stamp, c)) c = content::paint(look, w, h);
+    // "tile": "vertical" makes a picture whose stacked copies meet without a seam (story scrolls).
+    if (!paintForGame(*e.fields, fileName(e.path), w, h, look.stamp, c))
+        c = e.text("tile") == "vertical" ? paintTiledVertically(look, w, h) : content::paint(look, w, h);
     if (!save(c, gen.outputPath(e.path))) gen.fail(e.path + ": cannot be written");
 }
 
