@@ -12,17 +12,14 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
 #include "tests/app/game_fixture.h"
+#include "tests/children/magic_child.h"
 
 using app_testing::GameFixture;
 using stage::Node;
 using stage::Sprite;
 using stage::Vec2;
 
-namespace {
-
-constexpr float kDropSpeed = 1224.0f / 15;
-
-}  // namespace
+using children::MagicChild;
 
 class MagicGame : public GameFixture {
 protected:
@@ -35,34 +32,11 @@ protected:
 
     GameMagic* magic() const { return layer<GameMagic>(); }
 
-    // The picture `node` shows among `pictures`, or "".
-    std::string pictureOf(const Node* node, const std::vector<std::string>& pictures) const {
-        for (const std::string& picture : pictures)
-            for (Node* n : findAllShowing(picture))
-                if (n == node) return picture;
-        return "";
-    }
-    std::string wandPictureOf(const Node* node) const {
-        std::vector<std::string> wands;
-        for (int k = 1; k <= 10; ++k) wands.push_back("wand" + std::to_string(k) + ".png");
-        return pictureOf(node, wands);
-    }
+    std::string wandPictureOf(const Node* node) const { return children::wandPictureOf(driver(), node); }
     std::string lookOfMizzo() const {
-        return pictureOf(magic()->mizzoSprite, {"change1.png", "change2.png", "change3.png", "change4.png"});
+        return children::pictureOf(driver(), magic()->mizzoSprite, {"change1.png", "change2.png", "change3.png", "change4.png"});
     }
-
-    // The drop whose wand shows the picture in the thought bubble, on screen; null if none.
-    Node* wantedDropOnScreen() const {
-        GameMagic* m = magic();
-        if (!m->thinkSprite->isVisible()) return nullptr;
-        std::string wanted = wandPictureOf(m->wantedWandSprite);
-        for (Node* drop : m->dropLayer->getChildren()) {
-            Node* wand = drop->getChildByTag(0);
-            Vec2 p = drop->getPosition();
-            if (wand && wandPictureOf(wand) == wanted && drop->getOpacity() > 0 && p.x > 300 && p.x < 980) return drop;
-        }
-        return nullptr;
-    }
+    Node* wantedDropOnScreen() const { return children::wantedDropOnScreen(driver(), magic()); }
     // Empties the sky and keeps new drops from coming while a test lays its own.
     void clearDrops() {
         magic()->dropLayer->removeAllChildren();
@@ -93,18 +67,11 @@ TEST_F(MagicGame, AScriptedChildFindsEveryWantedWandAndReachesTheEnding) {
             startRunPastCountdown();
         }
         GameMagic* m = magic();
+        MagicChild child(m);
         bool shot = false;
         int frames = 0;
         for (; frames < 300 * 60 && !m->isEnding; ++frames) {
-            Node* drop = m->canThrow && !m->isFinished ? wantedDropOnScreen() : nullptr;
-            if (drop) {
-                // Aim where the drop will be when the ball lands.
-                Vec2 p = drop->getPosition();
-                float flight = 0.3f + Vec2{250, 120}.distance(p) * 0.0003f;
-                tap({p.x - kDropSpeed * flight, p.y});
-            } else {
-                stepFrames(1);
-            }
+            child.play(driver());
             if (!shot && m->cards().count() == 1) {
                 screenshot("magic-card");
                 shot = true;
