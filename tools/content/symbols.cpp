@@ -4,6 +4,7 @@
 #include <set>
 
 #include "tools/content/drawing_kit.h"
+#include "tools/content/fruit_symbols.h"
 #include "tools/content/painter.h"
 
 namespace content {
@@ -22,7 +23,8 @@ bool isKnownSymbol(const std::string& symbol) {
         "puzzle",  "search", "kid",       "bear",    "cat",     "dog",      "frog",     "magician",  "fox",
         "airplane", "jet_flame", "hammer_kid", "two_cooks", "cookie_star", "cookie_heart", "cookie_berry",
         "cookie_flower", "guitar", "trumpet", "keyboard", "violin", "flute"};
-    return symbols.count(symbol) != 0;
+    const auto& fruits = fruitSymbols();
+    return symbols.count(symbol) != 0 || std::find(fruits.begin(), fruits.end(), symbol) != fruits.end();
 }
 
 void drawSymbol(Canvas& c, const std::string& symbol, float cx, float cy, float s, Rgba col) {
@@ -134,11 +136,7 @@ void drawSymbol(Canvas& c, const std::string& symbol, float cx, float cy, float 
             ol(polygon({{cx, cy + s * 0.05f}, {cx + s * 0.12f, cy + s * 0.05f}, {cx + s * 0.02f, cy + s * 0.22f}, {cx + s * 0.12f, cy + s * 0.22f},
                         {cx - s * 0.08f, cy + s * 0.48f}, {cx - s * 0.02f, cy + s * 0.28f}, {cx - s * 0.1f, cy + s * 0.28f}}),
                {255, 212, 59, 255});
-    } else if (k == "fruit" || k == "apple") {
-        ol(circle(cx, cy + s * 0.05f, s * 0.38f), col);
-        c.fill(capsule({cx, cy - s * 0.3f}, {cx + s * 0.05f, cy - s * 0.45f}, s * 0.04f), {120, 80, 40, 255});
-        ol(ellipse(cx + s * 0.16f, cy - s * 0.38f, s * 0.14f, s * 0.07f), {105, 200, 90, 255});
-        c.fill(circle(cx - s * 0.14f, cy - s * 0.08f, s * 0.08f), withAlpha(kWhite, 140));
+    } else if (drawFruitSymbol(c, k, cx, cy, s, col)) {
     } else if (k == "cookie") {
         ol(circle(cx, cy, s * 0.42f), col);
         for (int n = 0; n < 6; ++n) {
