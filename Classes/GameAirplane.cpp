@@ -10,7 +10,6 @@
 #include "Classes/GameKit.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
-#include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/sprite.h"
@@ -27,7 +26,8 @@ constexpr Vec2 kEntryStart{100, -100};
 constexpr Vec2 kEntryLevel{300, 307};
 constexpr Vec2 kSmogAt{0, 50};
 constexpr float kFlameY = 80;
-constexpr Vec2 kPilotAt{119, 0};
+// Where the pilot's face sits in the plane picture (its y is the face's own faceY).
+constexpr float kPilotX = 119;
 constexpr int kBackClouds = 20;
 constexpr float kCloudGoneX = -300;
 constexpr float kItemGoneX = -500;
@@ -36,7 +36,8 @@ constexpr float kStunSeconds = 2;
 constexpr float kFeverSeconds = 3.6f;
 constexpr float kFeverShrinkSeconds = 0.4f;
 constexpr Color3B kSooty{100, 100, 100};
-// Items put out once the route has run out start this far right of the screen, so they fly in.
+// Items put out once the route has run out start at least this far ahead of the distance flown
+// (100 past the screen's right edge), so they fly in rather than appear.
 constexpr float kRefillAhead = 1124;
 // Loops of an animation that plays without end.
 constexpr unsigned kForever = UINT_MAX;
@@ -194,7 +195,7 @@ void GameAirplane::startFaceNod() {
 
 void GameAirplane::showFace(int n) {
     faceSprite->setSpriteFrame(faceFrameName(n));
-    faceSprite->setPosition(kPilotAt.x, faceY[n]);
+    faceSprite->setPosition(kPilotX, faceY[n]);
 }
 
 // ---------------------------------------------------------------- the run

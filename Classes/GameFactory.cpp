@@ -7,6 +7,7 @@
 #include "Classes/GameFish.h"
 #include "Classes/GameFruit.h"
 #include "Classes/GameJump.h"
+#include "Classes/GameMagic.h"
 #include "Classes/GamePuzzle.h"
 #include "Classes/GameRabbit.h"
 #include "engine/base/log.h"
@@ -27,7 +28,7 @@ constexpr SceneMaker kGames[GameFactory::kGameCount] = {
     &GameScene::createGameScene<GameFruit>,  // 6 fruit
     &GameScene::createGameScene<GameAirplane>,  // 7 airplane
     &GameScene::createGameScene<GameJump>,  // 8 jump
-    nullptr,                               // 9 magic
+    &GameScene::createGameScene<GameMagic>,  // 9 magic
 };
 
 GameFactory::Maker& testMaker() {

@@ -74,6 +74,8 @@ Scene* homeScene() {
 
 void GameScene::setRoutes(Routes routes) { ::routes() = std::move(routes); }
 
+const GameScene::Routes& GameScene::getRoutes() { return ::routes(); }
+
 GameScene::~GameScene() {
     if (Util::getInstance()->currentGame == this) Util::getInstance()->currentGame = nullptr;
 }

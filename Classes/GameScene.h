@@ -119,6 +119,7 @@ public:
         std::function<stage::Scene*(int index)> game;
     };
     static void setRoutes(Routes routes);
+    static const Routes& getRoutes();
 
     // The fixed steps: content folder, texts, shared sheets, card slots, pause button, the game's
     // sheets and effects, its play field (buildPlayField), the opening, the per-frame schedule.

@@ -114,11 +114,19 @@ void ParentalGate::listenForBack() {
 }
 
 void ParentalGate::showQuestion(const std::string& request) {
-    request_->setString(request);
-    fitWidth(request_, kTextWidth);
-    digitWords_->setString(words_.digitsInWords(challenge_.digits()));
-    fitWidth(digitWords_, kTextWidth);
+    // Full size first: a shorter text than the last one need not shrink.
+    for (auto [label, text] : {std::pair{request_, request}, {digitWords_, words_.digitsInWords(challenge_.digits())}}) {
+        label->setString(text);
+        label->setScale(1);
+        fitWidth(label, kTextWidth);
+    }
     keypad_->showAnswer(challenge_.answer(), challenge_.entered());
+}
+
+void ParentalGate::cleanup() {
+    onPassed_ = nullptr;
+    onClosed_ = nullptr;
+    PopupLayer::cleanup();
 }
 
 void ParentalGate::onButton(int tag) {

@@ -46,6 +46,9 @@ public:
 
     const GateChallenge& challenge() const { return challenge_; }
 
+    // Drops both actions: they keep the screen that asked alive, which holds the gate.
+    void cleanup() override;
+
 protected:
     void onButton(int tag) override;
 

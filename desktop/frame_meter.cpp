@@ -15,7 +15,7 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.
 constexpr double kRefreshSeconds = 0.5;
 }  // namespace
 
-FrameMeter::FrameMeter() {
+FrameMeter::FrameMeter(Steady::time_point start) : since_(start) {
     label_ = stage::Label::create(describe(0, 0), kFont, 16);
     label_->retain();
     label_->setAnchorPoint({0, 1});
@@ -36,14 +36,14 @@ std::string FrameMeter::describe(double framesPerSecond, int drawCalls) {
 
 std::string FrameMeter::text() const { return label_->getDisplayedText(); }
 
-void FrameMeter::afterFrame() {
+void FrameMeter::afterFrame(Steady::time_point now) {
     ++frames_;
-    double seconds = std::chrono::duration<double>(Steady::now() - since_).count();
+    double seconds = std::chrono::duration<double>(now - since_).count();
     if (seconds < kRefreshSeconds) return;
     stage::Renderer* renderer = stage::Stage::get().renderer();
     label_->setString(describe(frames_ / seconds, renderer ? renderer->drawCallCount() : 0));
     frames_ = 0;
-    since_ = Steady::now();
+    since_ = now;
 }
 
 }  // namespace desktop

@@ -14,22 +14,23 @@ namespace desktop {
 
 class FrameMeter {
 public:
-    FrameMeter();
+    using Steady = std::chrono::steady_clock;
+
+    explicit FrameMeter(Steady::time_point start = Steady::now());
     ~FrameMeter();
     FrameMeter(const FrameMeter&) = delete;
     FrameMeter& operator=(const FrameMeter&) = delete;
 
-    // After every frame drawn.
-    void afterFrame();
+    // After every frame drawn, at real time `now`.
+    void afterFrame(Steady::time_point now = Steady::now());
     // What the meter shows ("60 fps, 42 draw calls").
     std::string text() const;
 
     static std::string describe(double framesPerSecond, int drawCalls);
 
 private:
-    using Steady = std::chrono::steady_clock;
     stage::Label* label_ = nullptr;
-    Steady::time_point since_ = Steady::now();
+    Steady::time_point since_;
     int frames_ = 0;
 };
 

@@ -77,6 +77,8 @@ void PacedAudio::setEffectsVolume(float volume) {
 float PacedAudio::getEffectsVolume() const { return timing_->getEffectsVolume(); }
 bool PacedAudio::isEffectPlaying(stage::EffectId id) const { return timing_->isEffectPlaying(id); }
 
+size_t PacedAudio::playingEffectCount() const { return timing_->playingEffectCount(); }
+
 void PacedAudio::onEffectFinished(stage::EffectId id, FinishCallback callback) {
     timing_->onEffectFinished(id, std::move(callback));
 }

@@ -38,6 +38,7 @@ public:
     void setEffectsVolume(float volume) override;
     float getEffectsVolume() const override;
     bool isEffectPlaying(stage::EffectId id) const override;
+    size_t playingEffectCount() const override;
     void onEffectFinished(stage::EffectId id, FinishCallback callback) override;
     void preloadEffect(const std::string& file) override;
     void unloadEffect(const std::string& file) override;

@@ -105,6 +105,7 @@ std::string replayOptionsOf(const Options& options) {
     else if (!options.server.empty()) text += " --server " + options.server;
     else text += " --scenario " + options.scenario;
     if (!options.scene.empty()) text += " --scene " + options.scene;
+    if (options.noGate) text += " --no-gate";
     if (options.width != 1024 || options.height != 614) {
         text += " --size " + std::to_string(options.width) + "x" + std::to_string(options.height);
     }

@@ -21,6 +21,7 @@
 #include "Classes/GameFish.h"
 #include "Classes/GameFruit.h"
 #include "Classes/GameJump.h"
+#include "Classes/GameMagic.h"
 #include "Classes/GamePuzzle.h"
 #include "Classes/GameRabbit.h"
 #include "Classes/Util.h"
@@ -31,6 +32,7 @@
 #include "bench/scenes/fish_workload.h"
 #include "bench/scenes/fruit_workload.h"
 #include "bench/scenes/jump_workload.h"
+#include "bench/scenes/magic_workload.h"
 #include "bench/scenes/puzzle_workload.h"
 #include "bench/scenes/rabbit_workload.h"
 #include "bench/scenes/story_workload.h"
@@ -129,6 +131,7 @@ const GameBench kGameBenches[] = {
     benchOf<GameCooking, bench::CookingWorkload>("cooking", 4),
     benchOf<GameJump, bench::JumpWorkload>("jump", 8),
     benchOf<GameBand, bench::BandWorkload>("band", 1),
+    benchOf<GameMagic, bench::MagicWorkload>("magic", 9),
     benchOf<GameFish, bench::FishWorkload>("fish", 2),
     benchOf<GameFruit, bench::FruitWaveWorkload>("fruit", 6),
     benchOf<GamePuzzle, bench::PuzzleWorkload>("puzzle", 5),

@@ -35,6 +35,8 @@ public:
     bool addFrame(SpriteFrame* frame, const std::string& name);
     // True once `plistFile` was loaded (and not removed since).
     bool isSheetLoaded(const std::string& plistFile) const;
+    // Number of sheets loaded (and not removed since).
+    size_t sheetCount() const { return namesBySheet_.size(); }
 
     // ---- lookup
     // The frame called `name`, or null (with a log line) when there is none.

@@ -65,6 +65,8 @@ public:
     virtual float getEffectsVolume() const = 0;
     // True while the play `id` has neither finished nor been stopped.
     virtual bool isEffectPlaying(EffectId id) const = 0;
+    // Number of plays that have neither finished nor been stopped (for leak checks).
+    virtual size_t playingEffectCount() const = 0;
     // Calls `callback` (from update()) when the play `id` comes to its natural end. For an id that has
     // already ended or is unknown, the call-back runs on the next update(), so no flow waits forever.
     virtual void onEffectFinished(EffectId id, FinishCallback callback) = 0;

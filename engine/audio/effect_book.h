@@ -22,6 +22,7 @@ public:
     // The play was stopped: logs it and drops its call-back.
     void stopEffect(EffectId id, double atSeconds);
     bool isActive(EffectId id) const { return active_.count(id) != 0; }
+    size_t activeCount() const { return active_.size(); }
     // Ids of the plays that have not ended, oldest first.
     std::vector<EffectId> activeEffects() const;
     // The log entry of an active play (nullptr when it has ended).

@@ -16,6 +16,7 @@ public:
     float getMusicVolume() const override { return musicVolume_; }
     float getEffectsVolume() const override { return effectsVolume_; }
     bool isEffectPlaying(EffectId id) const override { return book_.isActive(id); }
+    size_t playingEffectCount() const override { return book_.activeCount(); }
     void onEffectFinished(EffectId id, FinishCallback callback) override { book_.onFinished(id, std::move(callback)); }
 
     void setPathResolver(PathResolver resolver) override { resolver_ = std::move(resolver); }

@@ -17,6 +17,8 @@ public:
     // Wraps a backend texture handle of `width` x `height` pixels (the backend creates it).
     Texture(RenderBackend* backend, uint64_t handle, int width, int height);
     ~Texture() override;
+    // Number of textures alive in the process, cached or not (for leak checks).
+    static int64_t liveCount();
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -289,4 +289,14 @@ void Scheduler::sweep() {
     }
 }
 
+size_t Scheduler::updateCount() const {
+    auto live = [](const std::unique_ptr<Update>& u) { return !u->removed; };
+    return size_t(std::count_if(updates_.begin(), updates_.end(), live) +
+                  std::count_if(pendingUpdates_.begin(), pendingUpdates_.end(), live));
+}
+
+size_t Scheduler::timerCount() const {
+    return size_t(std::count_if(timers_.begin(), timers_.end(), [](const std::unique_ptr<Timer>& t) { return !t->removed; }));
+}
+
 }  // namespace stage

@@ -30,6 +30,8 @@ public:
     void scheduleUpdate(const void* target, int priority, bool paused, Callback callback);
     void unscheduleUpdate(const void* target);
     bool hasUpdate(const void* target) const;
+    // Per-frame updates in place (the engine's own too), for leak checks.
+    size_t updateCount() const;
 
     // ---- timers
     // Calls `callback(interval)` every `interval` seconds (every frame with the frame's dt when 0),
@@ -39,6 +41,8 @@ public:
                   bool paused, const std::string& key);
     void unschedule(const std::string& key, const void* target);
     bool isScheduled(const std::string& key, const void* target) const;
+    // Timers in place, for leak checks.
+    size_t timerCount() const;
     // Drops the target's update and every timer of it.
     void unscheduleAllForTarget(const void* target);
     // Drops everything except updates at kSystemPriority.

@@ -38,11 +38,18 @@ Node* Node::create() {
     return node;
 }
 
-Node::Node() = default;
+namespace {
+int64_t liveNodes = 0;
+}
+
+Node::Node() { ++liveNodes; }
+
+int64_t Node::liveCount() { return liveNodes; }
 
 bool Node::init() { return true; }
 
 Node::~Node() {
+    --liveNodes;
     Stage& stage = Stage::get();
     stage.actionManager().removeAllActionsFromTarget(this);
     stage.scheduler().unscheduleAllForTarget(this);

@@ -25,6 +25,8 @@ public:
 
     // Makes an empty, autoreleased node.
     static Node* create();
+    // Number of nodes alive in the process (for leak checks in tests and benchmarks).
+    static int64_t liveCount();
     // Second construction phase; subclasses call the parent's init first.
     virtual bool init();
     ~Node() override;

@@ -82,7 +82,8 @@ protected:
     // ---- looking
     stage::TestDriver& driver() { return *driver_; }
     const stage::TestDriver& driver() const { return *driver_; }
-    stage::Scene* scene() const { return driver_->scene(); }
+    // Null before the first launch.
+    stage::Scene* scene() const { return driver_ ? driver_->scene() : nullptr; }
     // The app's layer in the scene shown now, as `LayerT`; null when it is another screen.
     template <class LayerT>
     LayerT* layer() const {

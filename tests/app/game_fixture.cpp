@@ -10,6 +10,7 @@
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/scene.h"
+#include "tests/children/scripted_child.h"
 
 namespace app_testing {
 
@@ -65,6 +66,16 @@ void GameFixture::startRunPastCountdown() {
     stepSeconds(5);
 }
 
+void GameFixture::playBlindly(float seconds) {
+    startRun();
+    for (float t = 0; t < seconds; t += 0.25f) {
+        tap({float(100 + int(t * 97) % 800), float(120 + int(t * 61) % 380)});
+        stepSeconds(0.25f);
+    }
+    ASSERT_NE(game(), nullptr);
+    EXPECT_FALSE(game()->isNotPlaying && !game()->isEnding) << "the run stopped by itself";
+}
+
 void GameFixture::endRun() {
     game()->endRunForTesting();
     stepFrames(1);
@@ -101,13 +112,6 @@ void GameFixture::writeFaceWithOffset(int picture, int8_t offset) {
     std::ofstream(writableDir() + name, std::ios::binary) << bytes;
 }
 
-stage::Node* GameFixture::findNamed(stage::Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    for (stage::Node* child : root->getChildren()) {
-        if (stage::Node* found = findNamed(child, name)) return found;
-    }
-    return nullptr;
-}
+stage::Node* GameFixture::findNamed(stage::Node* root, const std::string& name) { return children::findNamed(root, name); }
 
 }  // namespace app_testing

@@ -18,6 +18,7 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
 #include "tests/app/game_fixture.h"
+#include "tests/children/airplane_child.h"
 
 using app_testing::GameFixture;
 using stage::Node;
@@ -26,90 +27,17 @@ using stage::TestDriver;
 using stage::Vec2;
 using Kind = AirplaneFlight::ItemKind;
 
+using children::AirplaneChild;
+using children::shows;
+
 namespace {
 
-constexpr Vec2 kFingerDown{600, 300};
-constexpr float kFrame = 1.0f / 60;
+constexpr Vec2 kFingerDown = AirplaneChild::kFingerDown;
 
 stage::SpriteFrame* frameNamed(const std::string& name) {
     stage::Assets* assets = stage::Stage::get().assets();
     return assets && assets->sheets().hasFrame(name) ? assets->sheets().frame(name) : nullptr;
 }
-
-// True when `node` is a sprite showing one of the frames `names`.
-bool shows(const Node* node, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        if (TestDriver::isShowing(node, name)) return true;
-    }
-    return false;
-}
-
-bool showsNumber(const Node* node) {
-    for (int n = 1; n <= 10; ++n) {
-        char name[8];
-        std::snprintf(name, sizeof name, "%02d.png", n);
-        if (shows(node, {name})) return true;
-    }
-    return false;
-}
-
-bool showsStorm(const Node* node) { return shows(node, {"cloud1.png", "cloud2.png"}); }
-
-// A child who holds one finger on the screen and flies the plane: in the middle of the sky, where
-// nothing touches it, until a number comes near; then into that number's lane, unless a storm cloud
-// comes first in it.
-class ScriptedPilot {
-public:
-    ScriptedPilot(TestDriver& driver, Node* items, Node* plane) : driver_(driver), items_(items), plane_(plane) {}
-
-    void holdOn() {
-        driver_.press(kFingerDown);
-        finger_ = kFingerDown;
-    }
-    void letGo() { driver_.release(finger_); }
-
-    // Looks at the sky and moves the finger (at most as fast as a child's hand).
-    void steer() {
-        Vec2 at = TestDriver::worldCentre(plane_);
-        float wantY = 300;
-        const Node* number = nearestAhead(at.x, showsNumber);
-        const Node* storm = nearestAhead(at.x, showsStorm);
-        if (number) {
-            Vec2 n = TestDriver::worldCentre(number);
-            bool stormFirst = storm && TestDriver::worldCentre(storm).x < n.x &&
-                              std::abs(TestDriver::worldCentre(storm).y - n.y) < 50;
-            if (n.x - at.x < 260 && !stormFirst) wantY = n.y;
-        }
-        Vec2 want{300, wantY};
-        Vec2 move = want - at;
-        float most = 900 * kFrame;
-        if (move.length() > most) move = move * (most / move.length());
-        if (move.length() < 0.5f) return;
-        finger_ = finger_ + move;
-        driver_.move(finger_);
-    }
-
-private:
-    template <class Test>
-    const Node* nearestAhead(float planeX, Test test) const {
-        const Node* best = nullptr;
-        float bestX = 1e9f;
-        for (Node* item : items_->getChildren()) {
-            Vec2 c = TestDriver::worldCentre(item);
-            if (c.y < 0 || c.x < planeX - 40 || c.x > 1100 || !test(item)) continue;
-            if (c.x < bestX) {
-                bestX = c.x;
-                best = item;
-            }
-        }
-        return best;
-    }
-
-    TestDriver& driver_;
-    Node* items_;
-    Node* plane_;
-    Vec2 finger_;
-};
 
 }  // namespace
 
@@ -149,16 +77,15 @@ TEST_F(AirplaneGame, AScriptedPilotWinsAllTenCardsAndTheEndingForThreeSeeds) {
         showGame(7);
         startRunPastCountdown();
         GameAirplane* a = airplane();
-        ScriptedPilot child(driver(), a->itemLayer, a->planeBox);
-        child.holdOn();
+        AirplaneChild child(a);
+        child.holdOn(driver());
         const float kMaxSeconds = 420;
         int frames = 0;
         for (; frames < int(kMaxSeconds * 60) && !a->isEnding; ++frames) {
-            if (!a->isNotPlaying) child.steer();
-            stepFrames(1);
+            child.play(driver());
             if (seed == 2021 && frames == 60 * 12) screenshot("airplane-fly");
         }
-        child.letGo();
+        child.end(driver());
         ASSERT_TRUE(a->isEnding) << "seed " << seed << ": no ending after " << kMaxSeconds << " s; cards won: " << a->flight.cardsWon();
         EXPECT_EQ(a->cards().count(), 10) << "seed " << seed;
         stage::Menu* row = dynamic_cast<stage::Menu*>(a->coverLayer->getChildByTag(RewardCards::kCardMenuTag));

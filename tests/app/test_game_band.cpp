@@ -13,20 +13,13 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
 #include "tests/app/game_fixture.h"
+#include "tests/children/band_child.h"
 
 using app_testing::GameFixture;
 using stage::HeardSound;
 using stage::Node;
 
-namespace {
-
-std::string soloFrame(int member, int picture) {
-    char name[24];
-    std::snprintf(name, sizeof name, "ch%02d-%d.png", member + 1, picture);
-    return name;
-}
-
-}  // namespace
+using children::BandChild;
 
 class BandGame : public GameFixture {
 protected:
@@ -39,14 +32,8 @@ protected:
 
     GameBand* band() const { return layer<GameBand>(); }
 
-    // The member a child sees soloing: the one showing a solo picture; -1 for none.
-    int soloistOnScreen() const {
-        for (int k = 0; k < GameBand::kMembers; ++k)
-            for (int picture : {4, 5})
-                for (Node* n : findAllShowing(soloFrame(k, picture)))
-                    if (n == band()->members[k]) return k;
-        return -1;
-    }
+    // The member a child sees soloing; -1 for none.
+    int soloistOnScreen() const { return children::soloistOnScreen(driver(), band()); }
     // Waits until a member solos; its number, or -1.
     int waitForSolo(float seconds = 13) {
         int k = -1;
@@ -67,20 +54,17 @@ TEST_F(BandGame, AScriptedChildTapsEverySoloistAndReachesTheEnding) {
             startRunPastCountdown();
         }
         GameBand* b = band();
+        BandChild child(b);
         bool shot = false;
         float played = 0;
         while (!b->isEnding && played < 200) {
-            int k = waitForSolo(1);
-            played += 1;
-            if (k < 0) continue;
-            stepSeconds(0.5f);
-            ASSERT_TRUE(tapNode(b->members[k])) << "the soloist is not on screen";
-            stepFrames(20);
-            if (!shot) {
+            played += child.play(driver());
+            if (!shot && child.solosTapped() == 1) {
                 screenshot("band-card");
                 shot = true;
             }
         }
+        EXPECT_EQ(child.tapsMissed(), 0) << "the soloist was not on screen";
         ASSERT_TRUE(b->isEnding) << "seed " << seed << ": no ending; solos won: " << b->rules.cardsWon;
         EXPECT_EQ(b->cards().count(), 10);
         auto* row = dynamic_cast<stage::Menu*>(b->coverLayer->getChildByTag(RewardCards::kCardMenuTag));

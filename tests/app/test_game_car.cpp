@@ -17,74 +17,18 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
 #include "tests/app/game_fixture.h"
+#include "tests/children/car_child.h"
 
 using app_testing::GameFixture;
 using stage::Node;
 using stage::Sprite;
 using stage::Vec2;
 
+using children::CarChild;
+
 namespace {
-
 // Where the child taps: clear of every button.
-constexpr Vec2 kTapPoint{600, 300};
-constexpr float kFrame = 1.0f / 60;
-
-// A child who watches the road and taps to jump over hurdles and up to high letters and stars, and
-// keeps to the road for low letters.
-class ScriptedChild {
-public:
-    ScriptedChild(Node* road, Node* car) : road_(road), car_(car) {}
-
-    // Looks at the road once; true when now is the time to tap.
-    bool wantsToTap() {
-        float speed = estimateSpeed();
-        bool tap = false;
-        std::map<const Node*, float> seen;
-        for (Node* thing : road_->getChildren()) {
-            if (thing->getOpacity() == 0) continue;
-            const std::string& kind = thing->getName();
-            Vec2 at = thing->getPosition();
-            seen[thing] = at.x;
-            bool high = at.y >= 300;
-            bool needsJump = kind == "skid" || kind == "block" || ((kind == "letter" || kind == "star") && high);
-            if (!needsJump || speed <= 0 || tapped_.count(thing)) continue;
-            // Meet it at the top of the arc: its middle over the car's 0.35 s after the tap.
-            float secondsAway = (at.x + 50 - car_->getPositionX()) / speed;
-            if (secondsAway > 0.28f && secondsAway < 0.42f) {
-                tap = true;
-                tapped_.insert(thing);
-            }
-        }
-        // Sprites are reused further up the road; forget them once they are laid out again.
-        for (auto it = tapped_.begin(); it != tapped_.end();) {
-            auto now = seen.find(*it);
-            it = (now == seen.end() || now->second > 900) ? tapped_.erase(it) : std::next(it);
-        }
-        previous_ = std::move(seen);
-        return tap;
-    }
-
-private:
-    // Units a second the road moves, from how far the things on it moved since the last look.
-    float estimateSpeed() {
-        float best = -1;
-        for (Node* thing : road_->getChildren()) {
-            auto before = previous_.find(thing);
-            if (before == previous_.end() || thing->getOpacity() != 255) continue;
-            float moved = before->second - thing->getPositionX();
-            if (moved >= 0 && moved < 100) best = std::max(best, moved / kFrame);
-        }
-        if (best >= 0) speed_ = best;
-        return speed_;
-    }
-
-    Node* road_;
-    Node* car_;
-    std::map<const Node*, float> previous_;
-    std::set<const Node*> tapped_;
-    float speed_ = 500;
-};
-
+constexpr Vec2 kTapPoint = CarChild::kTapPoint;
 }  // namespace
 
 class CarGame : public GameFixture {
@@ -137,13 +81,12 @@ protected:
 
 TEST_F(CarGame, AScriptedChildWinsAllTenCardsAndReachesTheEnding) {
     GameCar* c = car();
-    ScriptedChild child(c->obstacleLayer, c->car);
+    CarChild child(c);
     bool shotDrive = false;
     const float kMaxSeconds = 400;
     int frames = 0;
     for (; frames < int(kMaxSeconds * 60) && !c->isEnding; ++frames) {
-        if (!c->isNotPlaying && child.wantsToTap()) tap(kTapPoint);
-        else stepFrames(1);
+        child.play(driver());
         if (!shotDrive && frames > 600) {
             screenshot("car-drive");
             shotDrive = true;

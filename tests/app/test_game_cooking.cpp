@@ -14,28 +14,15 @@
 #include "engine/runtime/stage.h"
 #include "engine/scene/sprite.h"
 #include "tests/app/game_fixture.h"
+#include "tests/children/cooking_child.h"
 
 using app_testing::GameFixture;
 using stage::Sprite;
 using stage::TestDriver;
 using stage::Vec2;
 
-namespace {
-
-// The stage of baking a pan cookie shows (by its picture), or -1 for none / gone.
-int stageShown(const Sprite* cookie) {
-    if (!cookie || cookie->getOpacity() == 0) return -1;
-    for (int kind = 0; kind < CookieBatches::kKindCount; ++kind) {
-        for (int stage = 0; stage < 4; ++stage) {
-            char name[32];
-            std::snprintf(name, sizeof name, "cookie%d-%d.png", kind, stage);
-            if (TestDriver::isShowing(cookie, name)) return stage;
-        }
-    }
-    return -1;
-}
-
-}  // namespace
+using children::CookingChild;
+using children::stageShown;
 
 class CookingGame : public GameFixture {
 protected:
@@ -67,25 +54,20 @@ TEST_F(CookingGame, AScriptedChildWhoServesEveryGoldenCookieWinsAllTenCardsForTh
         showGame(4);
         startRun();
         GameCooking* g = cooking();
-        int frames = 0;
+        CookingChild child(g);
+        float played = 0;
+        bool shot = false;
         const float kMaxSeconds = 400;
-        for (; frames < int(kMaxSeconds * 60) && !g->isEnding; ++frames) {
-            bool tapped = false;
-            if (!g->isNotPlaying && frames % 9 == 0) {
-                for (Sprite* cookie : g->panCookies) {
-                    if (stageShown(cookie) == CookieBatches::kDone) {
-                        tapCookie(cookie);
-                        tapped = true;
-                        break;
-                    }
-                }
+        while (played < kMaxSeconds && !g->isEnding) {
+            played += child.play(driver());
+            if (seed == 2021 && !shot && played >= 14) {
+                screenshot("cooking-play");
+                shot = true;
             }
-            if (!tapped) stepFrames(1);
-            if (seed == 2021 && frames == 60 * 14) screenshot("cooking-play");
         }
         ASSERT_TRUE(g->isEnding) << "seed " << seed << ": cards won " << g->batches.cardsWon;
         EXPECT_EQ(g->cards().count(), 10) << "seed " << seed;
-        std::printf("seed %d: the scripted child won in %.1f s of play\n", seed, frames / 60.0);
+        std::printf("seed %d: the scripted child won in %.1f s of play\n", seed, played);
     }
 }
 

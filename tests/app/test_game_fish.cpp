@@ -14,33 +14,17 @@
 #include "engine/scene/progress_bar.h"
 #include "engine/scene/sprite.h"
 #include "tests/app/game_fixture.h"
+#include "tests/children/fish_child.h"
 
 using app_testing::GameFixture;
 using stage::Node;
 using stage::Sprite;
 using stage::Vec2;
 
-namespace {
-
-bool shows(const Sprite* sprite, const std::string& frame) {
-    stage::Assets* assets = stage::Stage::get().assets();
-    stage::SpriteFrame* wanted = assets ? assets->sheets().frame(frame) : nullptr;
-    return wanted && sprite->isFrameDisplayed(wanted);
-}
-
-// What a child sees on the water: the float, or a fish where it was.
-bool showsAFish(const Sprite* floatOrFish) {
-    for (const char* frame : {"fishing_fish1.png", "fishing_fish2.png", "fishing_fish3.png"})
-        if (shows(floatOrFish, frame)) return true;
-    return false;
-}
-
-Vec2 middleOf(const Node* node) {
-    stage::Rect box = node->getBoundingBox();
-    return {box.midX(), box.midY()};
-}
-
-}  // namespace
+using children::FishChild;
+using children::middleOf;
+using children::showsAFish;
+using children::showsFrame;
 
 class FishGame : public GameFixture {
 protected:
@@ -78,23 +62,20 @@ TEST_F(FishGame, AScriptedChildCatchesTenFishAndReachesTheEndingForSeveralSeeds)
         stage::randomSeed(uint64_t(seed));
         showGame(2);
         startRun();
-        floatSprite_ = dynamic_cast<Sprite*>(findNamed(GameFish::kFloatName));
-        // A child taps the fish a little slower than the debounce, wherever it has darted to.
+        FishChild child(fish());
         const float kMaxSeconds = 150;
         float played = 0;
+        bool shotBite = false;
         while (played < kMaxSeconds && !fish()->isEnding) {
-            if (!fish()->isNotPlaying && showsAFish(floatSprite_) && floatSprite_->getOpacity() == 255) {
-                if (seed == 1 && fish()->bite.caught == 2 && fish()->bite.power < 7) screenshot("fish-bite");
-                int caught = fish()->bite.caught;
-                tapFish();
-                stepFrames(8);
-                played += 8 / 60.f;
-                // The card of the third fish, growing over its turning light.
-                if (seed == 1 && caught == 2 && fish()->bite.caught == 3) screenshot("fish-card");
-            } else {
-                stepFrames(6);
-                played += 0.1f;
+            bool biting = !fish()->isNotPlaying && child.seesAFish();
+            if (!shotBite && biting && seed == 1 && fish()->bite.caught == 2 && fish()->bite.power < 7) {
+                screenshot("fish-bite");
+                shotBite = true;
             }
+            int caught = fish()->bite.caught;
+            played += child.play(driver());
+            // The card of the third fish, growing over its turning light.
+            if (seed == 1 && caught == 2 && fish()->bite.caught == 3) screenshot("fish-card");
         }
         ASSERT_TRUE(fish()->isEnding) << "seed " << seed << ": no ending after " << kMaxSeconds << " s; caught "
                                       << fish()->bite.caught;
@@ -119,8 +100,8 @@ TEST_F(FishGame, ABiteShowsTheBarAtSixtyAndThreeQuickTapsLandTheFish) {
     EXPECT_NEAR(bar->getPercentage(), 60, 1);
     stepSeconds(0.35f);
     EXPECT_GT(fish()->barFrame->getOpacity(), 150);
-    EXPECT_TRUE(shows(fish()->nuvikSprite, "fishing_nuvik2.png"));
-    EXPECT_TRUE(shows(static_cast<Sprite*>(fish()->faceSprite), "face4"));
+    EXPECT_TRUE(showsFrame(fish()->nuvikSprite, "fishing_nuvik2.png"));
+    EXPECT_TRUE(showsFrame(static_cast<Sprite*>(fish()->faceSprite), "face4"));
 
     int pullsBefore = heardCount("sound/game_base_5.mp3");
     for (int t = 0; t < 3; ++t) {
@@ -132,12 +113,12 @@ TEST_F(FishGame, ABiteShowsTheBarAtSixtyAndThreeQuickTapsLandTheFish) {
     EXPECT_EQ(heardCount("game0_2_en/card_" + std::to_string(fish()->fishOrder[0]) + ".mp3"), 1);
     EXPECT_EQ(fish()->bite.caught, 1);
     EXPECT_FALSE(findNamed(GameFish::kLineName)->isVisible());
-    EXPECT_TRUE(shows(fish()->nuvikSprite, "fishing_nuvik3.png"));
-    EXPECT_TRUE(shows(static_cast<Sprite*>(fish()->faceSprite), "face1"));
+    EXPECT_TRUE(showsFrame(fish()->nuvikSprite, "fishing_nuvik3.png"));
+    EXPECT_TRUE(showsFrame(static_cast<Sprite*>(fish()->faceSprite), "face1"));
     stepSeconds(2.2f);
     EXPECT_EQ(fish()->cards().count(), 1);
     // The next cast: the float is back on the water.
-    EXPECT_TRUE(shows(floatSprite_, "fishing_float.png"));
+    EXPECT_TRUE(showsFrame(floatSprite_, "fishing_float.png"));
     EXPECT_TRUE(findNamed(GameFish::kLineName)->isVisible());
 }
 
@@ -152,14 +133,14 @@ TEST_F(FishGame, WithoutTapsTheFishEscapesAndTheNextCastComes) {
     EXPECT_EQ(heardCount("sound/game_base_6.mp3"), 1) << "the fish did not escape after about 2.9 s";
     EXPECT_EQ(fish()->bite.caught, 0);
     EXPECT_FALSE(findNamed(GameFish::kLineName)->isVisible());
-    EXPECT_TRUE(shows(static_cast<Sprite*>(fish()->faceSprite), "face2"));
+    EXPECT_TRUE(showsFrame(static_cast<Sprite*>(fish()->faceSprite), "face2"));
     // A decided cast takes no taps.
     Vec2 at = middleOf(floatSprite_);
     tap(at);
     stepFrames(1);
     EXPECT_EQ(burstsAt(at), 0);
     stepSeconds(1.6f);
-    EXPECT_TRUE(shows(floatSprite_, "fishing_float.png"));
+    EXPECT_TRUE(showsFrame(floatSprite_, "fishing_float.png"));
     EXPECT_EQ(floatSprite_->getOpacity(), 255);
     EXPECT_EQ(fish()->cards().count(), 0);
 }
@@ -178,10 +159,10 @@ TEST_F(FishGame, ATapOnTheIdleFloatIsAMissAndATapBesideItIsNotTaken) {
     stepFrames(1);
     EXPECT_EQ(burstsAt(onFloat), 1);
     EXPECT_EQ(heardCount("sound/game_base_6.mp3"), 1);
-    EXPECT_TRUE(shows(static_cast<Sprite*>(fish()->faceSprite), "face3"));
+    EXPECT_TRUE(showsFrame(static_cast<Sprite*>(fish()->faceSprite), "face3"));
     EXPECT_FLOAT_EQ(fish()->whaleSprite->getRotation(), 5);
     stepSeconds(0.6f);
-    EXPECT_TRUE(shows(static_cast<Sprite*>(fish()->faceSprite), "face0"));
+    EXPECT_TRUE(showsFrame(static_cast<Sprite*>(fish()->faceSprite), "face0"));
     EXPECT_FLOAT_EQ(fish()->whaleSprite->getRotation(), 0);
     EXPECT_FALSE(fish()->bite.isBiting);
     EXPECT_EQ(fish()->cards().count(), 0);

@@ -17,56 +17,16 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
 #include "tests/app/game_fixture.h"
+#include "tests/children/fruit_child.h"
 
 using app_testing::GameFixture;
 using stage::Node;
 using stage::Sprite;
 using stage::Vec2;
 
-namespace {
-
-// The fruit picture (1..14 fruits, 15..17 the ball, drum and book) a sprite shows, or 0.
-int pictureShown(const Sprite* sprite) {
-    stage::Assets* assets = stage::Stage::get().assets();
-    for (int picture = 1; picture <= 17; ++picture) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%02d.png", picture);
-        if (stage::SpriteFrame* frame = assets->sheets().frame(name); frame && sprite->isFrameDisplayed(frame)) return picture;
-    }
-    return 0;
-}
-
-constexpr int kFirstDecoy = 15;
-
-// A child watching the orchard: every fruit up in the picture gets one tap; decoys are left alone.
-class ScriptedChild {
-public:
-    explicit ScriptedChild(Node* fruitLayer) : fruits_(fruitLayer) {}
-
-    // The fruit to tap now, or null. `skip` returns true for a fruit the child lets fall.
-    Sprite* fruitToTap(const std::function<bool(int picture)>& skip = {}) {
-        for (Node* node : fruits_->getChildren()) {
-            auto* fruit = static_cast<Sprite*>(node);
-            bool inSight = fruit->getOpacity() == 255 && fruit->getPositionY() > 150 && fruit->getPositionY() < 600;
-            if (!inSight) {
-                tapped_.erase(fruit);
-                continue;
-            }
-            int picture = pictureShown(fruit);
-            if (picture == 0 || picture >= kFirstDecoy || tapped_.count(fruit)) continue;
-            tapped_.insert(fruit);
-            if (skip && skip(picture)) continue;
-            return fruit;
-        }
-        return nullptr;
-    }
-
-private:
-    Node* fruits_;
-    std::set<const Node*> tapped_;
-};
-
-}  // namespace
+using children::FruitChild;
+using children::kFirstDecoy;
+using children::pictureShown;
 
 class FruitGame : public GameFixture {
 protected:
@@ -83,7 +43,7 @@ protected:
     // Plays until the ending (or `maxSeconds`); the child skips what `skip` says. Returns the
     // seconds played and fills `kindsThrown` with the kind of each wave in order.
     float play(float maxSeconds, const std::function<bool(int)>& skip = {}, std::vector<int>* kindsThrown = nullptr) {
-        ScriptedChild child(fruitLayer());
+        FruitChild child(fruit(), skip);
         float played = 0;
         int lastWaveCount = -1;
         while (played < maxSeconds && !fruit()->isEnding) {
@@ -91,14 +51,7 @@ protected:
                 lastWaveCount = fruit()->waves.fruitCounter / 9;
                 kindsThrown->push_back(fruit()->waves.currentKindNumber());
             }
-            if (Sprite* target = fruit()->isNotPlaying ? nullptr : child.fruitToTap(skip)) {
-                tap(target->getPosition());
-                stepFrames(9);
-                played += 9 / 60.f;
-            } else {
-                stepFrames(3);
-                played += 3 / 60.f;
-            }
+            played += child.play(driver());
         }
         return played;
     }

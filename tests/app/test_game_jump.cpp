@@ -12,69 +12,17 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
 #include "tests/app/game_fixture.h"
+#include "tests/children/jump_child.h"
 
 using app_testing::GameFixture;
 using stage::Node;
 using stage::Sprite;
 using stage::Vec2;
 
+using children::JumpChild;
+
 namespace {
-
-constexpr float kFrame = 1.0f / 60;
-constexpr float kScreenY = 300;
-
-// A child who watches the character land and then holds a finger on the side of the cloud it
-// wants next: the nearest one a bounce can reach, one with a letter or a star if there is one.
-class ScriptedChild {
-public:
-    explicit ScriptedChild(GameJump* game) : game_(game) {}
-
-    // Looks once a frame; presses and lets go through `press` and `release`.
-    template <class Press, class Release>
-    void look(Press press, Release release) {
-        Node* jumper = game_->jumperBox;
-        Vec2 at = jumper->getPosition();
-        // A landing is where the character stops coming down.
-        if (at.y > lastY_ && falling_) chooseTarget(lastY_);
-        falling_ = at.y < lastY_;
-        lastY_ = at.y;
-        if (sinceChange_ < 0.15f) {
-            sinceChange_ += kFrame;
-            return;
-        }
-        int want = 0;
-        if (hasTarget_ && std::fabs(targetX_ - at.x) > 18) want = targetX_ > at.x ? 1 : -1;
-        if (want == held_) return;
-        if (held_ != 0) release();
-        else if (want != 0) press(Vec2{std::clamp(at.x + want * 150.f, 10.f, 1014.f), kScreenY});
-        held_ = held_ != 0 ? 0 : want;
-        sinceChange_ = 0;
-    }
-
-private:
-    void chooseTarget(float landedY) {
-        hasTarget_ = false;
-        float bestScore = 1e9f;
-        for (Node* cloud : game_->platformLayer->getChildren()) {
-            Vec2 c = cloud->getPosition();
-            if (c.y < landedY + 25 || c.y > landedY + 170) continue;
-            float score = std::fabs(c.x - game_->jumperBox->getPositionX()) + (c.y - landedY);
-            for (Node* item : game_->itemLayer->getChildren())
-                if (item->getPosition().distance(c) < 5) score -= 300;
-            if (score < bestScore) {
-                bestScore = score;
-                targetX_ = c.x;
-                hasTarget_ = true;
-            }
-        }
-    }
-
-    GameJump* game_;
-    float lastY_ = 0, targetX_ = 0, sinceChange_ = 1;
-    bool falling_ = false, hasTarget_ = false;
-    int held_ = 0;
-};
-
+constexpr float kScreenY = JumpChild::kFingerY;
 }  // namespace
 
 class JumpGame : public GameFixture {
@@ -123,17 +71,14 @@ TEST_F(JumpGame, AScriptedChildClimbsToAllTenCardsAndTheEnding) {
             startRunPastCountdown();
         }
         GameJump* j = jump();
-        ScriptedChild child(j);
+        JumpChild child(j);
         bool shot = false, shotFlight = false;
         int overAt = -1;
         const float kMaxSeconds = 420;
         int frames = 0;
         float highest = 0;
         for (; frames < int(kMaxSeconds * 60) && !j->isEnding; ++frames) {
-            if (!j->isGameOver) {
-                child.look([this](Vec2 p) { driver().press(p); }, [this] { driver().release({512, kScreenY}); });
-            }
-            stepFrames(1);
+            child.play(driver());
             highest = std::max(highest, jumperY());
             if (j->isGameOver && overAt < 0) overAt = frames;
             if (!shotFlight && overAt >= 0 && frames - overAt == 150) {

@@ -15,74 +15,14 @@
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
 #include "tests/app/game_fixture.h"
+#include "tests/children/puzzle_child.h"
 
 using app_testing::GameFixture;
 using stage::Node;
 using stage::Sprite;
 using stage::Vec2;
 
-namespace {
-
-// A child reading the screen: the picture the bubble shows, where the same picture lies in the
-// scenery, and which part of it is not hidden behind what is drawn in front of it.
-class ScriptedChild {
-public:
-    explicit ScriptedChild(Node* playLayer) : play_(playLayer) {}
-
-    // The picture the bubble asks for, or null while the bubble shows none.
-    const stage::SpriteFrame* askedFor() const {
-        auto* bubble = dynamic_cast<Sprite*>(play_->getChildByName(GamePuzzle::kBubbleName));
-        auto* item = bubble ? dynamic_cast<Sprite*>(bubble->getChildByName(GamePuzzle::kBubbleItemName)) : nullptr;
-        if (!bubble || !item || !bubble->isVisible() || bubble->getScale() < 0.9f || !item->isVisible()) return nullptr;
-        return item->getSpriteFrame();
-    }
-
-    // Every sprite of the scenery showing `picture` (the bubble's own copy is not in the scenery).
-    std::vector<Sprite*> sameAs(const stage::SpriteFrame* picture) const {
-        std::vector<Sprite*> found;
-        for (Node* node : play_->getChildren()) {
-            auto* sprite = dynamic_cast<Sprite*>(node);
-            if (sprite && sprite->isVisible() && sprite->getSpriteFrame() == picture) found.push_back(sprite);
-        }
-        return found;
-    }
-
-    // A point of `item` that shows: of a grid over its box, the one covered by the fewest things
-    // drawn over it (pictures later in the same depth, or in front), nearest the middle.
-    Vec2 visiblePointOf(const Sprite* item) const {
-        stage::Rect box = item->getBoundingBox();
-        std::vector<const Node*> over;
-        bool after = false;
-        for (Node* node : play_->getChildren()) {
-            if (node == item) {
-                after = true;
-                continue;
-            }
-            bool inFront = node->getLocalZOrder() > item->getLocalZOrder() ||
-                           (after && node->getLocalZOrder() == item->getLocalZOrder());
-            if (inFront && node->isVisible() && node->getBoundingBox().intersectsRect(box)) over.push_back(node);
-        }
-        Vec2 best{box.midX(), box.midY()};
-        float bestScore = 1e9f;
-        for (int gy = 1; gy <= 5; ++gy)
-            for (int gx = 1; gx <= 5; ++gx) {
-                Vec2 p{box.minX() + box.size.width * float(gx) / 6, box.minY() + box.size.height * float(gy) / 6};
-                float covered = 0;
-                for (const Node* n : over) covered += n->getBoundingBox().containsPoint(p) ? 1 : 0;
-                float score = covered * 1000 + p.distance({box.midX(), box.midY()});
-                if (score < bestScore) {
-                    bestScore = score;
-                    best = p;
-                }
-            }
-        return best;
-    }
-
-private:
-    Node* play_;
-};
-
-}  // namespace
+using children::PuzzleChild;
 
 class PuzzleGame : public GameFixture {
 protected:
@@ -111,15 +51,11 @@ protected:
     }
 
     // Waits for the bubble to ask, then taps the picture it shows; false when nothing was asked.
-    bool findAsked(ScriptedChild& child, float patience = 10) {
-        const stage::SpriteFrame* asked = nullptr;
-        if (!stepUntil([&] { return (asked = child.askedFor()) != nullptr; }, patience)) return false;
-        std::vector<Sprite*> same = child.sameAs(asked);
-        if (same.size() != 1) ADD_FAILURE() << same.size() << " pictures like the one asked for";
-        if (same.empty()) return false;
-        tap(child.visiblePointOf(same.front()));
-        stepFrames(1);
-        return true;
+    bool findAsked(PuzzleChild& child, float patience = 10) {
+        if (!stepUntil([&] { return child.askedFor() != nullptr; }, patience)) return false;
+        size_t same = child.tapAsked(driver());
+        if (same != 1) ADD_FAILURE() << same << " pictures like the one asked for";
+        return same > 0;
     }
 };
 
@@ -133,7 +69,7 @@ TEST_F(PuzzleGame, AScriptedChildFindsTenPicturesInBothSceneries) {
             }
             // The scenery's own pictures are on screen.
             std::string firstLayer = std::string(PuzzleScenery::nameOf(theme)) + "_bg1.png";
-            ScriptedChild child(playLayer());
+            PuzzleChild child(puzzle());
             float played = 0;
             while (played < 200 && !puzzle()->isEnding) {
                 if (puzzle()->isBusy && child.askedFor()) {
@@ -190,7 +126,7 @@ TEST_F(PuzzleGame, EachSceneryShowsItsLayersAndPutsItsItemsOnItsTable) {
 
 TEST_F(PuzzleGame, TheFirstTwoCharactersComeBackInTurnsNineAndTenAndReturnToTheirPlace) {
     openWithSeed(3);
-    ScriptedChild child(playLayer());
+    PuzzleChild child(puzzle());
     PuzzleScenery::Point wait = PuzzleScenery::characterWaitAt(puzzle()->sceneryTheme);
     std::vector<int> turns;
     while (puzzle()->foundCount < 10) {
@@ -232,7 +168,7 @@ TEST_F(PuzzleGame, AnItemNotFoundPulsesAfterElevenSecondsThenSevenForTheNext) {
     EXPECT_FLOAT_EQ(first->getScale(), rest);
     stepSeconds(0.8f);
     EXPECT_GT(first->getScale(), 1.05f) << "no hint pulse 11 s after the start";
-    ScriptedChild child(playLayer());
+    PuzzleChild child(puzzle());
     ASSERT_TRUE(findAsked(child));
     // The next item pulses 7 s after it is asked for (2.5 s after the find).
     stepSeconds(2.6f);
@@ -247,7 +183,7 @@ TEST_F(PuzzleGame, AnItemNotFoundPulsesAfterElevenSecondsThenSevenForTheNext) {
 
 TEST_F(PuzzleGame, ALookAlikeOrASecondTapWinsNothingMore) {
     openWithSeed(7);
-    ScriptedChild child(playLayer());
+    PuzzleChild child(puzzle());
     const stage::SpriteFrame* asked = nullptr;
     ASSERT_TRUE(stepUntil([&] { return (asked = child.askedFor()) != nullptr; }, 10));
     // A decoy made to look like the wanted picture, away from it: tapping it is a miss.

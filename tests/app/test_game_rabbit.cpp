@@ -13,30 +13,15 @@
 #include "engine/runtime/stage.h"
 #include "engine/scene/sprite.h"
 #include "tests/app/game_fixture.h"
+#include "tests/children/rabbit_child.h"
 
 using app_testing::GameFixture;
 using stage::Sprite;
 using stage::Vec2;
 
-namespace {
-
-// True when `rabbit` stands fully out of its hole and still shows its normal picture.
-bool standsOut(const Sprite* rabbit) {
-    for (int item = 1; item <= 10; ++item) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%02d-1.png", item);
-        if (!stage::TestDriver::isShowing(rabbit, name)) continue;
-        for (float y : GameRabbit::kRowY) {
-            if (std::abs(rabbit->getPositionY() - y) < 1 && rabbit->getScaleY() > 0.5f) return true;
-        }
-    }
-    return false;
-}
-
-// The middle of a rabbit standing out, where a child taps.
-Vec2 middleOf(const Sprite* rabbit) { return rabbit->getPosition() + Vec2{0, 100}; }
-
-}  // namespace
+using children::RabbitChild;
+using children::standsOut;
+using children::rabbitMiddle;
 
 class RabbitGame : public GameFixture {
 protected:
@@ -55,25 +40,20 @@ TEST_F(RabbitGame, AScriptedChildWhoTapsEveryRabbitOutWinsAllTenCardsForThreeSee
         showGame(3);
         startRun();
         GameRabbit* g = rabbit();
-        int frames = 0;
+        RabbitChild child(g);
+        float played = 0;
+        bool shot = false;
         const float kMaxSeconds = 600;
-        for (; frames < int(kMaxSeconds * 60) && !g->isEnding; ++frames) {
-            bool tapped = false;
-            if (!g->isNotPlaying && frames % 9 == 0) {
-                for (Sprite* r : g->rabbits) {
-                    if (standsOut(r)) {
-                        tap(middleOf(r));
-                        tapped = true;
-                        break;
-                    }
-                }
+        while (played < kMaxSeconds && !g->isEnding) {
+            played += child.play(driver());
+            if (seed == 2021 && !shot && played >= 9) {
+                screenshot("rabbit-play");
+                shot = true;
             }
-            if (!tapped) stepFrames(1);
-            if (seed == 2021 && frames == 60 * 9) screenshot("rabbit-play");
         }
         ASSERT_TRUE(g->isEnding) << "seed " << seed << ": cards won " << g->waves.cardsWon();
         EXPECT_EQ(g->cards().count(), 10) << "seed " << seed;
-        std::printf("seed %d: the scripted child won in %.1f s of play\n", seed, frames / 60.0);
+        std::printf("seed %d: the scripted child won in %.1f s of play\n", seed, played);
     }
 }
 
@@ -105,7 +85,7 @@ TEST_F(RabbitGame, TapsOnRabbitsNotOutOnlySwingTheHammerAndTheFieldsEdgesAreOuts
     // A hole with no rabbit out: the hammer swings, nothing is hit.
     Sprite* down = g->rabbits[4];
     ASSERT_NE(down->getTag(), RabbitWaves::kOut);
-    Vec2 at = middleOf(down) + Vec2{0, 100};
+    Vec2 at = rabbitMiddle(down) + Vec2{0, 100};
     tap(at);
     stepFrames(1);
     bool burst = false;
@@ -135,7 +115,7 @@ TEST_F(RabbitGame, HittingARabbitOutShowsItsHitPictureAndSendsItDown) {
     Sprite* out = nullptr;
     for (Sprite* r : g->rabbits) if (standsOut(r)) out = r;
     float standing = out->getPositionY();
-    tap(middleOf(out));
+    tap(rabbitMiddle(out));
     EXPECT_EQ(heardCount("game0_3_en/game_rabbit_3.mp3"), 1);
     char hitFrame[16];
     std::snprintf(hitFrame, sizeof hitFrame, "%02d-2.png", g->waves.waveItem());

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 
@@ -197,7 +198,11 @@ TEST_F(PlayroomTest, TheTourPlaysEveryStepAndSummarisesIt) {
 // Runs repeat: the same seed plays the same tour, picture for picture and sound for sound, so a
 // screenshot or a heard sound that changes between runs is a fault, not noise.
 TEST_F(PlayroomTest, TheTourPlayedTwiceWithOneSeedShowsAndSoundsTheSame) {
-    for (const char* shots : {"first", "second"}) ASSERT_EQ(playroom("--seed 11", true, false, shots).status, 0) << shots;
+    // The two runs are independent programs (each its own fresh writable folder), so they run side by side.
+    auto first = std::async(std::launch::async, [&] { return playroom("--seed 11", true, false, "first"); });
+    ProgramRun second = playroom("--seed 11", true, false, "second");
+    ASSERT_EQ(first.get().status, 0);
+    ASSERT_EQ(second.status, 0) << second.output;
     auto read = [&](const std::string& file) {
         std::ifstream in(dir.file(file), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -226,7 +226,7 @@ TEST_F(WindowRun, ComingBackFromALinkTheClickIsNotATouch) {
 TEST_F(WindowRun, ALinkTheDesktopCannotOpenDoesNotLeaveTheAppPaused) {
     start("false");  // an opener that fails: no browser
     services.host().callVoid("showWebViewJNI", "(Ljava/lang/String;)V", {std::string("https://example.com/terms")});
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (services.host().isAwayForLink() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         frame();
@@ -309,17 +309,17 @@ TEST_F(WindowRun, RecordedPlayEndsItsSoundsOnTheVirtualClock) {
 
 TEST_F(WindowRun, TheFrameMeterShowsFramesAndDrawCallsInTheTopLeftCorner) {
     start();
-    desktop::FrameMeter meter;
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
-    while (std::chrono::steady_clock::now() < until) {
+    // Frames as a window runs them, 1/60 s apart in real time (given, so a loaded machine counts alike).
+    auto start = std::chrono::steady_clock::now();
+    desktop::FrameMeter meter(start);
+    for (int i = 1; i <= 31; ++i) {
         frame();
-        meter.afterFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        meter.afterFrame(start + std::chrono::microseconds(16667 * i));
     }
     std::string text = meter.text();
-    EXPECT_NE(text.find(" fps, "), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("60 fps, ", 0), 0u) << text;
     EXPECT_NE(text.rfind(" draw calls"), std::string::npos) << text;
-    EXPECT_GT(std::atoi(text.c_str()), 0) << "frames were counted: " << text;
+    EXPECT_GT(std::atoi(text.c_str() + text.find(", ") + 2), 0) << "the scene's draw calls: " << text;
     auto yellowInTheCorner = [](const stage::PixelBuffer& pixels) {
         int yellow = 0;
         for (int y = 0; y < pixels.height / 10; ++y)

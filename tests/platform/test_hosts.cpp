@@ -171,7 +171,9 @@ TEST(DesktopHost, AFailedOpenerBringsTheAppBackAtOnce) {
     desktop.setResumeCallback([&] { ++events.resumes; });
     desktop.callVoid("showWebViewJNI", "(Ljava/lang/String;)V", {std::string("https://example.com/terms")});
     EXPECT_EQ(events.backgrounds, 1);
-    for (int i = 0; i < 500 && desktop.isAwayForLink(); ++i) {
+    // The opener is a process of its own: give a loaded machine time to start and end it.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (desktop.isAwayForLink() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         desktop.update();
     }

@@ -1,0 +1,59 @@
+#include "tests/children/scripted_children.h"
+
+#include "Classes/GameAirplane.h"
+#include "Classes/GameBand.h"
+#include "Classes/GameCar.h"
+#include "Classes/GameCooking.h"
+#include "Classes/GameFactory.h"
+#include "Classes/GameFish.h"
+#include "Classes/GameFruit.h"
+#include "Classes/GameJump.h"
+#include "Classes/GameMagic.h"
+#include "Classes/GamePuzzle.h"
+#include "Classes/GameRabbit.h"
+#include "tests/children/airplane_child.h"
+#include "tests/children/band_child.h"
+#include "tests/children/car_child.h"
+#include "tests/children/cooking_child.h"
+#include "tests/children/fish_child.h"
+#include "tests/children/fruit_child.h"
+#include "tests/children/jump_child.h"
+#include "tests/children/magic_child.h"
+#include "tests/children/puzzle_child.h"
+#include "tests/children/rabbit_child.h"
+
+namespace children {
+
+namespace {
+
+using ChildMaker = std::unique_ptr<ScriptedChild> (*)(GameScene* game);
+
+template <class GameT, class ChildT>
+std::unique_ptr<ScriptedChild> makeChild(GameScene* game) {
+    auto* typed = dynamic_cast<GameT*>(game);
+    return typed ? std::make_unique<ChildT>(typed) : nullptr;
+}
+
+// Game index to its child, one line per game, in the order of the game table.
+constexpr ChildMaker kChildren[GameFactory::kGameCount] = {
+    &makeChild<GameCar, CarChild>,            // 0 car
+    &makeChild<GameBand, BandChild>,          // 1 band
+    &makeChild<GameFish, FishChild>,          // 2 fish
+    &makeChild<GameRabbit, RabbitChild>,      // 3 rabbit
+    &makeChild<GameCooking, CookingChild>,    // 4 cooking
+    &makeChild<GamePuzzle, PuzzleChild>,      // 5 puzzle
+    &makeChild<GameFruit, FruitChild>,        // 6 fruit
+    &makeChild<GameAirplane, AirplaneChild>,  // 7 airplane
+    &makeChild<GameJump, JumpChild>,          // 8 jump
+    &makeChild<GameMagic, MagicChild>,        // 9 magic
+};
+
+}  // namespace
+
+std::unique_ptr<ScriptedChild> ScriptedChildren::forGame(int index, GameScene* game) {
+    return hasChild(index) && game ? kChildren[index](game) : nullptr;
+}
+
+bool ScriptedChildren::hasChild(int index) { return index >= 0 && index < GameFactory::kGameCount && kChildren[index]; }
+
+}  // namespace children
