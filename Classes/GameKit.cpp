@@ -1,5 +1,7 @@
 #include "Classes/GameKit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/actions/actions.h"
@@ -18,6 +20,11 @@ namespace {
 constexpr const char* kCaptionFont = "myfont.ttf";
 constexpr float kCaptionSize = 36;
 constexpr float kCaptionLineHeight = 45;
+// Below this a one-line caption reads too small for a child; it wraps instead.
+constexpr float kCaptionSmallestOneLineScale = 0.85f;
+constexpr int kCaptionMostLines = 2;
+// Smallest step by which a wrapped caption's line width grows until its lines are few enough.
+constexpr float kCaptionWrapStep = 8;
 constexpr int kStarFrames = 10;
 constexpr float kStarFrameSeconds = 0.05f;
 constexpr float kStarBurstScale = 1.2f;
@@ -174,12 +181,34 @@ std::string numbered(const char* pattern, int n) {
 
 // ---- captions
 
-Label* makeCaption(const std::string& text) {
+Label* makeCaption(const std::string& text, float maxWidth) {
     Label* label = Label::create(text, kCaptionFont, kCaptionSize, {}, TextHAlignment::Center);
     label->enableOutline({0, 0, 0, 255}, 2);
     label->enableShadow({0, 0, 0, 255}, {0, -3}, 0);
     label->setLineHeight(kCaptionLineHeight);
+    fitCaption(label, maxWidth);
     return label;
+}
+
+void fitCaption(Label* caption, float maxWidth) {
+    const Size oneLine = caption->getContentSize();
+    if (maxWidth <= 0 || oneLine.width <= maxWidth) return;
+    if (oneLine.width * kCaptionSmallestOneLineScale <= maxWidth) {
+        caption->setScale(maxWidth / oneLine.width);
+        return;
+    }
+    // Even lines: start from the text's width shared out over as many lines as it needs (two at
+    // most) and widen until the wrap needs no more lines than that (the greedy wrap at full width
+    // would leave a lone word on the last line); then scale down what is still too wide.
+    const float outline = 2.0f * float(caption->getOutlineSize());
+    const float textWidth = oneLine.width - outline;
+    const int lines = std::min(kCaptionMostLines, int(std::ceil(textWidth / (maxWidth - outline))));
+    const float step = std::max(kCaptionWrapStep, textWidth / 256);
+    for (float width = textWidth / float(lines); width < textWidth; width += step) {
+        caption->setMaxLineWidth(width);
+        if (caption->getStringNumLines() <= lines) break;
+    }
+    caption->setScale(std::min(1.0f, maxWidth / caption->getContentSize().width));
 }
 
 }  // namespace GameKit

@@ -82,8 +82,13 @@ void showFace(stage::Sprite* face, int n, const float* faceY);
 std::string numbered(const char* pattern, int n);
 
 // ---- captions
-// The shell's caption look: "myfont.ttf" 36, centred, black outline 2, shadow (0, -3), line 45.
-stage::Label* makeCaption(const std::string& text);
+// The shell's caption look: "myfont.ttf" 36, centred, black outline 2, shadow (0, -3), line 45,
+// fitted into `maxWidth` (fitCaption).
+stage::Label* makeCaption(const std::string& text, float maxWidth);
+// Keeps a centred caption within `maxWidth` without cutting it: a caption a little too long is
+// scaled down to fit one line; a longer one is wrapped into two lines of even length, scaled down
+// when they are still too wide.
+void fitCaption(stage::Label* caption, float maxWidth);
 
 // ---- random
 // Uniform shuffle with the engine's random source (so --seed repeats it).

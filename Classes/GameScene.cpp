@@ -30,6 +30,8 @@ using namespace stage;
 namespace {
 
 constexpr float kElasticPeriod = 0.3f;
+// Room left at each side of the screen by the opening and ending captions.
+constexpr float kCaptionSideMargin = 32;
 
 Assets* assets() { return Stage::get().assets(); }
 
@@ -238,7 +240,7 @@ void GameScene::initOpeningScene(Node*) {
         if (Sprite* face = makeFaceSprite(path, opSubFace)) button->addChild(face);
     }
 
-    Label* caption = GameKit::makeCaption(opText);
+    Label* caption = GameKit::makeCaption(opText, visibleSize.width - 2 * kCaptionSideMargin);
     caption->setPosition(visibleSize.width / 2, 80);
     opening->addChild(caption, 1, kCaptionTag);
 
@@ -451,7 +453,7 @@ void GameScene::initEndingScene() {
         logLine("GameScene: ending picture %sed.jpg is missing", gamePath.c_str());
     }
 
-    Label* caption = GameKit::makeCaption(edText);
+    Label* caption = GameKit::makeCaption(edText, visibleSize.width - 2 * kCaptionSideMargin);
     caption->setAnchorPoint({0.5f, 0});
     caption->setPosition(visibleSize.width / 2, setup_.cardSlotCount == 0 ? 20.0f : 120.0f);
     coverLayer->addChild(caption, 1, kEndingCaptionTag);

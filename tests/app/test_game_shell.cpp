@@ -482,6 +482,71 @@ TEST_F(GameShell, BrokenStringsJsonLeavesCaptionsEmptyAndTheFaceOutButThePlayRun
     EXPECT_FALSE(g->isNotPlaying);
 }
 
+// A caption of any length shows whole within the screen, on one line or two of even length, large
+// enough to read: the opening's centred low on the screen, the ending's standing on the card row.
+TEST_F(GameShell, LongCaptionsWrapOrShrinkToFitTheScreenAndShowTheirWholeText) {
+    struct Case {
+        const char* text;
+        int lines;
+        float smallestScale;
+    };
+    const Case cases[] = {
+        {"Let's bake cookies! Tap them when they are golden.", 1, 0.85f},
+        {"Tap the rabbits when they jump out of their holes and catch every one before it hides!", 2, 1},
+        {"Once upon a time a little bear baked cookies with all of his friends, and they tapped every "
+         "golden cookie on the pan, one after another, until the whole kitchen smelt of honey and the "
+         "plates were full.", 2, 0.4f},
+        {"Abracadabraabracadabraabracadabraabracadabraabracadabraabracadabraabracadabra", 2, 1},
+    };
+    auto withoutSpaces = [](std::string s) {
+        s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+        return s;
+    };
+    auto expectFits = [&](const Case& c, const char* screen) {
+        SCOPED_TRACE(std::string(screen) + ": " + c.text);
+        auto* caption = static_cast<stage::Label*>(findByText(c.text));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_TRUE(TestDriver::isVisibleOnScreen(caption));
+        stage::Size size = caption->getContentSize();
+        Vec2 low = caption->convertToWorldSpace({0, 0});
+        Vec2 high = caption->convertToWorldSpace({size.width, size.height});
+        EXPECT_GE(low.x, 0);
+        EXPECT_LE(high.x, 1024);
+        EXPECT_GE(low.y, 0);
+        EXPECT_LE(high.y, 614);
+        EXPECT_NEAR((low.x + high.x) / 2, 512, 1) << "centred";
+        EXPECT_GE(caption->getScaleX(), c.smallestScale);
+        EXPECT_FLOAT_EQ(caption->getScaleX(), caption->getScaleY()) << "not squashed";
+        const auto& lines = caption->getLines();
+        ASSERT_EQ(int(lines.size()), c.lines);
+        std::string shown;
+        float shortest = lines[0].width, longest = lines[0].width;
+        for (const auto& line : lines) {
+            shown += line.text;
+            shortest = std::min(shortest, line.width);
+            longest = std::max(longest, line.width);
+        }
+        EXPECT_EQ(withoutSpaces(shown), withoutSpaces(c.text)) << "nothing cut";
+        EXPECT_GT(shortest, longest / 2) << "no lone word on a line of its own";
+    };
+    for (const Case& c : cases) {
+        GameFactory::setMakerForTesting([](int i) { return GameScene::createGameScene<GameProbe>(i); });
+        launchPastLogo();
+        overlayFile("game0_0_en/strings.json",
+                    std::string(R"({"opText":")") + c.text + R"(","edText":")" + c.text + R"("})");
+        showGame(0);
+        ASSERT_TRUE(stepUntil([this] { return game()->startButton != nullptr; }, 2));
+        expectFits(c, "opening");
+        startRunPastCountdown();
+        endRun();
+        stepSeconds(1.1f);
+        expectFits(c, "ending");
+        Node* caption = findByText(c.text);
+        EXPECT_NEAR(caption->convertToWorldSpace({caption->getContentSize().width / 2, 0}).y, 120, 1)
+            << "the ending caption still stands on the card row";
+    }
+}
+
 TEST_F(GameShell, WithoutItsStringTableTheExitQuestionStillOpensAndCloses) {
     GameFactory::setMakerForTesting([](int i) { return GameScene::createGameScene<GameProbe>(i); });
     launchPastLogo();
