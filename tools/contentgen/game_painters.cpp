@@ -20,20 +20,31 @@ void paintFisher(Canvas& c, float tipX, float tipY) {
     int bodyW = std::min(w, h * 3 / 4);
     Canvas body = content::paint({"character", "fish", "", "kid", "", "", "happy", "3"}, bodyW, h);
     float left = (w - bodyW) / 2.f;
-    c.blit(body, left, 0, 1);
+    // Seated on the whale's head: the standing legs give way to knees and shoes pointing out of the
+    // picture, in the colour of the body's own legs.
+    int seat = int(h * 0.87f);
+    c.blit(body.crop(0, 0, bodyW, seat), left, 0, 1);
+    const content::Rgba legs = body.at(int(bodyW * 0.6f), int(h * 0.84f));
+    float cx = w / 2.f, knee = bodyW * 0.085f;
+    for (float side : {-1.f, 1.f}) {
+        c.fillOutlined(content::circle(cx + side * bodyW * 0.13f, h * 0.86f, knee), legs, content::kInk, 2);
+        c.fillOutlined(content::ellipse(cx + side * bodyW * 0.16f, h - knee * 0.9f, knee * 0.8f, knee * 0.6f), {90, 60, 40, 255},
+                       content::kInk, 2);
+    }
     content::Point hand{w / 2.f - bodyW * 0.3f, h * 0.7f};
     c.fillOutlined(content::capsule(hand, {tipX, tipY}, 3.5f), {150, 95, 50, 255}, content::kInk, 2);
     c.fillOutlined(content::circle(hand.x + 8, hand.y - 6, 9), {200, 200, 210, 255}, content::kInk, 2);
     c.fill(content::circle(tipX, tipY, 4), {240, 82, 82, 255});
 }
 
-// A whale filling its picture, head to the left, tail up at the right, a blowhole on its back.
+// A whale filling its picture, its blunt head to the left, tail up at the right, a blowhole on its back.
 void paintWhale(Canvas& c, content::Rgba colour) {
     float w = float(c.width()), h = float(c.height());
     content::Rgba dark = content::shade(colour, -0.25f);
     c.fillOutlined(content::polygon({{w * 0.72f, h * 0.55f}, {w * 0.99f, h * 0.12f}, {w * 0.93f, h * 0.5f}, {w * 0.99f, h * 0.8f}}),
                    dark, content::kInk, 3);
-    c.fillOutlined(content::ellipse(w * 0.42f, h * 0.52f, w * 0.41f, h * 0.46f), colour, content::kInk, 3);
+    // A blunt, high head at the left, where the child sits.
+    c.fillOutlined(content::roundRect(w * 0.01f, h * 0.015f, w * 0.8f, h * 0.945f, h * 0.3f), colour, content::kInk, 3);
     c.fill(content::ellipse(w * 0.4f, h * 0.78f, w * 0.3f, h * 0.14f), content::shade(colour, 0.45f));
     c.fill(content::circle(w * 0.2f, h * 0.5f, h * 0.05f), content::kInk);
     content::detail::arc(c, w * 0.2f, h * 0.62f, h * 0.1f, 20, 160, 3, content::kInk);
