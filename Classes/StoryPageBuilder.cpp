@@ -228,6 +228,9 @@ bool build(StoryScene& page) {
         page.ambienceName = f.effect;
         page.oneShotName = f.effectOnce;
         page.musicTrack = f.music;
+        // Decoded now, while the page is built ahead, rather than in the frame its turn starts.
+        if (!f.effect.empty()) AppSound::preloadEffect(page.storyFile(f.effect + ".mp3"));
+        if (!f.effectOnce.empty()) AppSound::preloadEffect(page.storyFile(f.effectOnce + ".mp3"));
         StoryNarration::prepare(page);
         built = buildBackground(page);
         if (built) StoryWeather::build(page);

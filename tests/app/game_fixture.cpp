@@ -66,6 +66,16 @@ void GameFixture::startRunPastCountdown() {
     stepSeconds(5);
 }
 
+void GameFixture::playBlindly(float seconds) {
+    startRun();
+    for (float t = 0; t < seconds; t += 0.25f) {
+        tap({float(100 + int(t * 97) % 800), float(120 + int(t * 61) % 380)});
+        stepSeconds(0.25f);
+    }
+    ASSERT_NE(game(), nullptr);
+    EXPECT_FALSE(game()->isNotPlaying && !game()->isEnding) << "the run stopped by itself";
+}
+
 void GameFixture::endRun() {
     game()->endRunForTesting();
     stepFrames(1);

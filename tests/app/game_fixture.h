@@ -35,6 +35,9 @@ protected:
     void startRunPastCountdown();
     // Brings a game on to its ending as its own end of run would (the frame's test hook).
     void endRun();
+    // Starts the run of the game on screen and taps all over its play field for `seconds`, as a
+    // child who does not know the game would; the run must still be going (or have ended by itself).
+    void playBlindly(float seconds);
 
     GameScene* game() const { return layer<GameScene>(); }
     GameCar* car() const { return layer<GameCar>(); }

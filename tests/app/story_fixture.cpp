@@ -21,7 +21,8 @@ void StoryFixture::SetUp() {
 }
 
 void StoryFixture::openStory(int story, int pageNumber) {
-    if (!scene()) launchPastLogo();
+    // Launched already when a scene runs (the driver exists only after a launch).
+    if (!stage::Stage::get().getRunningScene()) launchPastLogo();
     stage::Scene* s = StoryOpener::createScene(story, pageNumber);
     ASSERT_NE(s, nullptr);
     stage::Stage::get().replaceScene(s);

@@ -1,4 +1,4 @@
-// The fish, fruit and puzzle games with bad content: without their content folder, or with broken
+// The fish, fruit and puzzle games (and the band, jump and magic games) with bad content: without their content folder, or with broken
 // sheets, each still opens, starts its run and takes taps for a while without crashing, logging
 // what it left out.
 #include <gtest/gtest.h>
@@ -24,23 +24,14 @@ const std::vector<GameContent> kGames = {
     {2, {"bg", "card", "wave", "whaleWave"}},
     {5, {"data_other", "data_fenny", "data_nuvik", "data_card"}},
     {6, {"data_item", "data_other"}},
+    {1, {"data_other", "card"}},
+    {8, {"data_item", "data_jurn"}},
+    {9, {"data_item", "data_other"}},
 };
 
 }  // namespace
 
-class GameContentTrouble : public GameFixture {
-protected:
-    // Starts the run of the game on screen and taps all over the play field for `seconds`.
-    void playBlindly(float seconds) {
-        startRun();
-        for (float t = 0; t < seconds; t += 0.25f) {
-            tap({float(100 + int(t * 97) % 800), float(120 + int(t * 61) % 380)});
-            stepSeconds(0.25f);
-        }
-        ASSERT_NE(game(), nullptr);
-        EXPECT_FALSE(game()->isNotPlaying && !game()->isEnding) << "the run stopped by itself";
-    }
-};
+class GameContentTrouble : public GameFixture {};
 
 TEST_F(GameContentTrouble, WithoutTheirContentFolderTheGamesStillRun) {
     launchPastLogo();
