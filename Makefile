@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 ASSETS := $(BUILD)/assets
 
-.PHONY: run test test-asan bench tour check-content contact-sheet fuzz-skeleton fuzz fuzz-story deps configure build showcase face-tool
+.PHONY: run test test-asan continuous-asan bench tour check-content contact-sheet fuzz-skeleton fuzz fuzz-story deps configure build showcase face-tool
 
 deps:
 	@sh scripts/deps
@@ -38,6 +38,11 @@ face-tool: deps
 
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# Continuous play round the ten games ten times (100 games) under the sanitizers: a few minutes.
+continuous-asan:
+	@$(MAKE) --no-print-directory build PRESET=asan
+	PLAYROOM_CONTINUOUS_ROUNDS=10 build/asan/tests/app/test-app --gtest_filter='ContinuousPlay.AScripted*'
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release

@@ -36,6 +36,7 @@
 #include "bench/scenes/puzzle_workload.h"
 #include "bench/scenes/rabbit_workload.h"
 #include "bench/scenes/story_workload.h"
+#include "bench/support/bench_services.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
 #include "engine/mixer/virtual_audio.h"
@@ -56,10 +57,8 @@ constexpr float kFrame = 1.0f / 60;
 constexpr int kWarmUpFrames = 120;
 constexpr int kMeasuredFrames = 900;
 
-std::string assetsDir() {
-    const char* dir = std::getenv("PLAYROOM_ASSETS");
-    return dir ? dir : PLAYROOM_BUILT_ASSETS_DIR;
-}
+using bench::assetsDir;
+using bench::Services;
 
 // Nodes in the tree below `node`, itself included.
 int countNodes(const stage::Node* node) {
@@ -71,39 +70,6 @@ int countNodes(const stage::Node* node) {
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-
-// The services one run of the app needs, over the given assets and renderer.
-struct Services {
-    stage::VirtualAudio audio;
-    stage::SettingsStore settings;
-
-    Services(stage::Assets& assets, stage::Renderer& renderer, const std::string& writable)
-        : settings(writable + "settings.json") {
-        stage::Stage& stage = stage::Stage::get();
-        stage.reset();
-        stage.setClock(stage::Clock::Mode::Virtual);
-        assets.files().setSearchPaths({assetsDir()});
-        assets.files().setWritablePath(writable);
-        stage.setAssets(&assets);
-        stage.setRenderer(&renderer);
-        stage::FileSystem* files = &assets.files();
-        audio.setPathResolver([files](const std::string& name) {
-            std::string path = files->fullPathForFilename(name);
-            return path.empty() ? name : path;
-        });
-        stage.setAudio(&audio);
-        stage.setSettings(&settings);
-    }
-    ~Services() {
-        stage::Stage& stage = stage::Stage::get();
-        stage.reset();
-        stage::ReleasePool::shared().drain();
-        stage.setAudio(nullptr);
-        stage.setSettings(nullptr);
-        stage.setRenderer(nullptr);
-        stage.setAssets(nullptr);
-    }
-};
 
 // Brings a game's scene back to its busiest before frame number `frame` is stepped.
 using Workload = std::function<void(int frame)>;
