@@ -152,9 +152,11 @@ void button(Canvas& c, const Palette& p, const Look& look, int m) {
     c.fill(roundRect(m, m, w, h * 0.86f, h * 0.45f), base);
     c.fill(roundRect(m + h * 0.25f, m + h * 0.1f, w - h * 0.5f, h * 0.22f, h * 0.11f), withAlpha(kWhite, 110));
     if (!look.symbol.empty()) drawSymbol(c, look.symbol, m + h * 0.55f, m + h * 0.45f, h * 0.6f, kWhite);
-    if (!look.title.empty())
-        c.text(look.title, c.width() / 2.f + (look.symbol.empty() ? 0 : h * 0.3f), m + h * 0.44f,
-               std::max(8, int(h * 0.42f)), kWhite, int(w - h * 0.6f), std::max(1, int(h / 24)), kInk);
+    if (look.title.empty()) return;
+    // With a symbol on the left the title keeps to the room right of it, so the two never overlap.
+    float left = look.symbol.empty() ? m + h * 0.3f : m + h * 0.95f, right = m + w - h * 0.3f;
+    c.text(look.title, (left + right) / 2, m + h * 0.44f, std::max(8, int(h * 0.42f)), kWhite, int(right - left),
+           std::max(1, int(h / 24)), kInk);
 }
 
 void icon(Canvas& c, const Palette& p, const Look& look, int m) {
