@@ -142,6 +142,11 @@ void panel(Canvas& c, const Palette& p, const Look& look, int m) {
            withAlpha(p.main, 200));
     c.text(look.title, c.width() / 2.f, m + o * 2 + c.height() * 0.08f, std::clamp(c.height() / 9, 12, 34), kWhite,
            c.width() - 4 * m, 2, kInk);
+    // A symbol under the heading shows what the panel teaches (the story's tap-and-drag hint).
+    if (!look.symbol.empty()) {
+        float room = c.height() * 0.84f - 2 * m - o * 2;
+        drawSymbol(c, look.symbol, c.width() / 2.f, m + o * 2 + c.height() * 0.16f + room / 2, room * 0.7f, p.main);
+    }
 }
 
 void button(Canvas& c, const Palette& p, const Look& look, int m) {
