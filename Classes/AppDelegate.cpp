@@ -6,6 +6,7 @@
 #include "Classes/HostBridge.h"
 #include "Classes/LogoScene.h"
 #include "Classes/MainScene.h"
+#include "Classes/StoryNavigation.h"
 #include "engine/audio/audio.h"
 #include "engine/runtime/stage.h"
 
@@ -14,6 +15,7 @@ AppDelegate::AppDelegate(host::Host* host) : host_(host) {}
 bool AppDelegate::launch() {
     if (host_) HostBridge::setHost(host_);
     GameScene::setRoutes({&MainScene::createScene, &GameFactory::nextIndex, &GameFactory::createScene});
+    StoryNavigation::setHomeRoute(&MainScene::createScene);
     stage::Stage& stage = stage::Stage::get();
     stage.setAnimationInterval(kFrameInterval);
     stage.setDesignResolution({kDesignWidth, kDesignHeight});

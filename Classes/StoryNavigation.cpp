@@ -1,7 +1,6 @@
 #include "Classes/StoryNavigation.h"
 
 #include "Classes/AppSound.h"
-#include "Classes/MainScene.h"
 #include "Classes/MyMenuItem.h"
 #include "Classes/StoryScene.h"
 #include "Classes/Util.h"
@@ -27,6 +26,11 @@ constexpr float kCellFontSize = 25;
 constexpr float kCellBadge = 30;
 constexpr uint8_t kDimmed = 150;
 constexpr const char* kTurnKey = "pageTurn";
+
+std::function<Scene*()>& homeRoute() {
+    static std::function<Scene*()> home;
+    return home;
+}
 
 Scene* sceneHolding(StoryScene* page) {
     Scene* scene = Scene::create();
@@ -90,6 +94,8 @@ void runPageTurn(StoryScene& page, int target) {
 }  // namespace
 
 namespace StoryNavigation {
+
+void setHomeRoute(std::function<Scene*()> home) { homeRoute() = std::move(home); }
 
 float listOffsetFor(int page, int count) {
     if (page >= count - 3) return 826 - float(count) * kCellSize.width;
@@ -202,6 +208,10 @@ void turnTo(StoryScene& page, int target) {
 }
 
 void leave(StoryScene& page, Ref* sender) {
+    if (!homeRoute()) {
+        logLine("StoryNavigation: no way home is set; the story stays");
+        return;
+    }
     page.leaving = true;
     page.unschedule(kTurnKey);
     AppSound::stopAll();
@@ -212,7 +222,7 @@ void leave(StoryScene& page, Ref* sender) {
     AppSound::playEffect(kCloseSound);
     if (auto* item = dynamic_cast<MenuItem*>(sender)) item->setEnabled(false);
     page.destroy();
-    Stage::get().replaceScene(FadeTransition::create(kLeaveFadeSeconds, MainScene::createScene(), Color3B::black()));
+    Stage::get().replaceScene(FadeTransition::create(kLeaveFadeSeconds, homeRoute()(), Color3B::black()));
 }
 
 }  // namespace StoryNavigation

@@ -4,11 +4,14 @@
 // (home, the back key, or going past the last page) with a fade through black.
 #pragma once
 
+#include <functional>
+
 #include "engine/base/geometry.h"
 
 class StoryScene;
 namespace stage {
 class Ref;
+class Scene;
 class TableView;
 class TableViewCell;
 }  // namespace stage
@@ -26,6 +29,10 @@ constexpr stage::Size kCellSize{128, 80};
 constexpr stage::Size kListSize{824, 100};
 constexpr const char* kOpenSound = "sound/ui_base_1.mp3";
 constexpr const char* kCloseSound = "sound/ui_base_2.mp3";
+
+// Where leaving a story goes (a new main menu). Set once at launch (AppDelegate), so that the story
+// player does not know the menu, which opens the stories.
+void setHomeRoute(std::function<stage::Scene*()> home);
 
 // The option button, the option bar (hidden above the screen) and the page list.
 void buildControls(StoryScene& page);
