@@ -13,8 +13,8 @@
 namespace {
 
 constexpr const char* kFolder = "game0_5_en/";
-// Item pictures are this wide before their zone scale; the face is 256 wide at scale 0.5, its
-// round part 0.44 of that, sitting 65 above the child figure's feet.
+// Item pictures are this wide before their zone scale; the face is 256 wide at scale 0.5, and the
+// round face inside it has a radius of 0.44 of that, sitting 65 above the child figure's feet.
 constexpr float kItemSize = 72;
 constexpr float kFaceRadius = 0.44f * 128, kFaceBottom = 65;
 
