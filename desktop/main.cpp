@@ -5,13 +5,13 @@
 #include <memory>
 #include <regex>
 
-#include "Classes/AppDelegate.h"
-#include "Classes/GameFactory.h"
-#include "Classes/GameScene.h"
-#include "Classes/MainScene.h"
-#include "Classes/ServerConfig.h"
-#include "Classes/StoryOpener.h"
-#include "Classes/Util.h"
+#include "Classes/shell/AppDelegate.h"
+#include "Classes/frame/GameFactory.h"
+#include "Classes/frame/GameScene.h"
+#include "Classes/menu/MainScene.h"
+#include "Classes/server/ServerConfig.h"
+#include "Classes/story/StoryOpener.h"
+#include "Classes/shell/Util.h"
 #include "desktop/program.h"
 #include "desktop/script_runner.h"
 #include "desktop/services.h"

@@ -5,8 +5,8 @@
 #include <deque>
 #include <string>
 
-#include "Classes/InitReply.h"
-#include "Classes/Util.h"
+#include "Classes/server/InitReply.h"
+#include "Classes/shell/Util.h"
 #include "engine/base/log.h"
 #include "fuzz/fuzz_support.h"
 

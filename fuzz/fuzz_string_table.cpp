@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/StringTable.h"
+#include "Classes/shell/StringTable.h"
 #include "fuzz/fuzz_support.h"
 #include "tools/content-check/check/tree_check.h"
 

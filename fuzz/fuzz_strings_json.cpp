@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Classes/GameTexts.h"
+#include "Classes/frame/GameTexts.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {

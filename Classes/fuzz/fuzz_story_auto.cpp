@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Classes/StoryAutoPlayFile.h"
+#include "Classes/story/StoryAutoPlayFile.h"
 #include "engine/base/log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

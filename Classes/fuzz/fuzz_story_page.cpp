@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Classes/StoryNarrationTable.h"
-#include "Classes/StoryPageFile.h"
+#include "Classes/story/StoryNarrationTable.h"
+#include "Classes/story/StoryPageFile.h"
 #include "engine/base/log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -14,8 +14,8 @@
 #include <fstream>
 #include <string>
 
-#include "Classes/GameFactory.h"
-#include "Classes/Util.h"
+#include "Classes/frame/GameFactory.h"
+#include "Classes/shell/Util.h"
 #include "bench/support/bench_services.h"
 #include "engine/base/log.h"
 #include "engine/runtime/test_driver.h"

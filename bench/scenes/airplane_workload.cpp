@@ -1,6 +1,6 @@
 #include "bench/scenes/airplane_workload.h"
 
-#include "Classes/GameAirplane.h"
+#include "Classes/games/airplane/GameAirplane.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/sprite.h"

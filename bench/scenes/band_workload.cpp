@@ -1,6 +1,6 @@
 #include "bench/scenes/band_workload.h"
 
-#include "Classes/GameBand.h"
+#include "Classes/games/band/GameBand.h"
 
 namespace bench {
 

@@ -1,6 +1,6 @@
 #include "bench/scenes/car_workload.h"
 
-#include "Classes/GameCar.h"
+#include "Classes/games/car/GameCar.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/sprite.h"

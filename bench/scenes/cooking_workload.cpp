@@ -1,6 +1,6 @@
 #include "bench/scenes/cooking_workload.h"
 
-#include "Classes/GameCooking.h"
+#include "Classes/games/cooking/GameCooking.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/sprite.h"

@@ -1,6 +1,6 @@
 #include "bench/scenes/fish_workload.h"
 
-#include "Classes/GameFish.h"
+#include "Classes/games/fish/GameFish.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/sprite.h"

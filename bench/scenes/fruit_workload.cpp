@@ -1,6 +1,6 @@
 #include "bench/scenes/fruit_workload.h"
 
-#include "Classes/GameFruit.h"
+#include "Classes/games/fruit/GameFruit.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/sprite.h"

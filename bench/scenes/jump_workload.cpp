@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Classes/GameJump.h"
+#include "Classes/games/jump/GameJump.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/sprite.h"

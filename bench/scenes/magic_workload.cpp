@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Classes/GameMagic.h"
+#include "Classes/games/magic/GameMagic.h"
 #include "engine/runtime/stage.h"
 #include "engine/runtime/touch.h"
 #include "engine/scene/layer.h"

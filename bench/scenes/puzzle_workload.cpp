@@ -1,6 +1,6 @@
 #include "bench/scenes/puzzle_workload.h"
 
-#include "Classes/GamePuzzle.h"
+#include "Classes/games/puzzle/GamePuzzle.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/sprite.h"
 

@@ -1,6 +1,6 @@
 #include "bench/scenes/rabbit_workload.h"
 
-#include "Classes/GameRabbit.h"
+#include "Classes/games/rabbit/GameRabbit.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/sprite.h"

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Classes/GameKit.h"
-#include "Classes/StoryOpener.h"
-#include "Classes/StoryScene.h"
-#include "Classes/Util.h"
+#include "Classes/frame/GameKit.h"
+#include "Classes/story/StoryOpener.h"
+#include "Classes/story/StoryScene.h"
+#include "Classes/shell/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/base/ref.h"
 #include "engine/render/counting_backend.h"

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Classes/AppDelegate.h"
-#include "Classes/CommonRPC.h"
-#include "Classes/HostBridge.h"
-#include "Classes/MainScene.h"
-#include "Classes/ServerConfig.h"
-#include "Classes/Util.h"
+#include "Classes/shell/AppDelegate.h"
+#include "Classes/server/CommonRPC.h"
+#include "Classes/shell/HostBridge.h"
+#include "Classes/menu/MainScene.h"
+#include "Classes/server/ServerConfig.h"
+#include "Classes/shell/Util.h"
 #include "desktop/options.h"
 #include "desktop/server/startup_server.h"
 #include "desktop/services.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Classes/GameFactory.h"
-#include "Classes/Util.h"
+#include "Classes/frame/GameFactory.h"
+#include "Classes/shell/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameCar.h"
-#include "Classes/GameScene.h"
+#include "Classes/games/car/GameCar.h"
+#include "Classes/frame/GameScene.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/game_probe.h"
 

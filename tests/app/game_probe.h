@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "Classes/GameScene.h"
+#include "Classes/frame/GameScene.h"
 #include "engine/runtime/touch.h"
 
 namespace app_testing {

@@ -1,7 +1,7 @@
 #include "tests/app/gate_answers.h"
 
-#include "Classes/GateKeypad.h"
-#include "Classes/GateWords.h"
+#include "Classes/gate/GateKeypad.h"
+#include "Classes/gate/GateWords.h"
 #include "engine/scene/label.h"
 #include "engine/scene/menu.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/ParentalGate.h"
+#include "Classes/gate/ParentalGate.h"
 #include "engine/runtime/test_driver.h"
 
 namespace app_testing {

@@ -1,8 +1,8 @@
 #include "tests/app/story_fixture.h"
 
-#include "Classes/MainScene.h"
-#include "Classes/StoryOpener.h"
-#include "Classes/Util.h"
+#include "Classes/menu/MainScene.h"
+#include "Classes/story/StoryOpener.h"
+#include "Classes/shell/Util.h"
 #include "engine/assets/file_system.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/scene.h"

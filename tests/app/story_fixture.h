@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Classes/StoryScene.h"
+#include "Classes/story/StoryScene.h"
 #include "tests/app/game_fixture.h"
 
 namespace skel {

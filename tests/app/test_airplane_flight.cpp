@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "Classes/AirplaneFlight.h"
+#include "Classes/games/airplane/AirplaneFlight.h"
 #include "tests/app/scripted_random.h"
 
 using app_testing::ScriptedRandom;

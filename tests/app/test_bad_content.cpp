@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "Classes/HostBridge.h"
-#include "Classes/MainScene.h"
-#include "Classes/PrivacyPopupScene.h"
-#include "Classes/Util.h"
+#include "Classes/shell/HostBridge.h"
+#include "Classes/menu/MainScene.h"
+#include "Classes/popups/PrivacyPopupScene.h"
+#include "Classes/shell/Util.h"
 #include "engine/runtime/stage.h"
 #include "skeleton/skeleton_node.h"
 #include "tests/app/app_fixture.h"

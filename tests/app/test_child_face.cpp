@@ -3,7 +3,7 @@
 // the captions.
 #include <gtest/gtest.h>
 
-#include "Classes/Util.h"
+#include "Classes/shell/Util.h"
 #include "engine/render/render_backend.h"
 #include "engine/scene/image_menu_item.h"
 #include "engine/scene/sprite.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <set>
 
-#include "Classes/CookieBatches.h"
+#include "Classes/games/cooking/CookieBatches.h"
 #include "tests/app/scripted_random.h"
 
 using app_testing::ScriptedRandom;

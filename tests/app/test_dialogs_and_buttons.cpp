@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "Classes/MainScene.h"
-#include "Classes/MyMenuItem.h"
-#include "Classes/ScaleMenuItem.h"
-#include "Classes/ToastBox.h"
-#include "Classes/Util.h"
+#include "Classes/menu/MainScene.h"
+#include "Classes/ui/MyMenuItem.h"
+#include "Classes/ui/ScaleMenuItem.h"
+#include "Classes/popups/ToastBox.h"
+#include "Classes/shell/Util.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/label.h"
 #include "engine/scene/menu.h"

@@ -3,8 +3,8 @@
 // rules are needed here) and goes home. A game added to the table is covered from its first line.
 #include <gtest/gtest.h>
 
-#include "Classes/GameFactory.h"
-#include "Classes/MainScene.h"
+#include "Classes/frame/GameFactory.h"
+#include "Classes/menu/MainScene.h"
 #include "engine/runtime/stage.h"
 #include "tests/app/game_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Classes/FiveInARow.h"
+#include "Classes/frame/FiveInARow.h"
 
 namespace {
 

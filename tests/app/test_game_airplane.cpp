@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "Classes/GameAirplane.h"
-#include "Classes/GameFactory.h"
-#include "Classes/Util.h"
+#include "Classes/games/airplane/GameAirplane.h"
+#include "Classes/frame/GameFactory.h"
+#include "Classes/shell/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"

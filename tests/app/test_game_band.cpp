@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "Classes/AppSound.h"
-#include "Classes/GameBand.h"
+#include "Classes/shell/AppSound.h"
+#include "Classes/games/band/GameBand.h"
 #include "engine/base/random.h"
 #include "engine/mixer/virtual_audio.h"
 #include "engine/scene/color_layer.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "Classes/BandRules.h"
+#include "Classes/games/band/BandRules.h"
 #include "engine/base/random.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "Classes/CarLetters.h"
+#include "Classes/games/car/CarLetters.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // music under the popup, and the ending's row of cards that pulse and can be shown again.
 #include <gtest/gtest.h>
 
-#include "Classes/AppSound.h"
-#include "Classes/CardScale.h"
-#include "Classes/Util.h"
+#include "Classes/shell/AppSound.h"
+#include "Classes/frame/CardScale.h"
+#include "Classes/shell/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/image_menu_item.h"

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "Classes/GameFactory.h"
-#include "Classes/Util.h"
+#include "Classes/frame/GameFactory.h"
+#include "Classes/shell/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/base/ref.h"
 #include "engine/runtime/stage.h"

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "Classes/GameCooking.h"
-#include "Classes/GameFactory.h"
-#include "Classes/Util.h"
+#include "Classes/games/cooking/GameCooking.h"
+#include "Classes/frame/GameFactory.h"
+#include "Classes/shell/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"

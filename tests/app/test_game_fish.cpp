@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "Classes/GameFish.h"
-#include "Classes/LayerLine.h"
+#include "Classes/games/fish/GameFish.h"
+#include "Classes/ui/LayerLine.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "Classes/FishBite.h"
+#include "Classes/games/fish/FishBite.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameFactory.h"
-#include "Classes/Util.h"
+#include "Classes/frame/GameFactory.h"
+#include "Classes/shell/Util.h"
 #include "engine/runtime/stage.h"
 #include "tests/app/game_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "Classes/GameFruit.h"
+#include "Classes/games/fruit/GameFruit.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "Classes/FruitWaves.h"
+#include "Classes/games/fruit/FruitWaves.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Classes/GameJump.h"
+#include "Classes/games/jump/GameJump.h"
 #include "engine/base/random.h"
 #include "engine/scene/color_layer.h"
 #include "engine/scene/menu.h"

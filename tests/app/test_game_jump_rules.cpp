@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "Classes/JumpRules.h"
+#include "Classes/games/jump/JumpRules.h"
 #include "engine/base/random.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // its width in pixels whatever the window size.
 #include <gtest/gtest.h>
 
-#include "Classes/LayerLine.h"
+#include "Classes/ui/LayerLine.h"
 #include "engine/render/render_backend.h"
 #include "engine/runtime/stage.h"
 #include "engine/sdl/graphics.h"

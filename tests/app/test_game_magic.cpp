@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "Classes/GameMagic.h"
+#include "Classes/games/magic/GameMagic.h"
 #include "engine/base/random.h"
 #include "engine/scene/color_layer.h"
 #include "engine/scene/layer.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "Classes/MagicRules.h"
+#include "Classes/games/magic/MagicRules.h"
 #include "engine/base/random.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "Classes/GamePuzzle.h"
+#include "Classes/games/puzzle/GamePuzzle.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"

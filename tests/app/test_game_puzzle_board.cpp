@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "Classes/PuzzleBoard.h"
+#include "Classes/games/puzzle/PuzzleBoard.h"
 #include "engine/base/random.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "Classes/GameFactory.h"
-#include "Classes/GameRabbit.h"
-#include "Classes/Util.h"
+#include "Classes/frame/GameFactory.h"
+#include "Classes/games/rabbit/GameRabbit.h"
+#include "Classes/shell/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"

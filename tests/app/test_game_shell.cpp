@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-#include "Classes/GameFactory.h"
-#include "Classes/GameKit.h"
-#include "Classes/MainScene.h"
-#include "Classes/PauseBox.h"
-#include "Classes/ToastBox.h"
-#include "Classes/Util.h"
+#include "Classes/frame/GameFactory.h"
+#include "Classes/frame/GameKit.h"
+#include "Classes/menu/MainScene.h"
+#include "Classes/frame/PauseBox.h"
+#include "Classes/popups/ToastBox.h"
+#include "Classes/shell/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "engine/runtime/test_driver.h"

@@ -1,7 +1,7 @@
 // A game's "strings.json" (captions and face placements) and the arithmetic that seats a face.
 #include <gtest/gtest.h>
 
-#include "Classes/GameTexts.h"
+#include "Classes/frame/GameTexts.h"
 
 namespace {
 constexpr float kHeight = 614;

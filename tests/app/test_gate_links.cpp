@@ -6,13 +6,13 @@
 
 #include <functional>
 
-#include "Classes/AdAppPopup.h"
-#include "Classes/CommonRPC.h"
-#include "Classes/EventAppPopup.h"
-#include "Classes/InitReply.h"
-#include "Classes/MainScene.h"
-#include "Classes/OptionPopup.h"
-#include "Classes/PrivacyPopupScene.h"
+#include "Classes/popups/AdAppPopup.h"
+#include "Classes/server/CommonRPC.h"
+#include "Classes/popups/EventAppPopup.h"
+#include "Classes/server/InitReply.h"
+#include "Classes/menu/MainScene.h"
+#include "Classes/popups/OptionPopup.h"
+#include "Classes/popups/PrivacyPopupScene.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu.h"
 #include "engine/store/settings_store.h"

@@ -14,11 +14,11 @@
 #include <mutex>
 #include <thread>
 
-#include "Classes/CommonRPC.h"
-#include "Classes/InitReply.h"
-#include "Classes/MainScene.h"
-#include "Classes/ServerConfig.h"
-#include "Classes/Util.h"
+#include "Classes/server/CommonRPC.h"
+#include "Classes/server/InitReply.h"
+#include "Classes/menu/MainScene.h"
+#include "Classes/server/ServerConfig.h"
+#include "Classes/shell/Util.h"
 #include "engine/store/settings_store.h"
 #include "tests/app/test_server_support.h"
 

@@ -2,10 +2,10 @@
 // question, the way into a game, and the trip to the background and back.
 #include <gtest/gtest.h>
 
-#include "Classes/GameFactory.h"
-#include "Classes/MainScene.h"
-#include "Classes/ToastBox.h"
-#include "Classes/Util.h"
+#include "Classes/frame/GameFactory.h"
+#include "Classes/menu/MainScene.h"
+#include "Classes/popups/ToastBox.h"
+#include "Classes/shell/Util.h"
 #include "engine/mixer/virtual_audio.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu.h"

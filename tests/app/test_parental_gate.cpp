@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "Classes/GateChallenge.h"
-#include "Classes/MainScene.h"
-#include "Classes/ParentalGate.h"
-#include "Classes/Util.h"
+#include "Classes/gate/GateChallenge.h"
+#include "Classes/menu/MainScene.h"
+#include "Classes/gate/ParentalGate.h"
+#include "Classes/shell/Util.h"
 #include "engine/base/random.h"
 #include "engine/store/settings_store.h"
 #include "tests/app/game_fixture.h"

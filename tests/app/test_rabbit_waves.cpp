@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "Classes/RabbitWaves.h"
+#include "Classes/games/rabbit/RabbitWaves.h"
 #include "tests/app/scripted_random.h"
 
 using app_testing::ScriptedRandom;

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "Classes/CommonRPC.h"
-#include "Classes/InitReply.h"
-#include "Classes/Parameter.h"
-#include "Classes/PrivacyPopupScene.h"
-#include "Classes/Util.h"
+#include "Classes/server/CommonRPC.h"
+#include "Classes/server/InitReply.h"
+#include "Classes/server/Parameter.h"
+#include "Classes/popups/PrivacyPopupScene.h"
+#include "Classes/shell/Util.h"
 #include "engine/store/settings_store.h"
 #include "tests/app/test_server_support.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/CommonRPC.h"
-#include "Classes/MainScene.h"
-#include "Classes/Util.h"
+#include "Classes/server/CommonRPC.h"
+#include "Classes/menu/MainScene.h"
+#include "Classes/shell/Util.h"
 #include "desktop/script.h"
 #include "desktop/script_runner.h"
 #include "engine/runtime/stage.h"

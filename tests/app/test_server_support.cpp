@@ -11,8 +11,8 @@
 #include <fstream>
 #include <optional>
 
-#include "Classes/CommonRPC.h"
-#include "Classes/ServerConfig.h"
+#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerConfig.h"
 
 namespace app_testing {
 

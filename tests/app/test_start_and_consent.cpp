@@ -1,10 +1,10 @@
 // From launch to the menu: the logo, the first-start consent and what later starts skip.
 #include <gtest/gtest.h>
 
-#include "Classes/LogoScene.h"
-#include "Classes/MainScene.h"
-#include "Classes/PrivacyPopupScene.h"
-#include "Classes/Util.h"
+#include "Classes/shell/LogoScene.h"
+#include "Classes/menu/MainScene.h"
+#include "Classes/popups/PrivacyPopupScene.h"
+#include "Classes/shell/Util.h"
 #include "engine/assets/file_system.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu.h"

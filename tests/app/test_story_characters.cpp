@@ -2,8 +2,8 @@
 // end with, wandering inside an area, late entrances, faces on the face slot and the sprites' loops.
 #include <gtest/gtest.h>
 
-#include "Classes/StoryCharacterProps.h"
-#include "Classes/StoryScene.h"
+#include "Classes/story/StoryCharacterProps.h"
+#include "Classes/story/StoryScene.h"
 #include "engine/assets/image.h"
 #include "engine/render/render_backend.h"
 #include "engine/sdl/sdl_image_codec.h"

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "Classes/StoryAutoPlayFile.h"
-#include "Classes/StoryNarrationTable.h"
-#include "Classes/StoryPageFile.h"
+#include "Classes/story/StoryAutoPlayFile.h"
+#include "Classes/story/StoryNarrationTable.h"
+#include "Classes/story/StoryPageFile.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "Classes/StoryNarration.h"
-#include "Classes/StoryScene.h"
-#include "Classes/Util.h"
+#include "Classes/story/StoryNarration.h"
+#include "Classes/story/StoryScene.h"
+#include "Classes/shell/Util.h"
 #include "engine/assets/file_system.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/label.h"

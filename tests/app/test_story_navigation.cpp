@@ -3,12 +3,12 @@
 // automatic play from the first page to the menu.
 #include <gtest/gtest.h>
 
-#include "Classes/MainScene.h"
-#include "Classes/StoryInteraction.h"
-#include "Classes/StoryNavigation.h"
-#include "Classes/StoryScene.h"
-#include "Classes/StoryTutorial.h"
-#include "Classes/Util.h"
+#include "Classes/menu/MainScene.h"
+#include "Classes/story/StoryInteraction.h"
+#include "Classes/story/StoryNavigation.h"
+#include "Classes/story/StoryScene.h"
+#include "Classes/story/StoryTutorial.h"
+#include "Classes/shell/Util.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/table_view.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "Classes/StoryScene.h"
-#include "Classes/Util.h"
+#include "Classes/story/StoryScene.h"
+#include "Classes/shell/Util.h"
 #include "engine/render/render_backend.h"
 #include "engine/scene/batch_group.h"
 #include "engine/scene/particles.h"

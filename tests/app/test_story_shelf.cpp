@@ -3,10 +3,10 @@
 // chosen story's first page.
 #include <gtest/gtest.h>
 
-#include "Classes/MainScene.h"
-#include "Classes/StoryScene.h"
-#include "Classes/StoryShelf.h"
-#include "Classes/Util.h"
+#include "Classes/menu/MainScene.h"
+#include "Classes/story/StoryScene.h"
+#include "Classes/story/StoryShelf.h"
+#include "Classes/shell/Util.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu.h"
 #include "tests/app/story_fixture.h"

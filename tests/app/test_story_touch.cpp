@@ -3,10 +3,10 @@
 // turn the page, and the touch star.
 #include <gtest/gtest.h>
 
-#include "Classes/StoryCharacterProps.h"
-#include "Classes/StoryInteraction.h"
-#include "Classes/StoryScene.h"
-#include "Classes/Util.h"
+#include "Classes/story/StoryCharacterProps.h"
+#include "Classes/story/StoryInteraction.h"
+#include "Classes/story/StoryScene.h"
+#include "Classes/shell/Util.h"
 #include "engine/scene/sprite.h"
 #include "skeleton/skeleton_node.h"
 #include "tests/app/story_fixture.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/StringTable.h"
+#include "Classes/shell/StringTable.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <functional>
 
-#include "Classes/AppSound.h"
-#include "Classes/GameKit.h"
-#include "Classes/PolicyPages.h"
-#include "Classes/ServerConfig.h"
-#include "Classes/Util.h"
+#include "Classes/shell/AppSound.h"
+#include "Classes/frame/GameKit.h"
+#include "Classes/gate/PolicyPages.h"
+#include "Classes/server/ServerConfig.h"
+#include "Classes/shell/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "skeleton/skeleton_node.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "Classes/GameAirplane.h"
+#include "Classes/games/airplane/GameAirplane.h"
 #include "engine/scene/sprite.h"
 
 namespace children {

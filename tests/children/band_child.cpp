@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Classes/GameBand.h"
+#include "Classes/games/band/GameBand.h"
 #include "engine/scene/sprite.h"
 
 namespace children {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Classes/GameCar.h"
+#include "Classes/games/car/GameCar.h"
 #include "engine/scene/sprite.h"
 
 namespace children {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "Classes/GameFactory.h"
-#include "Classes/Util.h"
+#include "Classes/frame/GameFactory.h"
+#include "Classes/shell/Util.h"
 #include "engine/actions/action_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Classes/GameScene.h"
+#include "Classes/frame/GameScene.h"
 #include "engine/runtime/test_driver.h"
 
 namespace children {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Classes/GameCooking.h"
+#include "Classes/games/cooking/GameCooking.h"
 #include "engine/scene/sprite.h"
 
 namespace children {

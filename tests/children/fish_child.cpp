@@ -1,6 +1,6 @@
 #include "tests/children/fish_child.h"
 
-#include "Classes/GameFish.h"
+#include "Classes/games/fish/GameFish.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/sprite.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Classes/GameFruit.h"
+#include "Classes/games/fruit/GameFruit.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/sprite.h"

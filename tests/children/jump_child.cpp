@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Classes/GameJump.h"
+#include "Classes/games/jump/GameJump.h"
 #include "engine/scene/sprite.h"
 
 namespace children {

@@ -1,6 +1,6 @@
 #include "tests/children/magic_child.h"
 
-#include "Classes/GameMagic.h"
+#include "Classes/games/magic/GameMagic.h"
 #include "engine/scene/sprite.h"
 
 namespace children {

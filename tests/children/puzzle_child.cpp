@@ -1,6 +1,6 @@
 #include "tests/children/puzzle_child.h"
 
-#include "Classes/GamePuzzle.h"
+#include "Classes/games/puzzle/GamePuzzle.h"
 #include "engine/scene/sprite.h"
 
 namespace children {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Classes/GameRabbit.h"
+#include "Classes/games/rabbit/GameRabbit.h"
 #include "engine/scene/sprite.h"
 
 namespace children {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/PuzzleScenery.h"
+#include "Classes/games/puzzle/PuzzleScenery.h"
 #include "tools/content-check/check/engine_readers.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "Classes/PuzzleScenery.h"
+#include "Classes/games/puzzle/PuzzleScenery.h"
 #include "tools/content/drawing_kit.h"
 #include "tools/content/painter.h"
 #include "tools/contentgen/generator.h"

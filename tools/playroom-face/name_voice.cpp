@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Classes/Util.h"
+#include "Classes/shell/Util.h"
 #include "engine/store/settings_store.h"
 #include "tools/playroom-face/file_batch.h"
 #include "tools/playroom-face/job.h"

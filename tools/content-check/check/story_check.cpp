@@ -4,8 +4,8 @@
 #include <regex>
 #include <set>
 
-#include "Classes/StoryAutoPlayFile.h"
-#include "Classes/StoryPageFile.h"
+#include "Classes/story/StoryAutoPlayFile.h"
+#include "Classes/story/StoryPageFile.h"
 #include "tools/content-check/check/engine_readers.h"
 #include "tools/content/file_facts.h"
 

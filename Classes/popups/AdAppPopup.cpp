@@ -1,0 +1,84 @@
+#include "Classes/popups/AdAppPopup.h"
+
+#include "Classes/server/CommonRPC.h"
+#include "Classes/shell/HostBridge.h"
+#include "Classes/gate/ParentalGate.h"
+#include "Classes/shell/Util.h"
+#include "engine/actions/actions.h"
+#include "engine/runtime/stage.h"
+#include "engine/scene/label.h"
+
+namespace {
+
+const stage::Color4B kTextColour{255, 255, 255, 255};
+constexpr float kTextSize = 32;
+constexpr float kTextY = 396;
+constexpr stage::Size kFallbackPanel{720, 460};
+
+}  // namespace
+
+AdAppPopup* AdAppPopup::create() { return stage::makeAutoreleased<AdAppPopup>(); }
+
+bool AdAppPopup::init() {
+    if (!PopupLayer::init()) return false;
+    setPopupInfo();
+    if (!hasPromotion_) return true;
+    makeBlockMenu();
+    setUi();
+    return true;
+}
+
+void AdAppPopup::setPopupInfo() {
+    Util* util = Util::getInstance();
+    const int count = static_cast<int>(util->popupList.size());
+    if (count == 0) return;
+    int index = util->getPopupIndex();
+    if (index < 0 || index >= count) index = 0;
+    const PopupInfo& chosen = util->popupList[index];
+    img = chosen.img;
+    package = chosen.package;
+    imgText = chosen.imgText;
+    hasPromotion_ = true;
+    // The next promotion popup shows the next record, the first again after the last.
+    util->setPopupIndex(index + 1);
+}
+
+void AdAppPopup::onEnter() {
+    PopupLayer::onEnter();
+    if (!hasPromotion_) runAction(stage::RemoveSelf::create());
+}
+
+void AdAppPopup::setUi() {
+    makePicturePanel(CommonRPC::localImagePath(img), kFallbackPanel,
+                     Util::getLanguage() == "korean" ? kStoreKorean : kStoreEnglish);
+    const stage::Size size = panel->getContentSize();
+    stage::Label* text = makeLabel(imgText, kTextSize, kTextColour);
+    fitWidth(text, kTextWidth);
+    text->setPosition(size.width / 2, kTextY);
+    panel->addChild(text);
+
+    report("show");
+}
+
+void AdAppPopup::menuButtonCallback(stage::Ref* sender) { pressButton(sender); }
+
+void AdAppPopup::onButton(int tag) {
+    if (tag == kTagClose) {
+        closePopup();
+    } else if (tag == kTagButton) {
+        ParentalGate::guard(this, [this] { moveAppStore(package); });
+    }
+}
+
+void AdAppPopup::moveAppStore(const std::string& appPackage) {
+    report("click");
+    // The app leaves for the store; the host's return resumes the frame loop.
+    stage::Stage::get().pause();
+    HostBridge::moveAppStoreJNI(appPackage);
+    closePopup();
+}
+
+void AdAppPopup::report(const std::string& action) const {
+    CommonRPC::getInstance()->setUserAction(action, Util::getInstance()->getPackageID(), Util::getOS(),
+                                            Util::getLanguage(), 0, 0, 0, 1, package);
+}

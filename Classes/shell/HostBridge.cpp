@@ -1,0 +1,88 @@
+// Host methods by name and signature; a call the host cannot answer is skipped with a log line.
+#include "Classes/shell/HostBridge.h"
+
+#include <vector>
+
+#include "engine/base/log.h"
+#include "host/host.h"
+
+namespace {
+
+host::Host* g_host = nullptr;
+std::function<void()> g_resumeHandler;
+
+const char* const kVoidInt = "(I)V";
+const char* const kVoidString = "(Ljava/lang/String;)V";
+const char* const kVoid = "()V";
+const char* const kBool = "()Z";
+
+void callVoid(const char* name, const char* signature, const std::vector<host::Value>& args = {}) {
+    if (!g_host) {
+        stage::logLine("HostBridge: no host, %s skipped", name);
+        return;
+    }
+    if (!g_host->callVoid(name, signature, args)) {
+        stage::logLine("HostBridge: host has no %s%s, skipped", name, signature);
+    }
+}
+
+bool callBool(const char* name) {
+    return g_host && g_host->callBool(name, kBool, false);
+}
+
+}  // namespace
+
+void HostBridge::setHost(host::Host* host) {
+    if (g_host) g_host->setResumeCallback({});
+    g_host = host;
+    if (g_host) g_host->setResumeCallback([] { nativeOnResumeCallback(); });
+}
+
+host::Host* HostBridge::getHost() { return g_host; }
+
+void HostBridge::initBannerJNI(int useBanner) { callVoid("initBannerJNI", kVoidInt, {useBanner}); }
+
+void HostBridge::initInterstitialJNI(int useInterstitial) {
+    callVoid("initInterstitialJNI", kVoidInt, {useInterstitial});
+}
+
+bool HostBridge::isNetWorkConnectedJNI() { return callBool("isNetWorkConnectedJNI"); }
+
+bool HostBridge::isWifiConnectedJNI() { return callBool("isWifiConnectedJNI"); }
+
+int HostBridge::getVersionCodeJni() { return g_host ? g_host->callInt("getVersionCodeJni", "()I", 0) : 0; }
+
+std::string HostBridge::getPackageID() {
+    return g_host ? g_host->callString("getPackageID", "()Ljava/lang/String;") : std::string();
+}
+
+int HostBridge::isFileInAssets(const std::string& path) {
+    return g_host ? g_host->callInt("isFileInAssets", "(Ljava/lang/String;)I", 0, {path}) : 0;
+}
+
+void HostBridge::showWebViewJNI(const std::string& url) { callVoid("showWebViewJNI", kVoidString, {url}); }
+
+void HostBridge::moveWebView(const std::string& url) { callVoid("moveWebView", kVoidString, {url}); }
+
+void HostBridge::moveAppStoreJNI(const std::string& appId) { callVoid("moveAppStoreJNI", kVoidString, {appId}); }
+
+void HostBridge::moveYoutubeJni(const std::string& link) { callVoid("moveYoutubeJni", kVoidString, {link}); }
+
+void HostBridge::forceUpdateAppJNI() { callVoid("forceUpdateAppJNI", kVoid); }
+
+void HostBridge::pauseMusicJni() { callVoid("pauseMusicJni", kVoid); }
+
+void HostBridge::resumeMusicJni() { callVoid("resumeMusicJni", kVoid); }
+
+void HostBridge::stopMusicJni() { callVoid("stopMusicJni", kVoid); }
+
+void HostBridge::exitApp(int status) {
+    stage::logLine("HostBridge: exit with status %d", status);
+    if (g_host) g_host->requestExit(status);
+}
+
+void HostBridge::nativeOnResumeCallback() {
+    if (g_resumeHandler) g_resumeHandler();
+}
+
+void HostBridge::setResumeHandler(std::function<void()> handler) { g_resumeHandler = std::move(handler); }
