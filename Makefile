@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 ASSETS := $(BUILD)/assets
 
-.PHONY: run test test-asan continuous-asan bench tour check-content contact-sheet fuzz-skeleton fuzz fuzz-story deps configure build showcase face-tool
+.PHONY: web web-serve test-web bench-web run test test-asan continuous-asan bench tour check-content contact-sheet fuzz-skeleton fuzz fuzz-story deps configure build showcase face-tool
 
 deps:
 	@sh scripts/deps
@@ -79,3 +79,20 @@ fuzz-story: fuzz-configure
 	@mkdir -p build/fuzz/corpus-story-page build/fuzz/corpus-story-auto
 	build/fuzz/Classes/fuzz/fuzz-story-page -max_total_time=$${FUZZ_SECONDS:-600} -dict=Classes/fuzz/story.dict build/fuzz/corpus-story-page Classes/fuzz/corpus/page
 	build/fuzz/Classes/fuzz/fuzz-story-auto -max_total_time=$${FUZZ_SECONDS:-600} -dict=Classes/fuzz/story.dict build/fuzz/corpus-story-auto Classes/fuzz/corpus/auto
+
+# ---- the browser build (web/): Debian's emscripten, libraries from Debian's sources (built once)
+WEB_SITE := build/web
+# Debian's emscripten finds its JavaScript helpers among Debian's node modules.
+WEB_ENV := NODE_PATH=/usr/share/nodejs CCACHE_BASEDIR=$(CURDIR)
+
+# The page in build/web/: the module, its loader and the content (the dev build makes the content).
+web: build
+	@sh scripts/web-deps
+	@sh scripts/web-sysroot build/web-sysroot
+	@[ -f build/web-cmake/build.ninja ] || $(WEB_ENV) cmake --preset web >/dev/null
+	@$(WEB_ENV) cmake --build build/web-cmake -j $(JOBS)
+	@python3 web/tools/pack_content.py $(ASSETS) web/page $(WEB_SITE)
+
+# The page and the start-up server's scenarios on one loopback port (SCENARIO=ok by default).
+web-serve: web
+	$(BUILD)/web/serve/web-serve --site $(WEB_SITE) --scenario $${SCENARIO:-ok}

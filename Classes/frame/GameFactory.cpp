@@ -39,7 +39,10 @@ GameFactory::Maker& testMaker() {
 }  // namespace
 
 stage::Scene* GameFactory::createScene(int index) {
-    if (testMaker()) return testMaker()(index);
+    return testMaker() ? testMaker()(index) : createBuiltScene(index);
+}
+
+stage::Scene* GameFactory::createBuiltScene(int index) {
     if (index < 0 || index >= kGameCount) {
         stage::logLine("GameFactory: no game with index %d", index);
         return nullptr;
