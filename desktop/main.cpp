@@ -31,7 +31,7 @@ public:
         if (autoPlay_) Util::getInstance()->isAutoPlay = true;
         desktop::ScriptRunner::setEndGameHook([] {
             GameScene* game = GameScene::shown();
-            if (!game || game->isEnding) return false;
+            if (!game || game->isEnding()) return false;
             game->endRunForTesting();
             return true;
         });
