@@ -5,7 +5,7 @@
 #include "Classes/shell/AppSound.h"
 #include "Classes/gate/GateKeypad.h"
 #include "Classes/gate/GateLockout.h"
-#include "Classes/shell/Util.h"
+#include "Classes/gate/GateSwitch.h"
 #include "engine/base/log.h"
 #include "engine/runtime/keyboard_listener.h"
 #include "engine/runtime/stage.h"
@@ -52,7 +52,7 @@ stage::Node* ParentalGate::popupLayer() {
 }
 
 void ParentalGate::guard(stage::Node* owner, Action onPassed, Action onClosed) {
-    if (!Util::isParentalGateOn()) {
+    if (!GateSwitch::isOn()) {
         if (onPassed) onPassed();
         return;
     }
