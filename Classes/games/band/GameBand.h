@@ -40,9 +40,9 @@ public:
 
     // ---- play
     // The solo of `member` is won: its card, its jump and its closing phrase.
-    void TouchSuccessCall(int member);
+    void winSolo(int member);
     // Switches `member` between playing with the band (false) and its solo (true).
-    void ChangeMovingAction(bool solo, int member);
+    void setSoloing(bool solo, int member);
     void endGame() { initEndingScene(); }
 
     // ---- state (names as the game's rules speak of them)
