@@ -10,7 +10,10 @@
 #include "Classes/ui/MyMenuItem.h"
 #include "Classes/frame/PauseBox.h"
 #include "Classes/popups/ToastBox.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
+#include "Classes/shell/Selection.h"
+#include "Classes/shell/AppLanguage.h"
+#include "Classes/shell/FacePictures.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -78,9 +81,7 @@ void GameScene::setRoutes(Routes routes) { ::routes() = std::move(routes); }
 
 const GameScene::Routes& GameScene::getRoutes() { return ::routes(); }
 
-GameScene::~GameScene() {
-    if (Util::getInstance()->currentGame == this) Util::getInstance()->currentGame = nullptr;
-}
+GameScene::~GameScene() = default;
 
 // ---------------------------------------------------------------- construction
 
@@ -92,12 +93,11 @@ bool GameScene::initWithIndex(int gameIndex) {
     for (float& y : faceY) y = 0;
     seedRandomFromClock();
 
-    const Util* util = Util::getInstance();
-    gamePath = GameKit::gameFolder(util->gameSubject, gameIndex, util->languageSuffix);
+    gamePath = GameKit::gameFolder(Selection::current().gameSubject, gameIndex, AppLanguage::kContentSuffix);
     logLine("gamePath === %s", gamePath.c_str());
     GameKit::loadSharedInterface();
     visibleSize = Stage::get().getVisibleSize();
-    gameStrings = StringTable::load(StringTable::gameTableName(Util::getInstance()->languageSuffix));
+    gameStrings = StringTable::load(StringTable::gameTableName(AppLanguage::kContentSuffix));
     loadStringsJson();
     cards_.addSlots(this, gamePath, setup_.cardStyle, setup_.cardSlotCount);
     addPauseButton();
@@ -148,8 +148,7 @@ void GameScene::bindInput() {
 }
 
 std::string GameScene::label() const {
-    const Util* util = Util::getInstance();
-    return GameKit::gameLabel(util->gameSubject, gameIndex_, util->languageSuffix);
+    return GameKit::gameLabel(Selection::current().gameSubject, gameIndex_, AppLanguage::kContentSuffix);
 }
 
 void GameScene::reportGameEvent(const char* action) const {
@@ -208,7 +207,6 @@ void GameScene::endRunForTesting() {
 
 void GameScene::initOpeningScene(Node*) {
     runAction(Sequence::create({Delay::create(kBackKeyDelay), CallBack::create([this] { isBackKeyEnabled = true; })}));
-    Util::getInstance()->currentGame = this;
     AppSound::playMusic("sound/game_intro.mp3");
     runAction(Sequence::create({Delay::create(kNarrationDelay), CallBack::create([this] { startNarration(); })}));
 
@@ -233,10 +231,10 @@ void GameScene::initOpeningScene(Node*) {
     }
     button->setEnabled(false);
     if (opFace.hasFace()) {
-        if (Sprite* face = makeFaceSprite(Util::getFacePath(opFace.faceIndex), opFace)) button->addChild(face);
+        if (Sprite* face = makeFaceSprite(FacePictures::path(opFace.faceIndex), opFace)) button->addChild(face);
     }
     if (opSubFace.hasFace()) {
-        std::string path = GameKit::facePicturePath(Util::getInstance()->faceId, opSubFace.faceIndex);
+        std::string path = GameKit::facePicturePath(Selection::current().faceId, opSubFace.faceIndex);
         if (Sprite* face = makeFaceSprite(path, opSubFace)) button->addChild(face);
     }
 
@@ -356,11 +354,10 @@ void GameScene::menuResumeCallback(Ref*) {
 
 void GameScene::onKeyReleased(KeyCode key, Event*) {
     if (key != KeyCode::Back || !isBackKeyEnabled) return;
-    Util* util = Util::getInstance();
-    if (ToastBox* toast = util->currentToast) {
+    if (ToastBox* toast = ToastBox::current()) {
         clickedButtonAtIndex(toast, 0);
         toast->removeFromParent(true);
-        util->currentToast = nullptr;
+        ToastBox::forgetCurrent();
     } else if (isEnding) {
         if (!isExitAsked) menuConfirmExitCallback(nullptr);
     } else if (isPaused) {
@@ -397,7 +394,6 @@ void GameScene::menuExitCallback(Ref* sender) {
 }
 
 void GameScene::exitGame() {
-    Util::getInstance()->currentGame = nullptr;
     Stage& stage = Stage::get();
     if (PauseBox* box = pauseBox()) box->resumeScheduler();
     stopAllActions();
@@ -422,7 +418,6 @@ void GameScene::initEndingScene() {
     // A game may end its run from more than one path (its own end and the test hook); one ending.
     if (isEnding) return;
     reportGameEvent("success");
-    Util::getInstance()->currentGame = nullptr;
     AppSound::stopAll();
     AppSound::playEffect("sound/game_base_4.mp3");
     AppSound::playMusic("sound/end.mp3");
@@ -443,7 +438,7 @@ void GameScene::initEndingScene() {
         picture->runAction(FadeIn::create(1));
         coverLayer->addChild(picture, 0);
         if (edFace.hasFace()) {
-            if (Sprite* face = makeFaceSprite(Util::getFacePath(edFace.faceIndex), edFace)) {
+            if (Sprite* face = makeFaceSprite(FacePictures::path(edFace.faceIndex), edFace)) {
                 face->setOpacity(0);
                 face->runAction(FadeIn::create(1));
                 picture->addChild(face);
@@ -480,7 +475,6 @@ void GameScene::menuRestartEnableCallback(Node* node) { static_cast<MenuItem*>(n
 void GameScene::menuReStartCallback(Ref* sender) {
     logLine("GameScene - menuReStartCallback");
     if (isExitAsked) return;
-    Util::getInstance()->currentGame = nullptr;
     stopEffect();
     AppSound::playEffect("sound/game_base_5.mp3");
 
@@ -498,13 +492,13 @@ void GameScene::menuReStartCallback(Ref* sender) {
 void GameScene::restartGame() {
     if (Assets* a = assets()) a->removeAllCached();
     AppSound::stopAll();
-    Util* util = Util::getInstance();
     const Routes& to = routes();
-    util->gameIndex = to.nextIndex ? to.nextIndex(util->gameIndex) : 0;
-    Scene* next = to.game ? to.game(util->gameIndex) : nullptr;
+    int& index = Selection::current().gameIndex;
+    index = to.nextIndex ? to.nextIndex(index) : 0;
+    Scene* next = to.game ? to.game(index) : nullptr;
     if (!next) {
         // The next game is not there: home is the one sound place to go.
-        logLine("GameScene: game %d cannot be opened; back to the main menu", util->gameIndex);
+        logLine("GameScene: game %d cannot be opened; back to the main menu", index);
         next = homeScene();
     }
     if (next) Stage::get().replaceScene(FadeTransition::create(kSceneFadeSeconds, next, Color3B::black()));
@@ -529,7 +523,7 @@ void GameScene::restoreFace() {
 }
 
 void GameScene::playNarration(const std::string& path) {
-    if (!Util::getInstance()->isBackSound) return;
+    if (!PlaySettings::soundOn()) return;
     narrationId = int(AppSound::playEffect(path));
 }
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "Classes/shell/Util.h"
+#include "Classes/shell/AppLanguage.h"
 #include "engine/base/log.h"
 
 namespace {
@@ -26,7 +26,7 @@ constexpr const char* kKoreanSuffix = "";
 }  // namespace
 
 GateWords GateWords::forCurrentLanguage() {
-    const std::string suffix = Util::isKorean() ? kKoreanSuffix : Util::getInstance()->languageSuffix;
+    const std::string suffix = AppLanguage::isKorean() ? kKoreanSuffix : AppLanguage::kContentSuffix;
     return GateWords(StringTable::load(StringTable::gameTableName(suffix)));
 }
 

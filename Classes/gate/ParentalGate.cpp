@@ -2,7 +2,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/gate/GateKeypad.h"
-#include "Classes/shell/Util.h"
+#include "Classes/gate/GateSwitch.h"
 #include "engine/base/log.h"
 #include "engine/runtime/keyboard_listener.h"
 #include "engine/runtime/stage.h"
@@ -41,7 +41,7 @@ stage::Node* runningLayer() {
 }  // namespace
 
 void ParentalGate::guard(stage::Node* owner, Action onPassed, Action onClosed) {
-    if (!Util::isParentalGateOn()) {
+    if (!GateSwitch::isOn()) {
         if (onPassed) onPassed();
         return;
     }

@@ -70,6 +70,11 @@ void HostBridge::moveYoutubeJni(const std::string& link) { callVoid("moveYoutube
 
 void HostBridge::forceUpdateAppJNI() { callVoid("forceUpdateAppJNI", kVoid); }
 
+void HostBridge::updateAppAndExit() {
+    forceUpdateAppJNI();
+    exitApp(0);
+}
+
 void HostBridge::pauseMusicJni() { callVoid("pauseMusicJni", kVoid); }
 
 void HostBridge::resumeMusicJni() { callVoid("resumeMusicJni", kVoid); }

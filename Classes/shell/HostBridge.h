@@ -36,6 +36,8 @@ public:
     static void moveAppStoreJNI(const std::string& appId);
     static void moveYoutubeJni(const std::string& link);
     static void forceUpdateAppJNI();
+    // The forced update: opens the store for it, then ends the program with status 0.
+    static void updateAppAndExit();
 
     // ---- the host's music player
     static void pauseMusicJni();

@@ -2,7 +2,7 @@
 
 #include "Classes/story/StoryCharacterProps.h"
 #include "Classes/story/StoryScene.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/FacePictures.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -21,7 +21,7 @@ constexpr const char* kFaceSlot = "face0_0";
 void installFaceListeners(SkeletonNode* character) {
     for (int i = 0; i < StoryActors::kMostFaceSlots; ++i) {
         if (!character->findSlot("face0_" + std::to_string(i))) break;
-        auto putFace = [character, i] { Util::changeSpineFace(character, i, 0, kFaceSlot); };
+        auto putFace = [character, i] { FacePictures::putOnSlot(character, i, 0, kFaceSlot); };
         character->setStartListener([putFace](skel::TrackEntry&) { putFace(); });
         character->setEventListener([putFace](skel::TrackEntry&, const skel::Event&) { putFace(); });
     }

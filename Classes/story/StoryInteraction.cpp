@@ -7,7 +7,7 @@
 #include "Classes/story/StoryActors.h"
 #include "Classes/story/StoryCharacterProps.h"
 #include "Classes/story/StoryScene.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
 #include "engine/actions/actions.h"
 #include "engine/runtime/event_dispatcher.h"
 #include "engine/runtime/keyboard_listener.h"
@@ -22,7 +22,7 @@ using skel::SkeletonNode;
 
 namespace {
 
-bool autoPlaying() { return Util::getInstance()->isAutoPlay; }
+bool autoPlaying() { return PlaySettings::autoPlay(); }
 
 // The character's or drag object's sound: the story folder's stem + ".mp3", the jump sound for "".
 void playObjectSound(StoryScene& page, const std::string& stem) {

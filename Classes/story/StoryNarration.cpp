@@ -1,10 +1,11 @@
 #include "Classes/story/StoryNarration.h"
 
+#include "Classes/shell/ChildName.h"
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
 #include "Classes/shell/HostBridge.h"
 #include "Classes/story/StoryScene.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/runtime/stage.h"
@@ -87,7 +88,6 @@ CaptionLayout checkNarrationText(const std::string& text) {
 }
 
 void prepare(StoryScene& page) {
-    Util* util = Util::getInstance();
     page.narration = StoryNarrationTable::build(
         page.pageFile,
         [&page](int file) {
@@ -95,7 +95,8 @@ void prepare(StoryScene& page) {
             logLine("filePath === %s", path.c_str());
             return isFileReadEnable(path);
         },
-        {util->childName, util->childName2});
+        // No second name form is kept: type-1 variables read as empty.
+        {ChildName::get(), std::string()});
     addCaption(page);
 }
 
@@ -106,7 +107,7 @@ void play(StoryScene& page, int index) {
     int c = table.at(index).kind == StoryNarrationTable::kStart ? index + 1 : index;
     if (table.at(c).kind == StoryNarrationTable::kNarration) {
         page.nextSegment = c + 1;
-        float volume = Util::getInstance()->storySubject == 1 ? 0.5f : 1.0f;
+        float volume = Selection::current().storySubject == 1 ? 0.5f : 1.0f;
         if (!audio) return;
         page.narrationId = audio->playEffect(narrationPath(page, StoryNarrationTable::fileOf(c)), false, volume);
         std::weak_ptr<int> alive = page.lifeToken();

@@ -1,9 +1,10 @@
 #include "Classes/story/StoryNavigation.h"
 
+#include "Classes/shell/PlaySettings.h"
+#include "Classes/story/StoryMusic.h"
 #include "Classes/shell/AppSound.h"
 #include "Classes/ui/MyMenuItem.h"
 #include "Classes/story/StoryScene.h"
-#include "Classes/shell/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/runtime/fade_transition.h"
@@ -215,10 +216,9 @@ void leave(StoryScene& page, Ref* sender) {
     page.leaving = true;
     page.unschedule(kTurnKey);
     AppSound::stopAll();
-    Util* util = Util::getInstance();
-    util->setIsBackground(util->isBackSound);
+    PlaySettings::setSoundOn(PlaySettings::soundOn());
     // The music stopped with the story, so a story opened again starts its track afresh.
-    util->currentMusic = -1;
+    StoryMusic::forget();
     AppSound::playEffect(kCloseSound);
     if (auto* item = dynamic_cast<MenuItem*>(sender)) item->setEnabled(false);
     page.destroy();

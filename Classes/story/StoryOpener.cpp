@@ -1,8 +1,8 @@
 #include "Classes/story/StoryOpener.h"
 
+#include "Classes/shell/Selection.h"
 #include "Classes/frame/GameKit.h"
 #include "Classes/story/StoryScene.h"
-#include "Classes/shell/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
 #include "engine/runtime/stage.h"
@@ -18,9 +18,7 @@ void loadThumbnails() {
 }
 
 stage::Scene* createScene(int story, int page) {
-    Util* util = Util::getInstance();
-    util->storyIndex = story;
-    util->childName = Util::getChildName();
+    Selection::current().storyIndex = story;
     page = std::max(1, page);
     stage::logLine("story %d: opening page %d", story, page);
     loadThumbnails();

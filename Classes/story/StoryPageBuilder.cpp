@@ -6,7 +6,7 @@
 #include "Classes/story/StoryNarration.h"
 #include "Classes/story/StoryScene.h"
 #include "Classes/story/StoryWeather.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
 #include "Classes/shell/AppSound.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/file_system.h"
@@ -208,12 +208,11 @@ bool buildSprite(StoryScene& page, const StorySpriteRecord& record) {
 
 bool build(StoryScene& page) {
     StoryInteraction::registerListeners(page);
-    Util* util = Util::getInstance();
     // Stories are heard with the sound switch off too (music and narration; effects stay silent):
     // the volumes go up, the stored switch stays off.
-    if (Audio* audio = AppSound::audio(); audio && !util->isBackSound) {
-        audio->setMusicVolume(Util::kMusicVolume);
-        audio->setEffectsVolume(Util::kEffectsVolume);
+    if (Audio* audio = AppSound::audio(); audio && !PlaySettings::soundOn()) {
+        audio->setMusicVolume(PlaySettings::kMusicVolume);
+        audio->setEffectsVolume(PlaySettings::kEffectsVolume);
     }
     page.visibleSize = Stage::get().getVisibleSize();
     page.storyDir = StoryScene::storyDirectory();

@@ -1,5 +1,6 @@
 #include "Classes/story/StoryScene.h"
 
+#include "Classes/story/StoryMusic.h"
 #include "Classes/shell/AppSound.h"
 #include "Classes/shell/HostBridge.h"
 #include "Classes/story/StoryActors.h"
@@ -10,7 +11,8 @@
 #include "Classes/story/StoryNarration.h"
 #include "Classes/story/StoryPageBuilder.h"
 #include "Classes/story/StoryWeather.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
+#include "Classes/shell/Selection.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/runtime/stage.h"
@@ -26,14 +28,14 @@ constexpr float kTutorialNarrationDelay = 5;
 constexpr const char* kScheduleKey = "gameSchedule";
 
 bool tutorialShown() {
-    SettingsStore* settings = Util::settings();
+    SettingsStore* settings = stage::Stage::get().settings();
     return settings && settings->getBool(StoryTutorial::kSettingsKey, false);
 }
 
 // Plays a page sound from the story folder while sound is on; kNoEffect when it was not played.
 EffectId playPageSound(const std::string& file, bool loop) {
     Audio* audio = AppSound::audio();
-    if (!audio || !Util::getInstance()->isBackSound) return kNoEffect;
+    if (!audio || !PlaySettings::soundOn()) return kNoEffect;
     return audio->playEffect(file, loop, 1.0f);
 }
 
@@ -56,26 +58,22 @@ bool StoryScene::init() {
 }
 
 std::string StoryScene::storyDirectory() {
-    return "story0_" + std::to_string(Util::getInstance()->storyIndex) + "_en/";
+    return "story0_" + std::to_string(Selection::current().storyIndex) + "_en/";
 }
 
 // ---------------------------------------------------------------- playing
 
 void StoryScene::startScene() {
-    Util* util = Util::getInstance();
     started_ = true;
-    if (musicTrack != util->currentMusic) {
-        AppSound::playMusic("music/" + std::to_string(musicTrack) + ".mp3", true);
-        util->currentMusic = musicTrack;
-    }
+    StoryMusic::play(musicTrack);
     if (!ambienceName.empty()) soundIds.push_back(playPageSound(storyFile(ambienceName + ".mp3"), true));
     if (!oneShotName.empty()) soundIds.push_back(playPageSound(storyFile(oneShotName + ".mp3"), false));
 
     tutorialWasShown = tutorialShown();
-    if (util->isAutoPlay) StoryAutoPlay::schedule(*this);
+    if (PlaySettings::autoPlay()) StoryAutoPlay::schedule(*this);
     if (!tutorialWasShown) StoryTutorial::show(*this);
     // A page without a file has no narration to start.
-    if (pageFile.loaded && util->isNarration) {
+    if (pageFile.loaded && PlaySettings::narration()) {
         float delay = pageFile.narrTime + (tutorialWasShown ? 0 : kTutorialNarrationDelay);
         runAction(Sequence::create({Delay::create(delay), CallBack::create([this] { startNarration(1); })}));
     }
@@ -125,7 +123,7 @@ void StoryScene::endAnimation(skel::SkeletonNode* character, const std::string& 
 void StoryScene::nextMoveAnimation(skel::SkeletonNode* character) { StoryActors::wanderStep(*this, character); }
 
 void StoryScene::playRunSound(const std::string& file) {
-    if (Util::getInstance()->isBackSound) AppSound::playEffect(storyFile(file));
+    if (PlaySettings::soundOn()) AppSound::playEffect(storyFile(file));
 }
 
 void StoryScene::removeSprite(Node* node) {

@@ -2,7 +2,7 @@
 
 #include "Classes/ui/ModalDimLayer.h"
 #include "Classes/story/StoryScene.h"
-#include "Classes/shell/Util.h"
+#include "engine/runtime/stage.h"
 #include "engine/actions/actions.h"
 #include "engine/scene/sprite.h"
 #include "engine/store/settings_store.h"
@@ -12,7 +12,7 @@ using namespace stage;
 namespace StoryTutorial {
 
 void show(StoryScene& page) {
-    if (SettingsStore* settings = Util::settings()) {
+    if (SettingsStore* settings = stage::Stage::get().settings()) {
         settings->setBool(kSettingsKey, true);
         settings->flush();
     }

@@ -7,7 +7,7 @@
 #include "Classes/frame/GameKit.h"
 #include "Classes/story/StoryOpener.h"
 #include "Classes/story/StoryScene.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "engine/assets/assets.h"
 #include "engine/base/ref.h"
 #include "engine/render/counting_backend.h"
@@ -87,7 +87,7 @@ void printPageTurn(stage::Stage& stage, int pages) {
 }  // namespace
 
 bool printStoryFigures(stage::CountingBackend& backend) {
-    Util::getInstance()->storyIndex = kLongStory;
+    Selection::current().storyIndex = kLongStory;
     StoryOpener::loadThumbnails();
     GameKit::loadSharedInterface();
     stage::RefPtr<StoryScene> first(StoryScene::create(1));

@@ -10,7 +10,7 @@
 
 #include "Classes/games/airplane/GameAirplane.h"
 #include "Classes/frame/GameFactory.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"
@@ -267,8 +267,8 @@ TEST_F(AirplaneGame, TheTenthCardEndsTheRunAndThePlaneFliesOff) {
 }
 
 TEST_F(AirplaneGame, MissingContentFolderStillFlies) {
-    Util::getInstance()->gameSubject = 7;
-    Util::getInstance()->gameIndex = 7;
+    Selection::current().gameSubject = 7;
+    Selection::current().gameIndex = 7;
     stage::Stage::get().replaceScene(GameFactory::createScene(7));
     stepFrames(2);
     GameAirplane* a = airplane();
@@ -280,5 +280,5 @@ TEST_F(AirplaneGame, MissingContentFolderStillFlies) {
     stepSeconds(3);
     driver().release(kFingerDown + Vec2{40, 40});
     EXPECT_GT(a->flight.distance, 1500);
-    Util::getInstance()->gameSubject = 0;
+    Selection::current().gameSubject = 0;
 }

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "Classes/frame/GameFactory.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "engine/assets/assets.h"
 #include "engine/base/ref.h"
 #include "engine/runtime/stage.h"
@@ -397,8 +397,8 @@ TEST_F(CarGame, TheRoadLaysOutLettersStarsAndHurdlesInItsMix) {
 
 TEST_F(CarGame, MissingContentFolderStillPlaysWithEmptyCaptionsAndNoFace) {
     // Subject 7 has no content folder at all.
-    Util::getInstance()->gameSubject = 7;
-    Util::getInstance()->gameIndex = 0;
+    Selection::current().gameSubject = 7;
+    Selection::current().gameIndex = 0;
     stage::Stage::get().replaceScene(GameFactory::createScene(0));
     stepFrames(2);
     GameCar* c = car();
@@ -410,5 +410,5 @@ TEST_F(CarGame, MissingContentFolderStillPlaysWithEmptyCaptionsAndNoFace) {
     tap(kTapPoint);
     stepSeconds(3);
     EXPECT_GT(c->distance, GameCar::kStartDistance);
-    Util::getInstance()->gameSubject = 0;
+    Selection::current().gameSubject = 0;
 }

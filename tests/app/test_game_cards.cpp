@@ -4,7 +4,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/CardScale.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/image_menu_item.h"
@@ -69,7 +69,7 @@ TEST_F(GameCards, ACardGrowsInItsPopupThenFliesIntoTheFirstSlot) {
     EXPECT_NEAR(card->getPositionX(), slot->getPositionX(), 0.5f);
     EXPECT_NEAR(card->getPositionY(), slot->getPositionY(), 0.5f);
     EXPECT_NEAR(card->getScaleX(), scale.slot, 1e-3);
-    EXPECT_FLOAT_EQ(audio().getMusicVolume(), Util::kMusicVolume);
+    EXPECT_FLOAT_EQ(audio().getMusicVolume(), PlaySettings::kMusicVolume);
 }
 
 TEST_F(GameCards, TwoQuickCardsShowTwoPopupsAndTakeSlotsInTheOrderTheirPopupsEnd) {
@@ -142,11 +142,11 @@ TEST_F(GameCards, TappingACardOfTheRowShowsItAgainAndStopsThePulsing) {
     EXPECT_FALSE(stage::Stage::get().isInTransition()) << "the card took the tap, not the restart";
     stepSeconds(2.1f);
     EXPECT_FALSE(popup->isVisible());
-    EXPECT_FLOAT_EQ(audio().getMusicVolume(), Util::kMusicVolume);
+    EXPECT_FLOAT_EQ(audio().getMusicVolume(), PlaySettings::kMusicVolume);
 }
 
 TEST_F(GameCards, WithSoundOffNoCardSoundAndTheMusicVolumeIsLeftAlone) {
-    Util::getInstance()->setIsBackground(false);
+    PlaySettings::setSoundOn(false);
     audio().clearHeardLog();
     game()->showGetItemPopup(letterFrame('q'), 16);
     stepSeconds(2.5f);

@@ -8,7 +8,7 @@
 
 #include "Classes/games/cooking/GameCooking.h"
 #include "Classes/frame/GameFactory.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"
@@ -192,8 +192,8 @@ TEST_F(CookingGame, OneTapServesTwoGoldenCookiesLyingOverEachOther) {
 }
 
 TEST_F(CookingGame, MissingContentFolderStillCooks) {
-    Util::getInstance()->gameSubject = 7;
-    Util::getInstance()->gameIndex = 4;
+    Selection::current().gameSubject = 7;
+    Selection::current().gameIndex = 4;
     stage::Stage::get().replaceScene(GameFactory::createScene(4));
     stepFrames(2);
     GameCooking* g = cooking();
@@ -202,5 +202,5 @@ TEST_F(CookingGame, MissingContentFolderStillCooks) {
     tap({704, 272});
     stepSeconds(12);
     EXPECT_GT(g->batches.cookiesLive + g->batches.cookiesServed, 0) << "batches still come";
-    Util::getInstance()->gameSubject = 0;
+    Selection::current().gameSubject = 0;
 }

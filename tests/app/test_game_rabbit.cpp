@@ -7,7 +7,7 @@
 
 #include "Classes/frame/GameFactory.h"
 #include "Classes/games/rabbit/GameRabbit.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"
@@ -133,8 +133,8 @@ TEST_F(RabbitGame, TheFacesTrailingByteSeatsItOnTheChildFigure) {
 }
 
 TEST_F(RabbitGame, MissingContentFolderStillPlaysItsWaves) {
-    Util::getInstance()->gameSubject = 7;
-    Util::getInstance()->gameIndex = 3;
+    Selection::current().gameSubject = 7;
+    Selection::current().gameIndex = 3;
     stage::Stage::get().replaceScene(GameFactory::createScene(3));
     stepFrames(2);
     GameRabbit* g = rabbit();
@@ -144,5 +144,5 @@ TEST_F(RabbitGame, MissingContentFolderStillPlaysItsWaves) {
     tap({500, 300});
     stepSeconds(10);
     EXPECT_GT(g->waves.rabbitCount, 0) << "rabbits still come and go";
-    Util::getInstance()->gameSubject = 0;
+    Selection::current().gameSubject = 0;
 }

@@ -11,7 +11,8 @@
 #include "Classes/menu/MainScene.h"
 #include "Classes/frame/PauseBox.h"
 #include "Classes/popups/ToastBox.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
+#include "Classes/shell/Selection.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "engine/runtime/test_driver.h"
@@ -143,7 +144,7 @@ TEST_F(GameShell, TouchesReachTheGameOnlyWhenPlayingInItsFieldAndNotTooQuickly) 
 TEST_F(GameShell, OpeningShowsPictureCaptionMusicAndNarrationThenStartsTheRun) {
     openProbe();
     GameScene* g = game();
-    EXPECT_EQ(Util::getInstance()->currentGame, g);
+    ASSERT_NE(g, nullptr);
     ASSERT_NE(opening(), nullptr);
     EXPECT_TRUE(shows(ProbeTexts::kOpening));
     ASSERT_NE(lastHeard("sound/game_intro.mp3"), nullptr);
@@ -227,13 +228,13 @@ TEST_F(GameShell, PauseBoxFreezesPlayAndSoundAndItsSwitchWorksInside) {
     // The sound switch: off, then on again.
     ASSERT_TRUE(tapPicture("edit_1.png"));
     stepFrames(1);
-    EXPECT_FALSE(Util::getInstance()->isBackSound);
+    EXPECT_FALSE(PlaySettings::soundOn());
     EXPECT_FALSE(savedSettings()->getBool("isBackSound", true));
     EXPECT_FLOAT_EQ(audio().getMusicVolume(), 0);
     EXPECT_NE(findShowing("edit_1_1.png"), nullptr) << "the switch shows sound off";
     ASSERT_TRUE(tapPicture("edit_1_1.png"));
     stepFrames(1);
-    EXPECT_TRUE(Util::getInstance()->isBackSound);
+    EXPECT_TRUE(PlaySettings::soundOn());
     EXPECT_FLOAT_EQ(audio().getMusicVolume(), 0.7f);
     EXPECT_FLOAT_EQ(audio().getEffectsVolume(), 0.8f);
 
@@ -283,7 +284,6 @@ TEST_F(GameShell, HomeInThePauseBoxLeavesAtOnceForANewMenuWithTheCachesEmptied) 
     ASSERT_TRUE(tapPicture("home.png"));
     stepFrames(1);
     EXPECT_TRUE(logged("analytics: category game, action exit, label 0_0_en"));
-    EXPECT_EQ(Util::getInstance()->currentGame, nullptr);
     EXPECT_FALSE(assets->sheets().hasFrame("effectStar0.png")) << "the game's sheets are dropped on exit";
     EXPECT_FALSE(assets->animations().hasAnimation(GameKit::kStarBurstAnimation));
     EXPECT_EQ(assets->textures().getTextureForKey("game0_0_en/op.jpg"), nullptr) << "and its pictures";
@@ -300,7 +300,6 @@ TEST_F(GameShell, EndingShowsPictureCaptionNarrationAndWaitsThreeSecondsForTheRe
     endRun();
     GameScene* g = game();
     EXPECT_TRUE(g->isEnding);
-    EXPECT_EQ(Util::getInstance()->currentGame, nullptr);
     ASSERT_NE(lastHeard("sound/end.mp3"), nullptr);
     EXPECT_TRUE(lastHeard("sound/end.mp3")->loop);
     EXPECT_EQ(heardCount("sound/game_base_4.mp3"), 1);
@@ -333,7 +332,7 @@ TEST_F(GameShell, EndingShowsPictureCaptionNarrationAndWaitsThreeSecondsForTheRe
     EXPECT_NEAR(pressedAt, 1.5f, 0.05f) << "the fade out takes 1.5 s before the next game comes";
     ASSERT_TRUE(stepUntil([this] { return !stage::Stage::get().isInTransition(); }, 3.2f));
     EXPECT_NE(findNamed("fake game 1"), nullptr);
-    EXPECT_EQ(Util::getInstance()->gameIndex, 1);
+    EXPECT_EQ(Selection::current().gameIndex, 1);
 }
 
 TEST_F(GameShell, ContinuousPlayWalksEveryIndexAndAfterTheLastOpensTheFirst) {
@@ -344,7 +343,7 @@ TEST_F(GameShell, ContinuousPlayWalksEveryIndexAndAfterTheLastOpensTheFirst) {
         return GameScene::createGameScene<GameProbe>(index);
     });
     for (int index = 0; index < GameFactory::kGameCount; ++index) {
-        ASSERT_EQ(Util::getInstance()->gameIndex, index);
+        ASSERT_EQ(Selection::current().gameIndex, index);
         GameScene* g = game();
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->gameIndex(), index) << "the game is built with its index";
@@ -358,7 +357,7 @@ TEST_F(GameShell, ContinuousPlayWalksEveryIndexAndAfterTheLastOpensTheFirst) {
         ASSERT_EQ(asked.size(), size_t(index + 1));
         EXPECT_EQ(asked.back(), (index + 1) % GameFactory::kGameCount) << "after game " << index;
     }
-    EXPECT_EQ(Util::getInstance()->gameIndex, 0);
+    EXPECT_EQ(Selection::current().gameIndex, 0);
 }
 
 TEST_F(GameShell, ContinuousPlayToAGameThatCannotBeOpenedShowsTheMenu) {
@@ -380,18 +379,18 @@ TEST_F(GameShell, ExitQuestionAnswersNoByBackAndYesLeavesForTheMenu) {
     ASSERT_TRUE(tapPicture("home.png"));
     stepFrames(1);
     ASSERT_TRUE(g->isExitAsked);
-    ASSERT_NE(Util::getInstance()->currentToast, nullptr);
+    ASSERT_NE(ToastBox::current(), nullptr);
     EXPECT_NE(findByText(ProbeTexts::kAskExit), nullptr);
     // A second press of home asks nothing more.
     tapPicture("home.png");
     stepFrames(1);
-    EXPECT_EQ(std::count(g->getChildren().begin(), g->getChildren().end(), Util::getInstance()->currentToast), 1);
+    EXPECT_EQ(std::count(g->getChildren().begin(), g->getChildren().end(), ToastBox::current()), 1);
 
     // Back answers "no".
     pressBack();
     stepFrames(1);
     EXPECT_FALSE(g->isExitAsked);
-    EXPECT_EQ(Util::getInstance()->currentToast, nullptr);
+    EXPECT_EQ(ToastBox::current(), nullptr);
     EXPECT_TRUE(g->isEnding);
 
     // Back on the ending asks again; "yes" leaves.
@@ -422,7 +421,7 @@ TEST_F(GameShell, GoingToTheBackgroundFreezesPlayAndSound) {
 TEST_F(GameShell, WithSoundOffNothingIsHeardButMusicStillStartsMuted) {
     GameFactory::setMakerForTesting([](int i) { return GameScene::createGameScene<GameProbe>(i); });
     launch();
-    Util::getInstance()->setIsBackground(false);
+    PlaySettings::setSoundOn(false);
     stepSeconds(2.6f);
     audio().clearHeardLog();
     showGame(0);
@@ -558,10 +557,10 @@ TEST_F(GameShell, WithoutItsStringTableTheExitQuestionStillOpensAndCloses) {
     endRun();
     ASSERT_TRUE(tapPicture("home.png"));
     stepFrames(1);
-    ASSERT_NE(Util::getInstance()->currentToast, nullptr);
+    ASSERT_NE(ToastBox::current(), nullptr);
     pressBack();
     stepFrames(1);
-    EXPECT_EQ(Util::getInstance()->currentToast, nullptr);
+    EXPECT_EQ(ToastBox::current(), nullptr);
     EXPECT_FALSE(g->isExitAsked);
     EXPECT_TRUE(g->isEnding);
 }

@@ -7,7 +7,8 @@
 #include "Classes/gate/GateChallenge.h"
 #include "Classes/menu/MainScene.h"
 #include "Classes/gate/ParentalGate.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
+#include "Classes/gate/GateSwitch.h"
 #include "engine/base/random.h"
 #include "engine/store/settings_store.h"
 #include "tests/app/game_fixture.h"
@@ -142,7 +143,7 @@ TEST_F(ParentalGateOverMenu, TouchesBesideTheKeysReachNothingBeneath) {
     stepSeconds(1.5f);
     EXPECT_NE(shownGate(), nullptr);
     EXPECT_EQ(layer<MainScene>(), menu);
-    EXPECT_EQ(Util::getInstance()->gameIndex, 0);
+    EXPECT_EQ(Selection::current().gameIndex, 0);
     EXPECT_EQ(heardCount("game0_0_en/title.mp3"), 0) << "no game was chosen";
 }
 
@@ -157,16 +158,16 @@ TEST_F(ParentalGateOverMenu, SpeaksKoreanWhenTheLanguageIsKorean) {
 }
 
 TEST_F(ParentalGateOverMenu, TheSettingOrTheRunsSwitchTurnsItOff) {
-    settings().setBool(Util::kParentalGateKey, false);
+    settings().setBool(GateSwitch::kSettingsKey, false);
     guard();
     EXPECT_EQ(shownGate(), nullptr);
     EXPECT_EQ(passed, 1);
-    settings().setBool(Util::kParentalGateKey, true);
-    Util::setParentalGateOffForThisRun(true);
+    settings().setBool(GateSwitch::kSettingsKey, true);
+    GateSwitch::setOffForThisRun(true);
     guard();
     EXPECT_EQ(passed, 2);
-    EXPECT_TRUE(settings().getBool(Util::kParentalGateKey, false)) << "the switch leaves the setting";
-    Util::setParentalGateOffForThisRun(false);
+    EXPECT_TRUE(settings().getBool(GateSwitch::kSettingsKey, false)) << "the switch leaves the setting";
+    GateSwitch::setOffForThisRun(false);
     guard();
     EXPECT_NE(shownGate(), nullptr);
     EXPECT_EQ(passed, 2);

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Classes/frame/GameFactory.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "engine/actions/action_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
@@ -95,7 +95,7 @@ bool ContinuousPlay::open(int index) {
         driver_.stepFrames(2);
     }
     if (stage::Assets* assets = stage.assets()) assets->removeAllCached();
-    Util::getInstance()->gameIndex = index;
+    Selection::current().gameIndex = index;
     stage::Scene* scene = GameScene::getRoutes().game(index);
     if (!scene) return false;
     if (stage.getRunningScene()) stage.replaceScene(scene);
@@ -112,7 +112,7 @@ GameScene* ContinuousPlay::game() const {
 
 PlayedGame ContinuousPlay::playToEnding() {
     PlayedGame played;
-    played.index = Util::getInstance()->gameIndex;
+    played.index = Selection::current().gameIndex;
     GameScene* g = game();
     std::unique_ptr<ScriptedChild> child = ScriptedChildren::forGame(played.index, g);
     if (!g || !child) return played;

@@ -7,7 +7,6 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
-#include "Classes/shell/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"

@@ -6,7 +6,7 @@
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
 #include "Classes/ui/LayerLine.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -185,7 +185,7 @@ void GameFish::buildFloatLineAndBar() {
 // ---------------------------------------------------------------- the run
 
 void GameFish::gameBegin() {
-    if (Audio* a = audio(); a && Util::getInstance()->isBackSound) a->playEffect(gamePath + "game_fishing_1.mp3", true);
+    if (Audio* a = audio(); a && PlaySettings::soundOn()) a->playEffect(gamePath + "game_fishing_1.mp3", true);
     AppSound::playEffect(gamePath + "voice.mp3");
     bite.startRun(fishOrder, randomInt());
     lineLayer->setVisible(true);

@@ -5,7 +5,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
@@ -90,7 +90,7 @@ void GameRabbit::buildKid() {
     kidSprite->setPosition(kKidAway);
     addChild(kidSprite, kKidZ);
 
-    std::string face = GameKit::facePicturePath(Util::getInstance()->faceId, kFacePicture);
+    std::string face = GameKit::facePicturePath(Selection::current().faceId, kFacePicture);
     faceY[kFacePicture] = kFaceBaseY - kFaceOffsetFactor * float(GameKit::faceOffset(face));
     faceSprite = GameKit::spriteOrEmpty(face);
     faceSprite->setAnchorPoint({0.5f, 0});
