@@ -14,8 +14,8 @@
 #include <mutex>
 #include <thread>
 
-#include "Classes/server/CommonRPC.h"
 #include "Classes/server/DownloadFolder.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/server/InitReply.h"
 #include "Classes/menu/MainScene.h"
 #include "Classes/server/ServerConfig.h"
@@ -78,7 +78,7 @@ std::string claimedPicture(uint32_t width, uint32_t height) {
 class HostileServer {
 public:
     HostileServer() {
-        server_.Post(CommonRPC::kInitPath, [this](const httplib::Request&, httplib::Response& response) {
+        server_.Post(ServerClient::kInitPath, [this](const httplib::Request&, httplib::Response& response) {
             std::lock_guard lock(mutex_);
             initHandler_(response);
         });
@@ -180,7 +180,7 @@ std::vector<HostileCase> hostileCases() {
          MainScene::kTagNetworkError},
         {"reply redirected in a loop",
          [](HostileServer& s, CutOffServer&) {
-             s.answerInit([](httplib::Response& r) { r.set_redirect(CommonRPC::kInitPath); });
+             s.answerInit([](httplib::Response& r) { r.set_redirect(ServerClient::kInitPath); });
          },
          MainScene::kTagNetworkError},
         {"reply redirected to a local file",
@@ -252,7 +252,7 @@ TEST_P(HostileServerTest, EndsInTheRightPopupAndWritesOnlyIntoTheDownloadFolder)
     CutOffServer cutOff;
     c.setUp(hostile, cutOff);
     ServerConfig::setBaseUrl(hostile.baseUrl());
-    CommonRPC::setTimeouts(0.5, 1.5);
+    ServerClient::setTimeouts(0.5, 1.5);
 
     MainScene* menu = launchToMenu();
     ASSERT_NE(menu, nullptr);
@@ -267,12 +267,12 @@ TEST_P(HostileServerTest, EndsInTheRightPopupAndWritesOnlyIntoTheDownloadFolder)
     const bool ready = c.popupTag == kNoPopup || c.popupTag == MainScene::kTagPromotionPopup;
     EXPECT_EQ(menu->gameMenu != nullptr, ready);
     for (const std::string& file : writableFiles()) {
-        EXPECT_EQ(file.rfind(CommonRPC::kDownloadFolder, 0), 0u) << file << " is outside the download folder";
+        EXPECT_EQ(file.rfind(ServerClient::kDownloadFolder, 0), 0u) << file << " is outside the download folder";
     }
     stage::SettingsStore saved(settingsPath());
     EXPECT_TRUE(saved.getBool("isCheckPrivacy", false)) << "the server never touches the settings";
     EXPECT_FALSE(fs::exists(writableDir() + "face0_0.png")) << "nor the child's faces";
-    EXPECT_LE(CommonRPC::getInstance()->data.popupList.size(), InitReply::kMaxListEntries);
+    EXPECT_LE(ServerClient::getInstance()->data.popupList.size(), InitReply::kMaxListEntries);
     screenshot(std::string("hostile-") + c.name);
 }
 
@@ -296,7 +296,7 @@ namespace {
 class DownloadBounds : public app_testing::ServerFixture {};
 
 TEST_F(DownloadBounds, OneStartUpFetchesWithinTheFolderAndTheOldestPicturesGoFirst) {
-    const std::string folder = writableDir() + CommonRPC::kDownloadFolder;
+    const std::string folder = writableDir() + ServerClient::kDownloadFolder;
     fs::create_directories(folder);
     // Ten pictures of earlier runs, an hour old, old0 the oldest.
     const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);

@@ -118,10 +118,10 @@ PlayedGame ContinuousPlay::playToEnding() {
     if (!g || !child) return played;
     if (!driver_.stepUntil([g] { return g->startButton && g->startButton->isEnabled(); }, kStartPatience)) return played;
     driver_.tap({512, 307});
-    if (!driver_.stepUntil([g] { return !g->isNotPlaying; }, kStartPatience)) return played;
-    while (!g->isEnding && played.secondsPlayed < options_.maxSecondsPerGame) played.secondsPlayed += child->play(driver_);
+    if (!driver_.stepUntil([g] { return g->isPlaying(); }, kStartPatience)) return played;
+    while (!g->isEnding() && played.secondsPlayed < options_.maxSecondsPerGame) played.secondsPlayed += child->play(driver_);
     child->end(driver_);
-    played.reachedEnding = g->isEnding;
+    played.reachedEnding = g->isEnding();
     played.cardsWon = g->cards().count();
     if (!played.reachedEnding) return played;
     driver_.stepSeconds(GameScene::kRestartEnableDelay + 0.1f);
