@@ -15,12 +15,27 @@
 namespace stage {
 class Action;
 class Animation;
+class Assets;
 class Label;
 class Node;
 class Sprite;
+class SpriteFrame;
+class Texture;
 }  // namespace stage
 
 namespace GameKit {
+
+// ---- the running stage's asset stores (none in a bare test: null, and nothing is done)
+stage::Assets* assets();
+// The loaded sheet frame `name`, or null.
+stage::SpriteFrame* sheetFrame(const std::string& name);
+// The picture `file` as a texture (loaded once), or null when it is missing.
+stage::Texture* loadTexture(const std::string& file);
+// The registered animation `name`, or null (logged) when there is none.
+stage::Animation* animation(const std::string& name);
+// Registers the animation `name` made of the loaded sheet frames `frames`, `seconds` each, played
+// `loops` times; the animation, or null (logged) when none of its frames is loaded.
+stage::Animation* addAnimation(const std::string& name, const std::vector<std::string>& frames, float seconds, unsigned loops);
 
 // ---- content paths
 // "%d_%d%s": subject, game index and language suffix (content folder, analytics label).

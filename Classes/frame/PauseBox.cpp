@@ -3,7 +3,7 @@
 #include "Classes/shell/AppSound.h"
 #include "Classes/shell/HostBridge.h"
 #include "Classes/ui/MyMenuItem.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/sprite.h"
@@ -42,7 +42,7 @@ bool PauseBox::init(Buttons buttons) {
     menu->setPosition(0, 0);
     box->addChild(menu);
     addButton(menu, "home.png", {59.5f, h / 2}, std::move(buttons.home));
-    bool soundOn = Util::getInstance()->isBackSound;
+    bool soundOn = PlaySettings::soundOn();
     MyMenuItem* sound = addButton(menu, soundOn ? kSoundOnPicture : kSoundOffPicture, {150.5f, h / 2 - 11.5f},
                                   std::move(buttons.sound));
     sound->setScale(1.3f);
@@ -71,10 +71,9 @@ void PauseBox::resumeScheduler() {
 }
 
 void PauseBox::switchSound(Ref* soundItem) {
-    Util* util = Util::getInstance();
     AppSound::playEffect("sound/ui_base_1.mp3");
-    util->setIsBackground(!util->isBackSound);
-    const char* look = util->isBackSound ? kSoundOnPicture : kSoundOffPicture;
+    PlaySettings::setSoundOn(!PlaySettings::soundOn());
+    const char* look = PlaySettings::soundOn() ? kSoundOnPicture : kSoundOffPicture;
     auto* item = dynamic_cast<ImageMenuItem*>(soundItem);
     if (!item) return;
     if (auto* normal = dynamic_cast<Sprite*>(item->getNormalImage())) normal->setSpriteFrame(look);

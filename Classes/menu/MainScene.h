@@ -79,6 +79,8 @@ public:
     void callbackHeaderButtons(stage::Ref* sender);
     // The first event of the server's list; when none is left, the promotion popup if due.
     void showEventPopUp();
+    // Drops the first event (it was shown or closed) and offers the next notice.
+    void offerNextEvent();
     void showAppAdPoUp();
     // The popup that only ends the app: the network or the exchange failed.
     void showNetworkError();

@@ -3,7 +3,9 @@
 #include "Classes/server/CommonRPC.h"
 #include "Classes/server/InitReply.h"
 #include "Classes/gate/ParentalGate.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/AppLanguage.h"
+#include "Classes/shell/HostBridge.h"
+#include "engine/runtime/stage.h"
 #include "engine/actions/actions.h"
 #include "engine/store/settings_store.h"
 
@@ -25,7 +27,7 @@ bool EventAppPopup::init(Callback onClosed) {
 }
 
 void EventAppPopup::setPopupInfo() {
-    const std::vector<EventInfo>& events = Util::getInstance()->eventList;
+    const std::vector<EventInfo>& events = CommonRPC::getInstance()->data.eventList;
     if (events.empty()) {
         if (callback) callback();
         return;
@@ -43,7 +45,7 @@ void EventAppPopup::onEnter() {
     if (!hasEvent_) runAction(stage::RemoveSelf::create());
 }
 
-std::string EventAppPopup::getImageName(const std::string& url) { return Util::getImageName(url); }
+std::string EventAppPopup::getImageName(const std::string& url) { return CommonRPC::imageName(url); }
 
 void EventAppPopup::setUi() {
     fitWidth(makePicturePanel(CommonRPC::localImagePath(imgUrl), kFallbackPanel, btnText), kButtonTextWidth);
@@ -51,7 +53,7 @@ void EventAppPopup::setUi() {
 }
 
 void EventAppPopup::report(const std::string& type) const {
-    CommonRPC::getInstance()->setEventAction(Util::getInstance()->getPackageID(), Util::getOS(), Util::getLanguage(),
+    CommonRPC::getInstance()->setEventAction(HostBridge::getPackageID(), CommonRPC::kOs, AppLanguage::name(),
                                              type, eventName);
 }
 
@@ -75,13 +77,14 @@ void EventAppPopup::onButton(int tag) {
 }
 
 void EventAppPopup::storeNextShowing() {
-    stage::SettingsStore* store = Util::settings();
+    stage::SettingsStore* store = stage::Stage::get().settings();
     if (!store) return;
-    store->setFloat(InitReply::eventKey(event_.tblKey, event_.fixDate), Util::getInstance()->serverTime + event_.interval);
+    const float serverTime = CommonRPC::getInstance()->data.serverTime;
+    store->setFloat(InitReply::eventKey(event_.tblKey, event_.fixDate), serverTime + event_.interval);
     store->flush();
 }
 
 void EventAppPopup::moveEventPage(const std::string& link) {
-    Util::getInstance()->moveEventWebView(link);
+    HostBridge::moveWebView(link);
     report("click");
 }

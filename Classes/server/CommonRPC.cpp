@@ -6,7 +6,8 @@
 #include "Classes/server/InitReply.h"
 #include "Classes/server/Parameter.h"
 #include "Classes/server/ServerConfig.h"
-#include "Classes/shell/Util.h"
+#include "Classes/server/PopupRotation.h"
+#include "Classes/shell/HostBridge.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/picture_header.h"
 #include "engine/base/log.h"
@@ -59,6 +60,7 @@ CommonRPC* CommonRPC::getInstance() {
 
 void CommonRPC::resetForTesting() {
     if (!_instance) return;
+    _instance->data = ServerData{};
     _instance->imageQueue.clear();
     _instance->callback = {};
     ++_instance->exchange_;
@@ -83,8 +85,8 @@ void CommonRPC::startNetwork(ResultCallback resultCallback) {
 
 void CommonRPC::requestInitData() {
     Parameter parameters;
-    parameters.putData("package_name", Util::getInstance()->getPackageID());
-    parameters.putData("os", Util::getOS());
+    parameters.putData("package_name", HostBridge::getPackageID());
+    parameters.putData("os", kOs);
     const unsigned exchange = exchange_;
     post(ServerConfig::endpoint(kInitPath), parameters, [this, exchange](const stage::HttpResponse& response) {
         if (exchange == exchange_) onHttpInitResultData(response);
@@ -103,13 +105,12 @@ void CommonRPC::onHttpInitResultData(const stage::HttpResponse& response) {
         finish(false);
         return;
     }
-    Util* util = Util::getInstance();
-    if (!InitReply::read(response.body, *util, imageQueue)) {
+    if (!InitReply::read(response.body, data, imageQueue)) {
         stage::logLine("CommonRPC: the start-up reply does not parse, nothing taken from it");
     }
-    if (!util->popupList.empty()) util->savePopupInfo();
-    if (util->useBanner != 0) util->initBanner();
-    if (util->useInterstitial != 0) util->initInterstitial();
+    if (!data.popupList.empty()) PopupRotation::restartIfChanged(data);
+    if (data.useBanner != 0) HostBridge::initBannerJNI(data.useBanner);
+    if (data.useInterstitial != 0) HostBridge::initInterstitialJNI(data.useInterstitial);
     requestImageDownload();
 }
 
@@ -126,8 +127,15 @@ bool CommonRPC::isSafeFileName(const std::string& name) {
     return std::none_of(name.begin(), name.end(), [](unsigned char c) { return c == '/' || c == '\\' || c < 0x20 || c == 0x7F; });
 }
 
+std::string CommonRPC::imageName(const std::string& path) {
+    size_t png = path.find(".png");
+    size_t searchEnd = png == std::string::npos ? path.size() : png;
+    size_t slash = searchEnd == 0 ? std::string::npos : path.rfind('/', searchEnd - 1);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string CommonRPC::localImagePath(const std::string& url) {
-    const std::string name = Util::getImageName(url);
+    const std::string name = imageName(url);
     stage::Assets* assets = stage::Stage::get().assets();
     if (!assets || !isSafeFileName(name)) return {};
     return assets->files().getWritablePath() + kDownloadFolder + name;

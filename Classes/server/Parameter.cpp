@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Classes/shell/Util.h"
+#include "Classes/shell/AppLanguage.h"
 #include "engine/base/log.h"
 
 namespace {
@@ -60,7 +60,7 @@ std::string Parameter::encode(const std::string& text) {
 std::string Parameter::makeParameters() const {
     std::string body;
     for (const auto& [key, value] : entries_) body += encode(key) + "=" + encode(value) + "&";
-    body += "language=" + Util::getLanguage();
+    body += "language=" + AppLanguage::name();
     stage::logLine("____ %s, Make Parametar :: %s", "makeParameters", body.c_str());
     return body;
 }

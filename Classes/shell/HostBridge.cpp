@@ -10,6 +10,7 @@ namespace {
 
 host::Host* g_host = nullptr;
 std::function<void()> g_resumeHandler;
+std::function<void(const std::string&)> g_linkFailedHandler;
 
 const char* const kVoidInt = "(I)V";
 const char* const kVoidString = "(Ljava/lang/String;)V";
@@ -33,9 +34,14 @@ bool callBool(const char* name) {
 }  // namespace
 
 void HostBridge::setHost(host::Host* host) {
-    if (g_host) g_host->setResumeCallback({});
+    if (g_host) {
+        g_host->setResumeCallback({});
+        g_host->setLinkFailedCallback({});
+    }
     g_host = host;
-    if (g_host) g_host->setResumeCallback([] { nativeOnResumeCallback(); });
+    if (!g_host) return;
+    g_host->setResumeCallback([] { nativeOnResumeCallback(); });
+    g_host->setLinkFailedCallback([](const std::string& url) { nativeOnLinkFailed(url); });
 }
 
 host::Host* HostBridge::getHost() { return g_host; }
@@ -70,6 +76,11 @@ void HostBridge::moveYoutubeJni(const std::string& link) { callVoid("moveYoutube
 
 void HostBridge::forceUpdateAppJNI() { callVoid("forceUpdateAppJNI", kVoid); }
 
+void HostBridge::updateAppAndExit() {
+    forceUpdateAppJNI();
+    exitApp(0);
+}
+
 void HostBridge::pauseMusicJni() { callVoid("pauseMusicJni", kVoid); }
 
 void HostBridge::resumeMusicJni() { callVoid("resumeMusicJni", kVoid); }
@@ -86,3 +97,11 @@ void HostBridge::nativeOnResumeCallback() {
 }
 
 void HostBridge::setResumeHandler(std::function<void()> handler) { g_resumeHandler = std::move(handler); }
+
+void HostBridge::nativeOnLinkFailed(const std::string& url) {
+    if (g_linkFailedHandler) g_linkFailedHandler(url);
+}
+
+void HostBridge::setLinkFailedHandler(std::function<void(const std::string& url)> handler) {
+    g_linkFailedHandler = std::move(handler);
+}

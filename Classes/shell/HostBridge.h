@@ -1,6 +1,6 @@
 // The app's calls into the host activity, one function per host method with the host's own name and
-// signature, and the host's one call back (resume), which goes to the handler the live menu sets
-// (the bridge knows no scene). The host is handed in once at launch; without one, or when the host
+// signature, and the host's calls back: resume, which goes to the handler the live menu sets (the
+// bridge knows no scene), and a link it could not open, which goes to the handler set at launch. The host is handed in once at launch; without one, or when the host
 // lacks a method, the call is skipped: queries then answer false, 0 or an empty string.
 #pragma once
 
@@ -36,6 +36,8 @@ public:
     static void moveAppStoreJNI(const std::string& appId);
     static void moveYoutubeJni(const std::string& link);
     static void forceUpdateAppJNI();
+    // The forced update: opens the store for it, then ends the program with status 0.
+    static void updateAppAndExit();
 
     // ---- the host's music player
     static void pauseMusicJni();
@@ -51,4 +53,8 @@ public:
     static void nativeOnResumeCallback();
     // The handler of the host's resume callback; the menu sets it and clears it (empty) as it goes.
     static void setResumeHandler(std::function<void()> handler);
+    // What the host's report of a link it could not open does: calls the link handler, if one is set.
+    static void nativeOnLinkFailed(const std::string& url);
+    // The handler of that report; the app sets it at launch.
+    static void setLinkFailedHandler(std::function<void(const std::string& url)> handler);
 };

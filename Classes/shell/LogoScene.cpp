@@ -3,11 +3,12 @@
 
 #include <cstdio>
 
+#include "Classes/shell/Selection.h"
 #include "Classes/shell/AppSound.h"
 #include "Classes/shell/LayerScene.h"
 #include "Classes/menu/MainScene.h"
 #include "Classes/popups/PrivacyPopupScene.h"
-#include "Classes/shell/Util.h"
+#include "Classes/menu/MenuLook.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/runtime/stage.h"
@@ -24,13 +25,12 @@ bool LogoScene::init() {
 }
 
 void LogoScene::initGameType() {
-    if (stage::SettingsStore* store = Util::settings()) {
+    if (stage::SettingsStore* store = stage::Stage::get().settings()) {
         store->setInt("is_korean", 0);
         store->flush();
     }
-    Util* util = Util::getInstance();
     const float h = stage::Stage::get().getVisibleSize().height;
-    GAME_INFO& info = util->gameInfo;
+    MenuLook& info = MenuLook::current();
     info.gameCount = 10;
     info.backImage = "english_back.jpg";
     info.backOverlayImage.clear();
@@ -49,8 +49,9 @@ void LogoScene::initGameType() {
     info.thumbPrefix = "english_g_";
     info.voicePrefix = "sound/spine_";
     info.atlasName = "data_main";
-    util->gameSubject = 0;
-    util->faceId = 0;
+    Selection& chosen = Selection::current();
+    chosen.gameSubject = 0;
+    chosen.faceId = 0;
 }
 
 void LogoScene::makeBg() {
@@ -74,7 +75,7 @@ void LogoScene::makeBg() {
 void LogoScene::playTitleSound() { AppSound::playEffect("title.mp3"); }
 
 void LogoScene::goNextScene() {
-    stage::SettingsStore* store = Util::settings();
+    stage::SettingsStore* store = stage::Stage::get().settings();
     bool consented = store && store->getBool("isCheckPrivacy", false);
     stage::Stage::get().replaceScene(consented ? MainScene::createScene() : PrivacyPopupScene::createScene());
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Classes/shell/AppSound.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/FacePictures.h"
 #include "Classes/story/StoryBackground.h"
 #include "Classes/story/StoryCharacterProps.h"
 #include "Classes/story/StoryPageFile.h"
@@ -27,7 +27,7 @@ constexpr const char* kFaceSlot = "face0_0";
 void installFaceListeners(SkeletonNode* character) {
     for (int i = 0; i < StoryActors::kMostFaceSlots; ++i) {
         if (!character->findSlot("face0_" + std::to_string(i))) break;
-        auto putFace = [character, i] { Util::changeSpineFace(character, i, 0, kFaceSlot); };
+        auto putFace = [character, i] { FacePictures::putOnSlot(character, i, 0, kFaceSlot); };
         character->setStartListener([putFace](skel::TrackEntry&) { putFace(); });
         character->setEventListener([putFace](skel::TrackEntry&, const skel::Event&) { putFace(); });
     }

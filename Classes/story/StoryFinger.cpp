@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Classes/frame/GameKit.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
 #include "Classes/story/StoryBackground.h"
 #include "Classes/story/StoryInteraction.h"
 #include "Classes/story/StoryNavigation.h"
@@ -16,7 +16,7 @@ using namespace stage;
 
 namespace {
 
-bool autoPlaying() { return Util::getInstance()->isAutoPlay; }
+bool autoPlaying() { return PlaySettings::autoPlay(); }
 
 }  // namespace
 

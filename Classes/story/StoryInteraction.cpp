@@ -1,7 +1,7 @@
 #include "Classes/story/StoryInteraction.h"
 
 #include "Classes/shell/AppSound.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
 #include "Classes/story/StoryActors.h"
 #include "Classes/story/StoryBackground.h"
 #include "Classes/story/StoryCharacterProps.h"
@@ -14,7 +14,7 @@ using skel::SkeletonNode;
 
 namespace {
 
-bool autoPlaying() { return Util::getInstance()->isAutoPlay; }
+bool autoPlaying() { return PlaySettings::autoPlay(); }
 
 // True when `p` (page space) lies in `node`'s bounding box (its parent's space).
 bool under(const Node* node, Vec2 p) {

@@ -3,7 +3,8 @@
 #include "Classes/frame/GameKit.h"
 #include "Classes/shell/AppSound.h"
 #include "Classes/shell/HostBridge.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/ChildName.h"
+#include "Classes/shell/Selection.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/scene/label.h"
@@ -84,7 +85,6 @@ void StoryNarration::addCaption() {
 void StoryNarration::prepare(Node& page, const StoryPageInfo& info, const StoryPageFile& file) {
     page_ = &page;
     info_ = info;
-    Util* util = Util::getInstance();
     table_ = StoryNarrationTable::build(
         file,
         [this](int k) {
@@ -92,7 +92,8 @@ void StoryNarration::prepare(Node& page, const StoryPageInfo& info, const StoryP
             logLine("filePath === %s", path.c_str());
             return isFileReadEnable(path);
         },
-        {util->childName, util->childName2});
+        // No second name form is kept: type-1 variables read as empty.
+        {ChildName::get(), std::string()});
     addCaption();
 }
 
@@ -107,7 +108,7 @@ void StoryNarration::play(int index) {
     int c = table_.at(index).kind == StoryNarrationTable::kStart ? index + 1 : index;
     if (table_.at(c).kind == StoryNarrationTable::kNarration) {
         nextSegment_ = c + 1;
-        float volume = Util::getInstance()->storySubject == 1 ? 0.5f : 1.0f;
+        float volume = Selection::current().storySubject == 1 ? 0.5f : 1.0f;
         if (!audio) return;
         playing_ = audio->playEffect(narrationPath(StoryNarrationTable::fileOf(c)), false, volume);
         std::weak_ptr<int> alive = alive_;

@@ -1,7 +1,8 @@
 #include "Classes/story/StoryNavigation.h"
 
 #include "Classes/shell/AppSound.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
+#include "Classes/story/StoryMusic.h"
 #include "Classes/story/StoryNarration.h"
 #include "Classes/story/StoryScene.h"
 #include "Classes/ui/MyMenuItem.h"
@@ -245,10 +246,9 @@ void StoryNavigation::leave(Ref* sender) {
     leaving_ = true;
     page_.unschedule(kTurnKey);
     AppSound::stopAll();
-    Util* util = Util::getInstance();
-    util->setIsBackground(util->isBackSound);
+    PlaySettings::setSoundOn(PlaySettings::soundOn());
     // The music stopped with the story, so a story opened again starts its track afresh.
-    util->currentMusic = -1;
+    StoryMusic::forget();
     AppSound::playEffect(kCloseSound);
     if (auto* item = dynamic_cast<MenuItem*>(sender)) item->setEnabled(false);
     page_.destroy();

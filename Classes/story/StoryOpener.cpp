@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Classes/frame/GameKit.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "Classes/story/StoryScene.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -20,9 +20,7 @@ void loadThumbnails(int story) {
 }
 
 stage::Scene* createScene(int story, int page) {
-    Util* util = Util::getInstance();
-    util->storyIndex = story;
-    util->childName = Util::getChildName();
+    Selection::current().storyIndex = story;
     page = std::max(1, page);
     stage::logLine("story %d: opening page %d", story, page);
     loadThumbnails(story);

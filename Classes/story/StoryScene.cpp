@@ -2,7 +2,8 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/shell/HostBridge.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
+#include "Classes/story/StoryMusic.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/file_system.h"
 #include "engine/base/log.h"
@@ -19,7 +20,7 @@ constexpr const char* kScheduleKey = "gameSchedule";
 // Plays a page sound from the story folder while sound is on; kNoEffect when it was not played.
 EffectId playPageSound(const std::string& file, bool loop) {
     Audio* audio = AppSound::audio();
-    if (!audio || !Util::getInstance()->isBackSound) return kNoEffect;
+    if (!audio || !PlaySettings::soundOn()) return kNoEffect;
     return audio->playEffect(file, loop, 1.0f);
 }
 
@@ -58,12 +59,11 @@ bool StoryScene::buildContent() {
 
 bool StoryScene::build() {
     if (!Layer::init()) return false;
-    Util* util = Util::getInstance();
     // Stories are heard with the sound switch off too (music and narration; effects stay silent):
     // the volumes go up, the stored switch stays off.
-    if (Audio* audio = AppSound::audio(); audio && !util->isBackSound) {
-        audio->setMusicVolume(Util::kMusicVolume);
-        audio->setEffectsVolume(Util::kEffectsVolume);
+    if (Audio* audio = AppSound::audio(); audio && !PlaySettings::soundOn()) {
+        audio->setMusicVolume(PlaySettings::kMusicVolume);
+        audio->setEffectsVolume(PlaySettings::kEffectsVolume);
     }
     info_.visibleSize = Stage::get().getVisibleSize();
     finger_.listen(*this, info_.number, info_.visibleSize.height);
@@ -84,20 +84,15 @@ bool StoryScene::build() {
 // ---------------------------------------------------------------- playing
 
 void StoryScene::startScene() {
-    Util* util = Util::getInstance();
     started_ = true;
-    const int track = file_.music;
-    if (track != util->currentMusic) {
-        AppSound::playMusic("music/" + std::to_string(track) + ".mp3", true);
-        util->currentMusic = track;
-    }
+    StoryMusic::play(file_.music);
     if (!file_.effect.empty()) soundIds_.push_back(playPageSound(info_.storyFile(file_.effect + ".mp3"), true));
     if (!file_.effectOnce.empty()) soundIds_.push_back(playPageSound(info_.storyFile(file_.effectOnce + ".mp3"), false));
 
     tutorial_.begin(*this, info_.visibleSize.width, info_.visibleSize.height);
-    if (util->isAutoPlay) autoPlay_.start(*this, info_, tutorial_.extraDelay());
+    if (PlaySettings::autoPlay()) autoPlay_.start(*this, info_, tutorial_.extraDelay());
     // A page without a file has no narration to start.
-    if (file_.loaded && util->isNarration) narration_.startAfter(file_.narrTime + tutorial_.extraDelay());
+    if (file_.loaded && PlaySettings::narration()) narration_.startAfter(file_.narrTime + tutorial_.extraDelay());
     schedule(
         [this](float dt) {
             weather_.update(dt);

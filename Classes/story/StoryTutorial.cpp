@@ -1,15 +1,15 @@
 #include "Classes/story/StoryTutorial.h"
 
-#include "Classes/shell/Util.h"
 #include "Classes/ui/ModalDimLayer.h"
 #include "engine/actions/actions.h"
+#include "engine/runtime/stage.h"
 #include "engine/scene/sprite.h"
 #include "engine/store/settings_store.h"
 
 using namespace stage;
 
 void StoryTutorial::begin(Node& page, float visibleWidth, float visibleHeight) {
-    SettingsStore* settings = Util::settings();
+    SettingsStore* settings = Stage::get().settings();
     showing_ = !(settings && settings->getBool(kSettingsKey, false));
     if (!showing_) return;
     if (settings) {

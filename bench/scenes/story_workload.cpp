@@ -7,7 +7,6 @@
 #include "Classes/frame/GameKit.h"
 #include "Classes/story/StoryOpener.h"
 #include "Classes/story/StoryScene.h"
-#include "Classes/shell/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/base/ref.h"
 #include "engine/render/counting_backend.h"

@@ -2,7 +2,6 @@
 
 #include "Classes/menu/MainScene.h"
 #include "Classes/story/StoryOpener.h"
-#include "Classes/shell/Util.h"
 #include "engine/assets/file_system.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/scene.h"

@@ -7,7 +7,7 @@
 #include "Classes/ui/MyMenuItem.h"
 #include "Classes/ui/ScaleMenuItem.h"
 #include "Classes/popups/ToastBox.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/label.h"
 #include "engine/scene/menu.h"
@@ -99,11 +99,11 @@ TEST_F(Dialogs, PopInStartsSmallAndGrowsToFullSize) {
 TEST_F(Dialogs, PressedButtonIsReportedOnceToTheCallbackThenTheDialogGoes) {
     int reports = 0, lastIndex = -1;
     show(ToastBox::create([&](ToastBox*, int index) { ++reports; lastIndex = index; }, "Hi", "No", "Yes", false));
-    EXPECT_NE(Util::getInstance()->currentToast, nullptr);
+    EXPECT_NE(ToastBox::current(), nullptr);
     ASSERT_TRUE(tapText("Yes"));
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(lastIndex, 1);
-    EXPECT_EQ(Util::getInstance()->currentToast, nullptr);
+    EXPECT_EQ(ToastBox::current(), nullptr);
     EXPECT_EQ(findByText("Yes"), nullptr);
     EXPECT_EQ(heardCount(ToastBox::kButtonSound), 1);
 }
@@ -114,7 +114,7 @@ struct RecordingDelegate : ToastBoxDelegate {
 };
 
 TEST_F(Dialogs, WithoutCallbackTheDelegateHearsAndSoundOffIsSilent) {
-    Util::getInstance()->setIsBackground(false);
+    PlaySettings::setSoundOn(false);
     RecordingDelegate delegate;
     auto* toast = ToastBox::create("Hi", "No", "Yes", false);
     toast->delegate = &delegate;

@@ -46,7 +46,7 @@ protected:
         FruitChild child(fruit(), skip);
         float played = 0;
         int lastWaveCount = -1;
-        while (played < maxSeconds && !fruit()->isEnding) {
+        while (played < maxSeconds && !fruit()->isEnding()) {
             if (kindsThrown && fruit()->waves.fruitCounter / 9 != lastWaveCount && fruit()->waves.currentKindNumber() > 0) {
                 lastWaveCount = fruit()->waves.fruitCounter / 9;
                 kindsThrown->push_back(fruit()->waves.currentKindNumber());
@@ -88,7 +88,7 @@ TEST_F(FruitGame, AScriptedChildCompletesTenKindsAndReachesTheEndingForSeveralSe
         showGame(6);
         startRun();
         float played = play(200);
-        ASSERT_TRUE(fruit()->isEnding) << "seed " << seed << ": no ending; kinds complete: " << fruit()->waves.completedKinds();
+        ASSERT_TRUE(fruit()->isEnding()) << "seed " << seed << ": no ending; kinds complete: " << fruit()->waves.completedKinds();
         EXPECT_EQ(fruit()->cards().count(), 10);
         // The cards are the run's ten kinds (numbered by their sounds), each once; a kind the child
         // missed comes later than its first wave.
@@ -116,7 +116,7 @@ TEST_F(FruitGame, AKindCaughtOnlyInPartComesBackAfterTheFirstTenWaves) {
             return true;
         },
         &kinds);
-    ASSERT_TRUE(fruit()->isEnding);
+    ASSERT_TRUE(fruit()->isEnding());
     ASSERT_GE(kinds.size(), 11u);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(kinds[i], fruit()->kindDeck[i]) << "wave " << i;
     // It is thrown again after the tenth wave, and its card is won then, after the others.

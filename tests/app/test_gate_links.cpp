@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "Classes/gate/LinkNotice.h"
 #include "Classes/popups/AdAppPopup.h"
 #include "Classes/server/CommonRPC.h"
 #include "Classes/popups/EventAppPopup.h"
@@ -164,5 +165,38 @@ TEST_P(GateLinks, WaitsBehindTheGateAndOnlyPassingLeavesTheApp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOut, GateLinks, ::testing::ValuesIn(kCases), [](const auto& info) { return info.param.name; });
+
+// Passing the gate on a desktop without a browser: the host reports the page it could not open, and
+// the parent sees its address on a notice that one tap closes, the child back where they were.
+class LinkNoticeAfterTheGate : public ServerFixture {};
+
+TEST_F(LinkNoticeAfterTheGate, APageNoBrowserCouldOpenIsShownToTheParentWithItsAddress) {
+    MainScene* menu = launchToMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(tapNode(menu->headerMenu->getChildByTag(MainScene::kTagVideo)));
+    stepSeconds(0.3f);
+    ASSERT_TRUE(app_testing::passGate(driver()));
+    std::vector<host::RecordingHost::Call> calls = host().callsTo("moveYoutubeJni");
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].args.size(), 1u);
+    const std::string address = std::get<std::string>(calls[0].args[0]);
+    EXPECT_EQ(findByText("No web browser could open this page. Its address:\n" + address), nullptr) << "not before the host says so";
+    host().deliverLinkFailed(address);
+    stepSeconds(0.5f);
+    stage::Node* notice = menu->getChildByTag(LinkNotice::kTag);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(stage::TestDriver::isVisibleOnScreen(notice));
+    EXPECT_NE(findByText("No web browser could open this page. Its address:\n" + address), nullptr);
+    screenshot("link-notice");
+    ASSERT_TRUE(tapText("OK"));
+    stepSeconds(0.3f);
+    EXPECT_EQ(menu->getChildByTag(LinkNotice::kTag), nullptr);
+    EXPECT_EQ(layer<MainScene>(), menu);
+
+    // An address a server made very long is cut so the notice stays on the screen.
+    const std::string longAddress = "https://example.com/" + std::string(400, 'a');
+    EXPECT_EQ(LinkNotice::shownAddress(longAddress), longAddress.substr(0, LinkNotice::kLongestAddress) + "...");
+    EXPECT_EQ(LinkNotice::shownAddress(std::string(159, 'a') + "\xC3\xA9z"), std::string(159, 'a') + "...") << "not inside a letter";
+}
 
 }  // namespace

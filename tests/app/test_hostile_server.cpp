@@ -18,7 +18,6 @@
 #include "Classes/server/InitReply.h"
 #include "Classes/menu/MainScene.h"
 #include "Classes/server/ServerConfig.h"
-#include "Classes/shell/Util.h"
 #include "engine/store/settings_store.h"
 #include "tests/app/test_server_support.h"
 
@@ -225,7 +224,7 @@ TEST_P(HostileServerTest, EndsInTheRightPopupAndWritesOnlyIntoTheDownloadFolder)
     stage::SettingsStore saved(settingsPath());
     EXPECT_TRUE(saved.getBool("isCheckPrivacy", false)) << "the server never touches the settings";
     EXPECT_FALSE(fs::exists(writableDir() + "face0_0.png")) << "nor the child's faces";
-    EXPECT_LE(Util::getInstance()->popupList.size(), InitReply::kMaxListEntries);
+    EXPECT_LE(CommonRPC::getInstance()->data.popupList.size(), InitReply::kMaxListEntries);
     screenshot(std::string("hostile-") + c.name);
 }
 

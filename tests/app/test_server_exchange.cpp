@@ -14,7 +14,6 @@
 #include "Classes/server/InitReply.h"
 #include "Classes/server/Parameter.h"
 #include "Classes/popups/PrivacyPopupScene.h"
-#include "Classes/shell/Util.h"
 #include "engine/store/settings_store.h"
 #include "tests/app/test_server_support.h"
 
@@ -38,7 +37,7 @@ protected:
         launchPastLogo();
         ASSERT_NE(layer<PrivacyPopupScene>(), nullptr) << "the consent screen waits, with no exchange of its own";
     }
-    Util& util() { return *Util::getInstance(); }
+    ServerData& data() { return CommonRPC::getInstance()->data; }
     std::vector<std::string> pictureRequests() {
         std::vector<std::string> list;
         for (const auto& request : customServer().requests()) {
@@ -51,12 +50,12 @@ protected:
 TEST_F(Exchange, RunningServiceIsReadIntoTheSharedStateAndItsPicturesFetched) {
     serveReply(kRunningReply, {"video_channel.png", "more_app_icon.png"});
     ASSERT_TRUE(runExchange());
-    EXPECT_EQ(util().active, 1);
-    EXPECT_EQ(util().versionCode, 3);
-    EXPECT_EQ(util().popupPeriod, 24);
-    EXPECT_FLOAT_EQ(util().serverTime, 1000);
-    EXPECT_EQ(util().youtubeLink, "https://video.example.com/c");
-    EXPECT_EQ(util().morePackage, "com.playroom.stories");
+    EXPECT_EQ(data().active, 1);
+    EXPECT_EQ(data().versionCode, 3);
+    EXPECT_EQ(data().popupPeriod, 24);
+    EXPECT_FLOAT_EQ(data().serverTime, 1000);
+    EXPECT_EQ(data().youtubeLink, "https://video.example.com/c");
+    EXPECT_EQ(data().morePackage, "com.playroom.stories");
     EXPECT_EQ(host().countOf("initBannerJNI"), 1u);
     EXPECT_EQ(host().countOf("initInterstitialJNI"), 1u);
     EXPECT_EQ(writableFiles(), downloaded({"more_app_icon.png", "video_channel.png"}));
@@ -69,16 +68,16 @@ TEST_F(Exchange, EmptyObjectLeavesEveryFieldAndCallsNoAdSetUpOfItsOwn) {
     serveReply("{}");
     ASSERT_TRUE(runExchange()) << "nothing to fetch: success at once";
     EXPECT_EQ(host().countOf("initBannerJNI") + host().countOf("initInterstitialJNI"), 0u);
-    EXPECT_EQ(util().active, 0);
+    EXPECT_EQ(data().active, 0);
 
     serveReply(kRunningReply, {"video_channel.png", "more_app_icon.png"});
     ASSERT_TRUE(runExchange());
     serveReply("{}");
     ASSERT_TRUE(runExchange());
-    EXPECT_EQ(util().active, 1) << "kept from the reply before";
-    EXPECT_EQ(util().popupPeriod, 24);
-    EXPECT_FLOAT_EQ(util().serverTime, 1000);
-    EXPECT_EQ(util().youtubeLink, "https://video.example.com/c");
+    EXPECT_EQ(data().active, 1) << "kept from the reply before";
+    EXPECT_EQ(data().popupPeriod, 24);
+    EXPECT_FLOAT_EQ(data().serverTime, 1000);
+    EXPECT_EQ(data().youtubeLink, "https://video.example.com/c");
     EXPECT_EQ(host().countOf("initBannerJNI"), 2u) << "the earlier flags still ask for the banner";
 }
 
@@ -87,10 +86,10 @@ TEST_F(Exchange, NullStatusKeepsTheAdFlags) {
     ASSERT_TRUE(runExchange());
     serveReply(R"({"status_info": null, "youtube_info": null, "more_info": {}})");
     ASSERT_TRUE(runExchange());
-    EXPECT_EQ(util().useBanner, 1);
-    EXPECT_EQ(util().useInterstitial, 1);
-    EXPECT_FALSE(util().youtubeImage.empty()) << "a null object is skipped like an absent one";
-    EXPECT_EQ(util().morePackage, "com.playroom.stories") << "an empty object is skipped too";
+    EXPECT_EQ(data().useBanner, 1);
+    EXPECT_EQ(data().useInterstitial, 1);
+    EXPECT_FALSE(data().youtubeImage.empty()) << "a null object is skipped like an absent one";
+    EXPECT_EQ(data().morePackage, "com.playroom.stories") << "an empty object is skipped too";
 }
 
 TEST_F(Exchange, AbsentMembersOfAStatusObjectTakeTheirDefaults) {
@@ -98,10 +97,10 @@ TEST_F(Exchange, AbsentMembersOfAStatusObjectTakeTheirDefaults) {
     ASSERT_TRUE(runExchange());
     serveReply(R"({"status_info": {"active": 1, "version_code": null}})");
     ASSERT_TRUE(runExchange());
-    EXPECT_EQ(util().useBanner, 0);
-    EXPECT_EQ(util().versionCode, 0);
-    EXPECT_EQ(util().serverLanguage, "korean");
-    EXPECT_EQ(util().active, 1);
+    EXPECT_EQ(data().useBanner, 0);
+    EXPECT_EQ(data().versionCode, 0);
+    EXPECT_EQ(data().serverLanguage, "korean");
+    EXPECT_EQ(data().active, 1);
 }
 
 TEST_F(Exchange, ShortEmptyAndBrokenReplies) {
@@ -114,7 +113,7 @@ TEST_F(Exchange, ShortEmptyAndBrokenReplies) {
                           Case{"not json at all", true}}) {
         serveReply(c.body);
         EXPECT_EQ(runExchange(), c.success) << "reply \"" << c.body << "\"";
-        EXPECT_EQ(util().popupPeriod, 0) << "nothing read from \"" << c.body << "\"";
+        EXPECT_EQ(data().popupPeriod, 0) << "nothing read from \"" << c.body << "\"";
     }
     EXPECT_TRUE(logged(">>>>> onHttpInitResultData , RPC_RESULT : []"));
 }
@@ -127,10 +126,10 @@ TEST_F(Exchange, PromotionWithoutPictureIsDroppedAndEntriesWithoutTextsAreLeftOu
         "not an object"]})",
                {"promo_stories.png", "promo_numbers.png"});
     ASSERT_TRUE(runExchange());
-    ASSERT_EQ(util().popupList.size(), 1u);
-    EXPECT_EQ(util().popupList[0].package, "a.two");
-    EXPECT_EQ(util().popupList[0].appId, "a.two") << "no apple_id: the package stands in";
-    EXPECT_FLOAT_EQ(util().popupSettingTime, 7) << "the first fix_date seen, even of a dropped entry";
+    ASSERT_EQ(data().popupList.size(), 1u);
+    EXPECT_EQ(data().popupList[0].package, "a.two");
+    EXPECT_EQ(data().popupList[0].appId, "a.two") << "no apple_id: the package stands in";
+    EXPECT_FLOAT_EQ(data().popupSettingTime, 7) << "the first fix_date seen, even of a dropped entry";
     EXPECT_EQ(pictureRequests(), std::vector<std::string>{"/pictures/promo_stories.png"});
 }
 
@@ -146,7 +145,7 @@ TEST_F(Exchange, EventComesBackOnlyAfterItsStoredTime) {
     for (const Case& c : {Case{4000, 0}, Case{5000, 0}, Case{5001, 1}}) {
         serveReply("{\"time\": " + std::to_string(c.time) + events, {"event_spring.png"});
         ASSERT_TRUE(runExchange());
-        EXPECT_EQ(util().eventList.size(), c.offered) << "server time " << c.time;
+        EXPECT_EQ(data().eventList.size(), c.offered) << "server time " << c.time;
     }
     EXPECT_EQ(InitReply::eventKey("spring", 100), "event_spring_100.000000");
 }
@@ -185,7 +184,7 @@ TEST_F(Exchange, HostilePictureNamesWriteNothingAnywhere) {
     EXPECT_TRUE(pictureRequests().empty()) << "not even fetched";
     EXPECT_TRUE(writableFiles().empty());
     EXPECT_FALSE(fs::exists(outside));
-    EXPECT_EQ(CommonRPC::localImagePath(util().youtubeImage), "") << "and never read back";
+    EXPECT_EQ(CommonRPC::localImagePath(data().youtubeImage), "") << "and never read back";
     EXPECT_TRUE(logged("has no usable file name, skipped"));
 }
 

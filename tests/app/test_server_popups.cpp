@@ -17,7 +17,6 @@
 #include "Classes/menu/MainScene.h"
 #include "Classes/popups/OptionPopup.h"
 #include "Classes/gate/PolicyPages.h"
-#include "Classes/shell/Util.h"
 #include "engine/runtime/stage.h"
 #include "engine/runtime/test_driver.h"
 #include "engine/scene/label.h"
@@ -88,7 +87,7 @@ TEST_F(Notices, ThreeEventsOneAfterAnotherThenThePromotion) {
     EXPECT_TRUE(shows(MainScene::kTagPromotionPopup, "Stories to read together"));
     EXPECT_TRUE(shows(MainScene::kTagPromotionPopup, AdAppPopup::kStoreEnglish));
     screenshot("server-promotion");
-    EXPECT_TRUE(Util::getInstance()->eventList.empty());
+    EXPECT_TRUE(CommonRPC::getInstance()->data.eventList.empty());
     EXPECT_EQ(heardCount("sound/ui_base_2.mp3"), 3);
 
     // Each closed event rests for its interval.

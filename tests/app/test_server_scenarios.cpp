@@ -12,7 +12,6 @@
 
 #include "Classes/server/CommonRPC.h"
 #include "Classes/menu/MainScene.h"
-#include "Classes/shell/Util.h"
 #include "desktop/script.h"
 #include "desktop/script_runner.h"
 #include "engine/runtime/stage.h"

@@ -7,7 +7,9 @@
 
 #include "Classes/story/StoryNarration.h"
 #include "Classes/story/StoryScene.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
+#include "Classes/shell/Selection.h"
+#include "Classes/shell/ChildName.h"
 #include "engine/assets/file_system.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/label.h"
@@ -59,7 +61,7 @@ TEST_F(StoryNarrationPlay, APageMayBeginWithTheName) {
 
 TEST_F(StoryNarrationPlay, WithoutNarrationTheCaptionStillShows) {
     tutorialAlreadyShown();
-    Util::getInstance()->isNarration = false;
+    PlaySettings::setNarrationForThisRun(false);
     openStory(kLongStory, 1);
     stepSeconds(12);
     EXPECT_EQ(heardCount(kNarr1), 0);
@@ -69,7 +71,7 @@ TEST_F(StoryNarrationPlay, WithoutNarrationTheCaptionStillShows) {
 
 TEST_F(StoryNarrationPlay, TheSecondSubjectHalvesTheNarrationButNotTheName) {
     tutorialAlreadyShown();
-    Util::getInstance()->storySubject = 1;
+    Selection::current().storySubject = 1;
     openStory(kLongStory, 1);
     ASSERT_TRUE(stepUntil([this] { return heardCount(kName) > 0; }, 20));
     EXPECT_NEAR(lastHeard(kNarr1)->volume / lastHeard(kName)->volume, 0.5, 0.01);
@@ -80,7 +82,7 @@ TEST_F(StoryNarrationPlay, ARecordedNameInTheWritableFolderIsSpokenAndTheNameCom
     std::string shipped = stage::Stage::get().files().fullPathForFilename(kName);
     ASSERT_FALSE(shipped.empty());
     std::filesystem::copy_file(shipped, writableDir() + kName);
-    settings().setString(Util::kChildNameKey, "Mira");
+    settings().setString(ChildName::kSettingsKey, "Mira");
     openStory(kLongStory, 1);
     ASSERT_TRUE(stepUntil([this] { return heardCount(writableDir() + kName) > 0; }, 20));
     EXPECT_EQ(heardCount(kName), 0);

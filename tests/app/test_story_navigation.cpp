@@ -8,7 +8,8 @@
 #include "Classes/story/StoryNavigation.h"
 #include "Classes/story/StoryScene.h"
 #include "Classes/story/StoryTutorial.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
+#include "Classes/story/StoryMusic.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/table_view.h"
@@ -123,7 +124,7 @@ TEST_F(StoryNavigationFlow, PastTheLastPageTheStoryEndsAndBuildsNothing) {
     EXPECT_TRUE(logged("nextScene 222"));
     EXPECT_FALSE(logged("turning to page 11"));
     EXPECT_TRUE(reachesMenu(4));
-    EXPECT_EQ(Util::getInstance()->currentMusic, -1) << "a story opened again starts its music";
+    EXPECT_EQ(StoryMusic::current(), -1) << "a story opened again starts its music";
 }
 
 TEST_F(StoryNavigationFlow, HomeAndTheBackKeyLeaveWithAFadeToTheMenu) {
@@ -174,7 +175,7 @@ TEST_F(StoryNavigationFlow, TheTutorialShowsOnceOverThePageAndHoldsTouchesBack) 
 }
 
 TEST_F(StoryNavigationFlow, AutoPlayReadsTheShortStoryToTheEndAndReturnsToTheMenu) {
-    Util::getInstance()->isAutoPlay = true;
+    PlaySettings::setAutoPlayForThisRun(true);
     openStory(kShortStory, 1);
     StoryScene* first = page();
     stage::Node* ball = first->interaction().draggables().at(0).get();

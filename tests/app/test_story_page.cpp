@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "Classes/story/StoryScene.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
+#include "Classes/story/StoryMusic.h"
 #include "engine/render/render_backend.h"
 #include "engine/scene/batch_group.h"
 #include "engine/scene/particles.h"
@@ -57,7 +58,7 @@ double changedShare(const stage::PixelBuffer& a, const stage::PixelBuffer& b) {
 TEST_F(StoryPage, TheOpenerShowsTheFirstPageStartedWithTheNextOneBuilt) {
     openStory(kLongStory, 1);
     StoryScene* p = page();
-    EXPECT_EQ(Util::getInstance()->storyIndex, kLongStory);
+    EXPECT_EQ(Selection::current().storyIndex, kLongStory);
     EXPECT_EQ(p->info().number, 1);
     EXPECT_EQ(p->pageCount(), 10);
     EXPECT_TRUE(p->isStarted());
@@ -89,7 +90,7 @@ TEST_F(StoryPage, MusicChangesOnlyWhenTheTrackDiffers) {
     EXPECT_EQ(heardCount("music/1.mp3"), 1) << "page 2 keeps page 1's track playing";
     openStory(kLongStory, 6);
     EXPECT_EQ(heardCount("music/2.mp3"), 1);
-    EXPECT_EQ(Util::getInstance()->currentMusic, 2);
+    EXPECT_EQ(StoryMusic::current(), 2);
 }
 
 TEST_F(StoryPage, EachBackgroundModePlacesAndMovesThePicture) {

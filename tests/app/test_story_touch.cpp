@@ -6,7 +6,6 @@
 #include "Classes/story/StoryCharacterProps.h"
 #include "Classes/story/StoryInteraction.h"
 #include "Classes/story/StoryScene.h"
-#include "Classes/shell/Util.h"
 #include "engine/scene/sprite.h"
 #include "skeleton/skeleton_node.h"
 #include "tests/app/story_fixture.h"

@@ -7,7 +7,6 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
-#include "Classes/shell/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
@@ -51,13 +50,8 @@ GameSetup bandSetup() {
     return setup;
 }
 
-Assets* assets() { return Stage::get().assets(); }
-
 void addAnimation(const std::string& name, const std::vector<std::string>& frames, float seconds) {
-    Assets* a = assets();
-    if (!a) return;
-    Animation* animation = Animation::createWithFrameNames(a->sheets(), frames, seconds, UINT_MAX);
-    a->animations().addAnimation(animation, name);
+    GameKit::addAnimation(name, frames, seconds, UINT_MAX);
 }
 
 }  // namespace
@@ -116,8 +110,7 @@ void GameBand::registerAnimations() {
 }
 
 void GameBand::playAnimation(Sprite* sprite, const std::string& name) {
-    Animation* animation = assets() ? assets()->animations().animation(name) : nullptr;
-    if (animation) sprite->runAction(Animate::create(animation));
+    if (Animation* animation = GameKit::animation(name)) sprite->runAction(Animate::create(animation));
 }
 
 // ---------------------------------------------------------------- the run
@@ -154,8 +147,7 @@ void GameBand::gameStep(float dt) {
     int soloist = rules.soloist;
     switch (rules.tick(dt)) {
         case BandRules::Tick::RunWon:
-            isNotPlaying = true;
-            runAction(Sequence::create({Delay::create(kEndDelay), CallBack::create([this] { endGame(); })}));
+            finishRun(kEndDelay);
             break;
         case BandRules::Tick::SoloStarted: ChangeMovingAction(true, soloist); break;
         case BandRules::Tick::SoloLost:

@@ -31,6 +31,7 @@ public:
     GameBand();
     static GameBand* create(int gameIndex) { return createGame<GameBand>(gameIndex); }
 
+protected:
     // ---- the frame's hooks
     bool buildPlayField() override;
     void gameBegin() override;
@@ -38,12 +39,12 @@ public:
     void gameStep(float dt) override;
     void onPlayTouchBegan(stage::Touch* touch) override;
 
+public:
     // ---- play
     // The solo of `member` is won: its card, its jump and its closing phrase.
     void TouchSuccessCall(int member);
     // Switches `member` between playing with the band (false) and its solo (true).
     void ChangeMovingAction(bool solo, int member);
-    void endGame() { initEndingScene(); }
 
     // ---- state (names as the game's rules speak of them)
     std::array<stage::Sprite*, kMembers> members{};

@@ -6,7 +6,6 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
-#include "Classes/shell/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -27,7 +26,6 @@ constexpr float kLaterHintSeconds = 7;
 constexpr float kNextTurnSeconds = 2.5f;
 constexpr float kEndingDelay = 3;
 
-Assets* assets() { return Stage::get().assets(); }
 
 using GameKit::faceFrameName;
 using GameKit::frameSpriteOrEmpty;
@@ -76,8 +74,7 @@ void GamePuzzle::gameStep(float) {
         makeCharacters();
         return;
     }
-    isNotPlaying = true;
-    runAction(Sequence::create({Delay::create(kEndingDelay), callLater([this] { endGame(); })}));
+    finishRun(kEndingDelay);
 }
 
 void GamePuzzle::gameBegin() {
@@ -218,7 +215,7 @@ void GamePuzzle::onPlayTouchBegan(Touch* touch) {
 void GamePuzzle::burstStarsAt(Vec2 at) {
     Particles* stars = Particles::createFlower();
     if (!stars) return;
-    if (Assets* a = assets()) stars->setTexture(a->textures().addImage(gamePath + "stars.png"));
+    if (Texture* picture = GameKit::loadTexture(gamePath + "stars.png")) stars->setTexture(picture);
     stars->setDuration(0.1f);
     stars->setScale(0.5f);
     stars->setAutoRemoveOnFinish(true);
@@ -234,7 +231,7 @@ void GamePuzzle::selfRemover(Node* item) {
 void GamePuzzle::callCard() {
     AppSound::playEffect("sound/game_base_7.mp3");
     int picture = board.itemValues[size_t(questIndex)];
-    SpriteFrame* card = assets() ? assets()->sheets().frame(numbered("card_%d.png", picture)) : nullptr;
+    SpriteFrame* card = GameKit::sheetFrame(numbered("card_%d.png", picture));
     showGetItemPopup(card, picture);
 
     GameKit::showFace(faceSprite, 1, faceY);
@@ -261,4 +258,4 @@ void GamePuzzle::nextNumber() {
             {Delay::create(kLaterHintSeconds), CallBack::createWithNode([this](Node* item) { setHint(item); })}));
 }
 
-void GamePuzzle::endGame() { initEndingScene(); }
+

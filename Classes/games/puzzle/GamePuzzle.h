@@ -32,6 +32,7 @@ public:
     GamePuzzle();
     static GamePuzzle* create(int gameIndex) { return createGame<GamePuzzle>(gameIndex); }
 
+protected:
     // ---- the frame's hooks
     bool buildPlayField() override;
     // Starts a run in the other scenery: its layers, the figures, the items.
@@ -42,6 +43,7 @@ public:
     bool acceptsTouch(const stage::Touch& touch) const override;
     void onPlayTouchBegan(stage::Touch* touch) override;
 
+public:
     // ---- the steps of a turn
     void makeCharacters();
     void questItems();
@@ -51,7 +53,6 @@ public:
     void selfRemover(stage::Node* item);
     void nextNumber();
     void setHint(stage::Node* item);
-    void endGame();
 
     // ---- state (names as the game's rules speak of them)
     stage::Node* playLayer = nullptr;

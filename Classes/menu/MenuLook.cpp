@@ -1,0 +1,6 @@
+#include "Classes/menu/MenuLook.h"
+
+MenuLook& MenuLook::current() {
+    static MenuLook look;
+    return look;
+}
