@@ -3,6 +3,9 @@ PRESET ?= dev
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 ASSETS := $(BUILD)/assets
+# The artists' folder: its files replace the generated ones by relative path (art/ when it exists).
+ART ?= $(if $(wildcard art/.),art,)
+ART_OPTION := $(if $(ART),--art $(ART),)
 
 .PHONY: run test test-asan continuous-asan bench tour check-content contact-sheet fuzz-skeleton fuzz fuzz-story deps configure build showcase face-tool
 
@@ -18,10 +21,10 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/desktop/playroom --assets $(ASSETS)
+	$(BUILD)/desktop/playroom --assets $(ASSETS) $(ART_OPTION)
 
 tour: build
-	$(BUILD)/desktop/playroom --headless --assets $(ASSETS) --screenshots out/tour
+	$(BUILD)/desktop/playroom --headless --assets $(ASSETS) $(ART_OPTION) --screenshots out/tour
 
 showcase: build
 	$(BUILD)/desktop/showcase/showcase --headless
@@ -49,7 +52,7 @@ bench:
 	@for b in build/release/bench/bench-*; do [ -x "$$b" ] && "$$b"; done
 
 check-content: build
-	$(BUILD)/tools/content-check $(ASSETS)
+	$(BUILD)/tools/content-check $(ART_OPTION) $(ASSETS)
 
 contact-sheet: build
 	$(BUILD)/tools/content-check --contact-sheet out/contact-sheet.png $(ASSETS)

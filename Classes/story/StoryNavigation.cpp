@@ -5,7 +5,7 @@
 #include "Classes/story/StoryMusic.h"
 #include "Classes/story/StoryNarration.h"
 #include "Classes/story/StoryScene.h"
-#include "Classes/ui/MyMenuItem.h"
+#include "Classes/ui/FrameMenuItem.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -84,7 +84,7 @@ void StoryNavigation::buildControls() {
     const float W = page_.info().visibleSize.width, H = page_.info().visibleSize.height;
     Menu* menu = Menu::create();
     menu->setPosition(0, 0);
-    optionButton_ = MyMenuItem::create("option.png", [this](Ref*) { openBar(); });
+    optionButton_ = FrameMenuItem::create("option.png", [this](Ref*) { openBar(); });
     optionButton_->setPosition(W - 50, H - 50);
     menu->addChild(optionButton_);
     page_.addChild(menu, kControlsZ);
@@ -96,9 +96,9 @@ void StoryNavigation::buildControls() {
     addBarBoxes(bar);
     Menu* buttons = Menu::create();
     buttons->setPosition(0, 0);
-    MenuItem* home = MyMenuItem::create("home.png", [this](Ref* sender) { leave(sender); });
+    MenuItem* home = FrameMenuItem::create("home.png", [this](Ref* sender) { leave(sender); });
     home->setPosition(45, H - 50);
-    MenuItem* cancel = MyMenuItem::create("cancel.png", [this](Ref*) { closeBar(); });
+    MenuItem* cancel = FrameMenuItem::create("cancel.png", [this](Ref*) { closeBar(); });
     cancel->setPosition(W - 45, H - 50);
     buttons->addChild(home);
     buttons->addChild(cancel);

@@ -115,7 +115,7 @@ void StoryScene::destroy() {
     soundIds_.clear();
     unschedule(kScheduleKey);
     weather_.stop();
-    HostBridge::stopMusicJni();
+    HostBridge::stopMusic();
 }
 
 void StoryScene::onEnterTransitionDidFinish() {

@@ -12,6 +12,7 @@
 
 #include "program_run.h"
 #include "tests/platform/temp_dir.h"
+#include "tools/content/canvas.h"
 
 namespace {
 
@@ -55,11 +56,32 @@ TEST_F(PlayroomTest, BadOptionsGiveAOneLineErrorAndStatus2) {
         "--speed nan",
         "--speed inf",
         "--speed -1",
+        "--no-art --art /tmp",
+        "--no-art --watch",
     };
     for (const auto& arguments : cases) {
         ProgramRun run = playroom(arguments);
         EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << arguments << "\n" << run.output;
+    }
+}
+
+TEST_F(PlayroomTest, AnArtFolderPictureIsWhatTheScreenShowsUnderEitherName) {
+    // The first picture a child sees, made solid red by an artist.
+    std::filesystem::create_directories(dir.file("art"));
+    ASSERT_TRUE(content::Canvas(1024, 614, {220, 30, 30, 255}).saveJpg(dir.file("art/main.jpg")));
+    std::string steps = script("wait 1.5\nexpect-scene LogoScene\nshot logo\n");
+    for (const std::string option : {"--art", "--overlay", ""}) {
+        std::string shots = "shots" + option;
+        std::string art = option.empty() ? "" : option + " '" + dir.file("art") + "' ";
+        ProgramRun run = playroom("--offline " + art + "--script '" + steps + "'", true, true, shots);
+        ASSERT_EQ(run.status, 0) << option << "\n" << run.output;
+        content::Canvas shot;
+        std::string error;
+        ASSERT_TRUE(content::Canvas::load(dir.file(shots + "/logo.png"), shot, error)) << error;
+        content::Rgba middle = shot.at(shot.width() / 2, shot.height() / 2);
+        bool red = middle.r > 180 && middle.g < 80 && middle.b < 80;
+        EXPECT_EQ(red, !option.empty()) << option << ": " << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
     }
 }
 

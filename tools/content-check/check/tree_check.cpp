@@ -45,16 +45,28 @@ struct Checker {
         return false;
     }
 
-    // A picture of about the expected size: at most half or twice as big, or exactly when asked.
-    void checkSize(const std::string& path, const content::Entry& e, int w, int h, const char* what = "") {
+    // True when `path` is read from the art folder.
+    bool fromArt(const std::string& path) const {
+        return !scope.overlay.empty() && fs::is_regular_file(fs::path(scope.overlay) / path);
+    }
+
+    // A picture of about the expected size: at most half or twice as big, or exactly when asked. Art
+    // must have the placeholder's size: the scenes place faces, hit boxes and neighbours by its pixels.
+    void checkSize(const std::string& path, const content::Entry& e, int w, int h) {
         int ew, eh;
         if (!e.pair("size", ew, eh)) return;
-        bool exact = e.flag("exact");
-        bool wrong = exact ? (w != ew || h != eh) : (w * 2 < ew || w > ew * 2 || h * 2 < eh || h > eh * 2);
-        if (wrong)
-            report(path, std::string("wrong size") + what + ": " + std::to_string(w) + "x" + std::to_string(h) +
-                             (exact ? ", needs exactly " : ", expected about ") + std::to_string(ew) + "x" +
-                             std::to_string(eh));
+        std::string problem = sizeProblem(w, h, ew, eh, e.flag("exact"), fromArt(path));
+        if (!problem.empty()) report(path, "wrong size: " + problem);
+    }
+
+    // Why a w x h picture does not fit where ew x eh is expected; "" when it fits.
+    static std::string sizeProblem(int w, int h, int ew, int eh, bool exact, bool art) {
+        std::string size = std::to_string(w) + "x" + std::to_string(h);
+        std::string expected = std::to_string(ew) + "x" + std::to_string(eh);
+        if (art) return w == ew && h == eh ? "" : size + ", the scene is laid out for " + expected;
+        if (exact) return w == ew && h == eh ? "" : size + ", needs exactly " + expected;
+        bool about = w * 2 >= ew && w <= ew * 2 && h * 2 >= eh && h <= eh * 2;
+        return about ? "" : size + ", expected about " + expected;
     }
 
     // The bytes match the picture format the name promises; false (reported) when not.
@@ -113,9 +125,8 @@ struct Checker {
                 // Frame sizes are bounded by the sheet store, so these products cannot overflow.
                 int ew = w["size"][0].GetInt(), eh = w["size"][1].GetInt();
                 int fw = stage::intOr(it->second->sourceW, 0), fh = stage::intOr(it->second->sourceH, 0);
-                if (fw * 2 < ew || fw > ew * 2 || fh * 2 < eh || fh > eh * 2)
-                    report(e.path, "wrong size of frame " + name + ": " + std::to_string(fw) + "x" + std::to_string(fh) +
-                                       ", expected about " + std::to_string(ew) + "x" + std::to_string(eh));
+                std::string problem = sizeProblem(fw, fh, ew, eh, false, fromArt(e.path));
+                if (!problem.empty()) report(e.path, "wrong size of frame " + name + ": " + problem);
             }
         }
     }
