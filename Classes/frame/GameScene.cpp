@@ -7,7 +7,7 @@
 #include "Classes/frame/GameKit.h"
 #include "Classes/frame/GameTexts.h"
 #include "Classes/shell/HostBridge.h"
-#include "Classes/ui/MyMenuItem.h"
+#include "Classes/ui/FrameMenuItem.h"
 #include "Classes/frame/PauseBox.h"
 #include "Classes/popups/ToastBox.h"
 #include "Classes/shell/PlaySettings.h"
@@ -125,7 +125,7 @@ void GameScene::loadGameContent() {
 }
 
 void GameScene::addPauseButton() {
-    MyMenuItem* pause = MyMenuItem::create("option.png", [this](Ref* sender) { menuStopCallback(sender); });
+    FrameMenuItem* pause = FrameMenuItem::create("option.png", [this](Ref* sender) { menuStopCallback(sender); });
     centreAt(pause, visibleSize.width - 40, visibleSize.height - 40);
     optionMenu = Menu::create({pause});
     optionMenu->setPosition(0, 0);
@@ -279,7 +279,7 @@ void GameScene::menuStartCallback(Ref* sender) {
     ColorLayer* fade = makeBlackLayer(0);
     opening->addChild(fade, 2);
     fade->runAction(Sequence::create({FadeIn::create(1), CallBack::createWithNode([this](Node* n) { startGame(n); })}));
-    HostBridge::stopMusicJni();
+    HostBridge::stopMusic();
 }
 
 void GameScene::startGame(Node* node) {
@@ -459,7 +459,7 @@ void GameScene::initEndingScene() {
     restart->setContentSize({visibleSize.width, visibleSize.height - 100});
     centreAt(restart, visibleSize.width / 2, visibleSize.height / 2 + 50);
     restart->setEnabled(false);
-    MyMenuItem* home = MyMenuItem::create("home.png", [this](Ref* sender) { menuConfirmExitCallback(sender); });
+    FrameMenuItem* home = FrameMenuItem::create("home.png", [this](Ref* sender) { menuConfirmExitCallback(sender); });
     centreAt(home, 60, visibleSize.height - 48);
     Menu* menu = Menu::create({restart, home});
     menu->setPosition(0, 0);

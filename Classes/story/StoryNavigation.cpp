@@ -3,7 +3,7 @@
 #include "Classes/shell/PlaySettings.h"
 #include "Classes/story/StoryMusic.h"
 #include "Classes/shell/AppSound.h"
-#include "Classes/ui/MyMenuItem.h"
+#include "Classes/ui/FrameMenuItem.h"
 #include "Classes/story/StoryScene.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
@@ -108,7 +108,7 @@ void buildControls(StoryScene& page) {
     const float W = page.visibleSize.width, H = page.visibleSize.height;
     Menu* menu = Menu::create();
     menu->setPosition(0, 0);
-    page.optionButton = MyMenuItem::create("option.png", [&page](Ref*) { page.menuOptionCallback(nullptr); });
+    page.optionButton = FrameMenuItem::create("option.png", [&page](Ref*) { page.menuOptionCallback(nullptr); });
     page.optionButton->setPosition(W - 50, H - 50);
     menu->addChild(page.optionButton);
     page.addChild(menu, kControlsZ);
@@ -120,9 +120,9 @@ void buildControls(StoryScene& page) {
     addBarBoxes(page, bar);
     Menu* buttons = Menu::create();
     buttons->setPosition(0, 0);
-    MenuItem* home = MyMenuItem::create("home.png", [&page](Ref* sender) { page.menuHomeCallback(sender); });
+    MenuItem* home = FrameMenuItem::create("home.png", [&page](Ref* sender) { page.menuHomeCallback(sender); });
     home->setPosition(45, H - 50);
-    MenuItem* cancel = MyMenuItem::create("cancel.png", [&page](Ref* sender) { page.menuCancelCallback(sender); });
+    MenuItem* cancel = FrameMenuItem::create("cancel.png", [&page](Ref* sender) { page.menuCancelCallback(sender); });
     cancel->setPosition(W - 45, H - 50);
     buttons->addChild(home);
     buttons->addChild(cancel);

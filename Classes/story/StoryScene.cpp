@@ -103,7 +103,7 @@ void StoryScene::destroy() {
     soundIds.clear();
     unschedule(kScheduleKey);
     raining = false;
-    HostBridge::stopMusicJni();
+    HostBridge::stopMusic();
 }
 
 // ---------------------------------------------------------------- narration

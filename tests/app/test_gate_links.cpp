@@ -8,7 +8,7 @@
 
 #include "Classes/gate/LinkNotice.h"
 #include "Classes/popups/AdAppPopup.h"
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/popups/EventAppPopup.h"
 #include "Classes/server/InitReply.h"
 #include "Classes/menu/MainScene.h"
@@ -64,7 +64,7 @@ public:
     std::string lastClickReport() {
         std::string body;
         for (const auto& request : server().requests()) {
-            if (request.path == CommonRPC::kClickPath || request.path == CommonRPC::kEventPath) body = request.body;
+            if (request.path == ServerClient::kClickPath || request.path == ServerClient::kEventPath) body = request.body;
         }
         return body;
     }

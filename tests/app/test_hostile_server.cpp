@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/server/InitReply.h"
 #include "Classes/menu/MainScene.h"
 #include "Classes/server/ServerConfig.h"
@@ -46,7 +46,7 @@ std::string fileText(const std::string& path) {
 class HostileServer {
 public:
     HostileServer() {
-        server_.Post(CommonRPC::kInitPath, [this](const httplib::Request&, httplib::Response& response) {
+        server_.Post(ServerClient::kInitPath, [this](const httplib::Request&, httplib::Response& response) {
             std::lock_guard lock(mutex_);
             initHandler_(response);
         });
@@ -137,7 +137,7 @@ std::vector<HostileCase> hostileCases() {
          MainScene::kTagNetworkError},
         {"reply redirected in a loop",
          [](HostileServer& s, CutOffServer&) {
-             s.answerInit([](httplib::Response& r) { r.set_redirect(CommonRPC::kInitPath); });
+             s.answerInit([](httplib::Response& r) { r.set_redirect(ServerClient::kInitPath); });
          },
          MainScene::kTagNetworkError},
         {"reply redirected to a local file",
@@ -204,7 +204,7 @@ TEST_P(HostileServerTest, EndsInTheRightPopupAndWritesOnlyIntoTheDownloadFolder)
     CutOffServer cutOff;
     c.setUp(hostile, cutOff);
     ServerConfig::setBaseUrl(hostile.baseUrl());
-    CommonRPC::setTimeouts(0.5, 1.5);
+    ServerClient::setTimeouts(0.5, 1.5);
 
     MainScene* menu = launchToMenu();
     ASSERT_NE(menu, nullptr);
@@ -219,12 +219,12 @@ TEST_P(HostileServerTest, EndsInTheRightPopupAndWritesOnlyIntoTheDownloadFolder)
     const bool ready = c.popupTag == kNoPopup || c.popupTag == MainScene::kTagPromotionPopup;
     EXPECT_EQ(menu->gameMenu != nullptr, ready);
     for (const std::string& file : writableFiles()) {
-        EXPECT_EQ(file.rfind(CommonRPC::kDownloadFolder, 0), 0u) << file << " is outside the download folder";
+        EXPECT_EQ(file.rfind(ServerClient::kDownloadFolder, 0), 0u) << file << " is outside the download folder";
     }
     stage::SettingsStore saved(settingsPath());
     EXPECT_TRUE(saved.getBool("isCheckPrivacy", false)) << "the server never touches the settings";
     EXPECT_FALSE(fs::exists(writableDir() + "face0_0.png")) << "nor the child's faces";
-    EXPECT_LE(CommonRPC::getInstance()->data.popupList.size(), InitReply::kMaxListEntries);
+    EXPECT_LE(ServerClient::getInstance()->data.popupList.size(), InitReply::kMaxListEntries);
     screenshot(std::string("hostile-") + c.name);
 }
 

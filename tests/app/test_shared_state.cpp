@@ -12,7 +12,7 @@
 #include "Classes/server/ServerConfig.h"
 #include "Classes/shell/PlaySettings.h"
 #include "Classes/shell/AppLanguage.h"
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/server/PopupRotation.h"
 #include "Classes/shell/ChildName.h"
 #include "Classes/shell/FacePictures.h"
@@ -34,7 +34,7 @@ struct ImageNameCase {
 class PictureName : public ::testing::TestWithParam<ImageNameCase> {};
 
 TEST_P(PictureName, TakesTheTextAfterTheLastSlashBeforePng) {
-    EXPECT_EQ(CommonRPC::imageName(GetParam().path), GetParam().name);
+    EXPECT_EQ(ServerClient::imageName(GetParam().path), GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,7 +77,7 @@ TEST_F(SharedState, LanguageIsKoreanOnlyWhenStoredSoOrNeverStored) {
     EXPECT_EQ(AppLanguage::name(), "english");
     settings().setInt("is_korean", 1);
     EXPECT_EQ(AppLanguage::name(), "korean");
-    EXPECT_EQ(std::string(CommonRPC::kOs), "android");
+    EXPECT_EQ(std::string(ServerClient::kOs), "android");
 }
 
 TEST_F(SharedState, FacePathPrefersTheWritableDirectory) {

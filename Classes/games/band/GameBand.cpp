@@ -149,11 +149,11 @@ void GameBand::gameStep(float dt) {
         case BandRules::Tick::RunWon:
             finishRun(kEndDelay);
             break;
-        case BandRules::Tick::SoloStarted: ChangeMovingAction(true, soloist); break;
+        case BandRules::Tick::SoloStarted: setSoloing(true, soloist); break;
         case BandRules::Tick::SoloLost:
             // The music stays low until the next card's flight ends.
             stopSoloSound();
-            ChangeMovingAction(false, soloist);
+            setSoloing(false, soloist);
             showFace(kRestingFace);
             calmBand();
             break;
@@ -161,7 +161,7 @@ void GameBand::gameStep(float dt) {
     }
 }
 
-void GameBand::ChangeMovingAction(bool solo, int member) {
+void GameBand::setSoloing(bool solo, int member) {
     Sprite* m = members[member];
     m->stopAllActions();
     if (!solo) {
@@ -198,14 +198,14 @@ void GameBand::onPlayTouchBegan(Touch* touch) {
     std::array<bool, kMembers> touched{};
     for (int k = 0; k < kMembers; ++k) touched[k] = members[k]->getBoundingBox().containsPoint(at);
     int won = rules.soloistTapped(touched);
-    if (won >= 0) TouchSuccessCall(won);
+    if (won >= 0) winSolo(won);
 }
 
-void GameBand::TouchSuccessCall(int member) {
+void GameBand::winSolo(int member) {
     showFace(kPleasedFace);
     faceSprite->runAction(Sequence::create({Delay::create(1), CallBack::create([this] { restoreFace(); })}));
     showGetItemPopup(memberCards[member]->getSpriteFrame(), member);
-    ChangeMovingAction(false, member);
+    setSoloing(false, member);
     rules.winSolo(member);
     calmBand();
     stopSoloSound();

@@ -42,9 +42,9 @@ protected:
 public:
     // ---- play
     // The solo of `member` is won: its card, its jump and its closing phrase.
-    void TouchSuccessCall(int member);
+    void winSolo(int member);
     // Switches `member` between playing with the band (false) and its solo (true).
-    void ChangeMovingAction(bool solo, int member);
+    void setSoloing(bool solo, int member);
 
     // ---- state (names as the game's rules speak of them)
     std::array<stage::Sprite*, kMembers> members{};

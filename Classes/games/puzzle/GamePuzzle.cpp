@@ -172,7 +172,7 @@ void GamePuzzle::bringCharacterIn(float characterDelay, float bubbleDelay, float
         {Delay::create(characterDelay), hopBy({PuzzleScenery::kCharacterHop, 0})}));
     thinkBubble->runAction(Sequence::create({Delay::create(bubbleDelay), EaseBackOut::create(ScaleTo::create(0.3f, 1)),
                                              callLater([this] { questItems(); })}));
-    runAction(Sequence::create({Delay::create(askDelay), callLater([this] { setSound(); })}));
+    runAction(Sequence::create({Delay::create(askDelay), callLater([this] { playAskSound(); })}));
 }
 
 void GamePuzzle::questItems() {
@@ -180,9 +180,9 @@ void GamePuzzle::questItems() {
     bubbleItem->setVisible(true);
 }
 
-void GamePuzzle::setSound() { AppSound::playEffect(gamePath + "game_find_1.mp3"); }
+void GamePuzzle::playAskSound() { AppSound::playEffect(gamePath + "game_find_1.mp3"); }
 
-void GamePuzzle::setSound2() { AppSound::playEffect(gamePath + "game_find_2.mp3"); }
+void GamePuzzle::playFoundSound() { AppSound::playEffect(gamePath + "game_find_2.mp3"); }
 
 void GamePuzzle::setHint(Node* item) {
     Action* pulse = item->runAction(
@@ -237,7 +237,7 @@ void GamePuzzle::callCard() {
     GameKit::showFace(faceSprite, 1, faceY);
     kidSprite->runAction(joy());
     characters[size_t(currentCharacter)]->runAction(
-        Sequence::create({joy(), callLater([this] { setSound2(); }), hopBy({PuzzleScenery::kCharacterHop, 0}),
+        Sequence::create({joy(), callLater([this] { playFoundSound(); }), hopBy({PuzzleScenery::kCharacterHop, 0}),
                           MoveBy::create(0, {-2 * PuzzleScenery::kCharacterHop, 0})}));
     thinkBubble->setVisible(false);
     bubbleItem->setVisible(false);

@@ -47,8 +47,8 @@ public:
     // ---- the steps of a turn
     void makeCharacters();
     void questItems();
-    void setSound();
-    void setSound2();
+    void playAskSound();
+    void playFoundSound();
     void callCard();
     void selfRemover(stage::Node* item);
     void nextNumber();

@@ -14,14 +14,14 @@
 namespace stage {
 struct HttpResponse;
 }
-class Parameter;
+class RequestForm;
 
-class CommonRPC {
+class ServerClient {
 public:
     // Told once per exchange whether it succeeded (reply read and every picture present).
     using ResultCallback = std::function<void(bool success)>;
 
-    static CommonRPC* getInstance();
+    static ServerClient* getInstance();
     // Forgets the server data, the queue, the callback and the exchange in progress, as if the
     // process had ended (tests). The instance itself stays, so replies still in flight find it and are dropped.
     static void resetForTesting();
@@ -82,15 +82,15 @@ public:
     ResultCallback callback;
 
 private:
-    CommonRPC() = default;
+    ServerClient() = default;
     // Reports the end of the current exchange to the callback, if one is set.
     void finish(bool success);
-    // POSTs `parameters` to `url` with the server's time-outs; the handler gets the reply.
-    void post(const std::string& url, const Parameter& parameters,
+    // POSTs `form` to `url` with the server's time-outs; the handler gets the reply.
+    void post(const std::string& url, const RequestForm& form,
               std::function<void(const stage::HttpResponse&)> handler);
 
     // Counts exchanges, so a reply to a forgotten one is dropped.
     unsigned exchange_ = 0;
 
-    static CommonRPC* _instance;
+    static ServerClient* _instance;
 };
