@@ -177,6 +177,14 @@ TEST_F(PlayroomTest, EndGameBringsTheShownGameToItsEndingAndFailsWhereNoGameIsPl
     EXPECT_NE(menu.output.find("test.script:2:"), std::string::npos) << menu.output;
 }
 
+TEST_F(PlayroomTest, ContinuousPlayFromAGameChosenBySceneCountsOnFromThatGame) {
+    // Game 9 is the last: its ending goes on to the first game, the car.
+    ProgramRun run = playroom("--offline --scene game:9 --script '" +
+                              script("wait 2.5\ntap 512 307\nwait 2\nend-game\nwait 3.5\ntap 512 307\nwait 5\n"
+                                     "expect-scene GameCar\n") + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST_F(PlayroomTest, ACorruptSettingsFileIsSetAsideAndWhatTheAppStoresReachesTheFile) {
     std::filesystem::create_directories(dir.file("writable"));
     std::ofstream(dir.file("writable/settings.json")) << "{\"isBackSound\": tr";

@@ -14,6 +14,7 @@
 #include "engine/base/json_text.h"
 #include "skeleton/animation.h"
 #include "tools/content-check/check/engine_readers.h"
+#include "tools/content-check/check/game_list_check.h"
 #include "tools/content-check/check/story_check.h"
 #include "tools/content/file_facts.h"
 
@@ -110,6 +111,11 @@ struct Checker {
         if (!readers.readSheet(e.path, texturePath, frames, error)) return report(e.path, "unreadable: " + error);
         std::map<std::string, const FrameFacts*> byName;
         for (const auto& f : frames) byName[f.name] = &f;
+        if (isMenuSheet(e.path)) {
+            std::vector<std::string> names;
+            for (const auto& f : frames) names.push_back(f.name);
+            for (const std::string& fault : thumbnailFaults(names)) report(e.path, fault);
+        }
         const content::Json* wanted = e.member("frames");
         if (!wanted || !wanted->IsArray()) return;
         for (const auto& w : wanted->GetArray()) {
