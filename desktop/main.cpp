@@ -11,7 +11,8 @@
 #include "Classes/menu/MainScene.h"
 #include "Classes/server/ServerConfig.h"
 #include "Classes/story/StoryOpener.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
+#include "Classes/gate/GateSwitch.h"
 #include "desktop/program.h"
 #include "desktop/script_runner.h"
 #include "desktop/services.h"
@@ -28,10 +29,10 @@ public:
 
     bool launch() override {
         if (!AppDelegate::launch()) return false;
-        if (autoPlay_) Util::getInstance()->isAutoPlay = true;
+        if (autoPlay_) PlaySettings::setAutoPlayForThisRun(true);
         desktop::ScriptRunner::setEndGameHook([] {
             GameScene* game = GameScene::shown();
-            if (!game || game->isEnding) return false;
+            if (!game || game->isEnding()) return false;
             game->endRunForTesting();
             return true;
         });
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
             return none;
         }
         if (!services.serverUrl().empty()) ServerConfig::setBaseUrl(services.serverUrl());
-        Util::setParentalGateOffForThisRun(options.noGate);
+        GateSwitch::setOffForThisRun(options.noGate);
         return std::make_unique<PlayroomApp>(&services.host(), options.scene, options.autoPlay);
     });
 }

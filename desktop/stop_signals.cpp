@@ -26,6 +26,8 @@ void catchStopSignals() {
     action.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal (or a session that logs out) sends SIGHUP: the same clean stop, settings saved.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 std::optional<int> stopRequest() {

@@ -128,6 +128,7 @@ int WindowLoop::run() {
             // Recorded play: whole frames of the virtual clock, paced to real time.
             stage.stepFrame(stage.getAnimationInterval());
             if (afterFrame_) afterFrame_();
+            window_.present();
             due += std::chrono::duration_cast<Steady::duration>(
                 std::chrono::duration<double>(stage.getAnimationInterval() / stage.clock().getSpeed()));
             // Behind by more than a few frames (a stall): start pacing afresh rather than racing.
@@ -137,6 +138,7 @@ int WindowLoop::run() {
         }
         stage.runFrame();
         if (afterFrame_) afterFrame_();
+        window_.present();
         double wait = stage.clock().secondsUntilNextFrame(stage.getAnimationInterval());
         // In the background frames do nothing; poll the window gently.
         if (services_.isInBackground()) wait = std::max(wait, 0.05);

@@ -37,7 +37,7 @@ public:
     void resumeScheduler();
 
     // ---- the sound switch
-    // Turns sound off when on and on when off (Util::setIsBackground), with the switch's picture.
+    // Turns sound off when on and on when off (PlaySettings::setSoundOn), with the switch's picture.
     void switchSound(stage::Ref* soundItem);
 
     stage::MenuItem* cancelItem() const { return cancel_; }

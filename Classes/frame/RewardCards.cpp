@@ -4,7 +4,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/CardScale.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/runtime/stage.h"
@@ -97,7 +97,7 @@ void RewardCards::showGetItemPopup(SpriteFrame* card, int value) {
         big->runAction(growThen(scale.popup, CallBack::createWithNode([this, value](Node* n) { setItemAnimation(n, value); })));
         return;
     }
-    logLine("Util::getInstance()->gameSubject === %d", Util::getInstance()->gameSubject);
+    logLine("Util::getInstance()->gameSubject === %d", Selection::current().gameSubject);
     AppSound::playEffect("sound/ui_base_4.mp3");
     if (!itemPopupCard_) return;
     itemPopupCard_->stopAllActions();

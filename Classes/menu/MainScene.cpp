@@ -7,20 +7,25 @@
 #include "Classes/popups/AdAppPopup.h"
 #include "Classes/shell/AppSound.h"
 #include "Classes/popups/CommonPopup.h"
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/popups/EventAppPopup.h"
 #include "Classes/frame/GameFactory.h"
 #include "Classes/shell/HostBridge.h"
 #include "Classes/shell/LayerScene.h"
 #include "Classes/ui/ModalDimLayer.h"
-#include "Classes/ui/MyMenuItem.h"
+#include "Classes/ui/FrameMenuItem.h"
 #include "Classes/story/StoryShelf.h"
 #include "Classes/popups/OptionPopup.h"
 #include "Classes/gate/ParentalGate.h"
 #include "Classes/gate/PolicyPages.h"
 #include "Classes/ui/ScaleMenuItem.h"
 #include "Classes/popups/ToastBox.h"
-#include "Classes/shell/Util.h"
+#include "Classes/menu/MenuLook.h"
+#include "Classes/menu/ThumbnailGrid.h"
+#include "Classes/server/PopupRotation.h"
+#include "Classes/shell/AppLanguage.h"
+#include "Classes/shell/PlaySettings.h"
+#include "Classes/shell/Selection.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
@@ -38,10 +43,8 @@ MainScene* mainScene = nullptr;
 
 namespace {
 
-// Centres of the thumbnails: five columns, two rows (y measured down from the top).
-constexpr float kGridX[] = {122, 316, 511, 707, 902};
-constexpr float kGridYFromTop[] = {386, 512};
-constexpr int kGridColumns = 5;
+// The line the log has always shown when a game was chosen; log readers look for it as it stands.
+constexpr const char* kGameChosenLog = "thema --- x";
 
 constexpr float kResumeNoticeDelay = 0.3f;
 constexpr int kLoadingZ = 185;
@@ -52,15 +55,8 @@ constexpr int kNetworkErrorZ = 190;
 constexpr float kHeaderPictureWidth = 112;
 constexpr float kHeaderWidePictureWidth = 105;
 
-std::string thumbnailFrame(const std::string& prefix, int i) {
-    char name[128];
-    if (i < 2) {
-        std::snprintf(name, sizeof name, "%s%d.png", prefix.c_str(), i + 1);
-    } else {
-        std::snprintf(name, sizeof name, "%s%d-%d.png", prefix.c_str(), i + 1, 1);
-    }
-    return name;
-}
+// What the server said at the last start-up exchange.
+ServerData& serverData() { return ServerClient::getInstance()->data; }
 
 stage::Menu* makeEmptyMenu() {
     stage::Menu* menu = stage::Menu::create();
@@ -80,8 +76,6 @@ MainScene::~MainScene() {
 
 bool MainScene::init() {
     if (!Layer::init()) return false;
-    Util* util = Util::getInstance();
-    util->childName = Util::getChildName();
     firstBuild = true;
     mainScene = this;
     HostBridge::setResumeHandler([this] { onResume(); });
@@ -96,10 +90,10 @@ bool MainScene::init() {
     events.addListener(keys, this);
     touchEnabled = true;
 
-    strings = StringTable::load(StringTable::gameTableName(util->languageSuffix));
+    strings = StringTable::load(StringTable::gameTableName(AppLanguage::kContentSuffix));
     loadSheets();
 
-    Util::applySoundVolumes();
+    PlaySettings::applySoundVolumes();
     AppSound::playMusic("back.mp3");
 
     contentLayer = stage::Layer::create();
@@ -111,7 +105,7 @@ bool MainScene::init() {
 void MainScene::loadSheets() {
     stage::Assets* assets = stage::Stage::get().assets();
     if (!assets) return;
-    const std::string atlas = Util::getInstance()->gameInfo.atlasName;
+    const std::string atlas = MenuLook::current().atlasName;
     for (const std::string& stem : {atlas, std::string("img_box"), std::string("img_icon")}) {
         if (!assets->sheets().isSheetLoaded(stem + ".plist")) assets->sheets().addSheet(stem + ".plist", stem + ".png");
     }
@@ -129,7 +123,7 @@ void MainScene::makeBg() {
     // The main character comes first in `characters`, the landscape characters after it.
     addMainCharacter();
     makeLandscape();
-    const GAME_INFO& info = Util::getInstance()->gameInfo;
+    const MenuLook& info = MenuLook::current();
     if (stage::Sprite* title = stage::Sprite::create(info.titleImage)) {
         title->setPosition(512, stage::Stage::get().getVisibleSize().height - 428);
         addChild(title, 1);
@@ -140,7 +134,7 @@ void MainScene::makeBg() {
 }
 
 void MainScene::makeLandscape() {
-    const GAME_INFO& info = Util::getInstance()->gameInfo;
+    const MenuLook& info = MenuLook::current();
     const float h = stage::Stage::get().getVisibleSize().height;
     landscape_ = stage::Parallax::create();
     landscape_->setPosition(0, 0);
@@ -174,7 +168,7 @@ void MainScene::makeLandscape() {
 }
 
 void MainScene::addMainCharacter() {
-    const GAME_INFO& info = Util::getInstance()->gameInfo;
+    const MenuLook& info = MenuLook::current();
     const std::string stem = info.mainCharacterName.empty() ? "all" : info.mainCharacterName;
     skel::SkeletonNode* character = skel::SkeletonNode::createWithFiles(stem + ".json", stem + ".atlas", 1.0f);
     if (!character) {
@@ -189,7 +183,7 @@ void MainScene::addMainCharacter() {
 }
 
 void MainScene::addLandscapeCharacters(stage::Node* copy) {
-    const GAME_INFO& info = Util::getInstance()->gameInfo;
+    const MenuLook& info = MenuLook::current();
     for (size_t i = 0; i < info.backCharacterNames.size() && i < info.backCharacterPos.size(); ++i) {
         const std::string& stem = info.backCharacterNames[i];
         skel::SkeletonNode* character = skel::SkeletonNode::createWithFiles(stem + ".json", stem + ".atlas", 1.0f);
@@ -222,13 +216,14 @@ void MainScene::makeMenu() {
     if (gameMenu) gameMenu->removeFromParent();
     gameMenu = makeEmptyMenu();
     contentLayer->addChild(gameMenu, 2);
-    const Util* util = Util::getInstance();
     const float h = stage::Stage::get().getVisibleSize().height;
-    for (int i = 0; i < util->gameInfo.gameCount; ++i) {
-        auto* item = MyMenuItem::create(thumbnailFrame(util->gameInfo.thumbPrefix, i),
-                                    [this](stage::Ref* sender) { gameCallBack(sender); });
+    const MenuLook& look = MenuLook::current();
+    const std::vector<ThumbnailGrid::Place> places = ThumbnailGrid::layout(GameFactory::gameCount(), h);
+    for (int i = 0; i < int(places.size()); ++i) {
+        auto* item = FrameMenuItem::create(look.thumbnailFrame(i), [this](stage::Ref* sender) { gameCallBack(sender); });
         item->setTag(i);
-        item->setPosition(kGridX[i % kGridColumns], h - kGridYFromTop[(i / kGridColumns) % 2]);
+        item->setPosition(places[size_t(i)].centre);
+        if (places[size_t(i)].scale != 1) item->setScale(places[size_t(i)].scale);
         gameMenu->addItem(item);
     }
     if (storyMenu) storyMenu->removeFromParent();
@@ -249,25 +244,25 @@ void MainScene::setMenusEnabled(bool enabled) {
 
 void MainScene::gameCallBack(stage::Ref* sender) {
     setMenusEnabled(false);
-    Util* util = Util::getInstance();
-    util->gameIndex = util->storyIndex = static_cast<stage::Node*>(sender)->getTag();
-    finishFullAds();
+    const int index = static_cast<stage::Node*>(sender)->getTag();
+    // Continuous play counts on from the chosen game; the story index goes with it, as it always has.
+    Selection& chosen = Selection::current();
+    chosen.gameIndex = chosen.storyIndex = index;
+    startChosenGame(index);
 }
 
-void MainScene::finishFullAds() {
-    stage::logLine("thema --- x");
-    const Util* util = Util::getInstance();
+void MainScene::startChosenGame(int index) {
+    stage::logLine("%s", kGameChosenLog);
     char voice[64];
-    std::snprintf(voice, sizeof voice, "game%d_%d_en/title.mp3", util->gameSubject, util->gameIndex);
+    std::snprintf(voice, sizeof voice, "game%d_%d_en/title.mp3", Selection::current().gameSubject, index);
     AppSound::playEffect(voice);
     runAction(stage::Sequence::create({
         stage::Delay::create(kGameStartDelay),
-        stage::CallBack::create([this] { goGame(); }),
+        stage::CallBack::create([this, index] { goGame(index); }),
     }));
 }
 
-void MainScene::goGame() {
-    int index = Util::getInstance()->gameIndex;
+void MainScene::goGame(int index) {
     stage::Scene* game = GameFactory::createScene(index);
     if (!game) {
         stage::logLine("MainScene: no game scene for index %d, staying on the menu", index);
@@ -280,7 +275,7 @@ void MainScene::goGame() {
 // ---- input
 
 int MainScene::twinOf(int i) const {
-    const int perCopy = static_cast<int>(Util::getInstance()->gameInfo.backCharacterNames.size());
+    const int perCopy = static_cast<int>(MenuLook::current().backCharacterNames.size());
     return i <= perCopy ? i + perCopy : i - perCopy;
 }
 
@@ -290,7 +285,7 @@ bool MainScene::onTouchBegan(stage::Touch* touch, stage::Event*) {
     // back by one landscape width into that space.
     stage::Vec2 point = landscape_->convertToNodeSpace(touch->getLocation());
     if (point.x >= landscapeWidth_) point.x -= landscapeWidth_;
-    const int perCopy = static_cast<int>(Util::getInstance()->gameInfo.backCharacterNames.size());
+    const int perCopy = static_cast<int>(MenuLook::current().backCharacterNames.size());
     for (int i = 1; i < static_cast<int>(characters.size()); ++i) {
         skel::SkeletonNode* character = characters[i].get();
         if (!character) continue;
@@ -310,7 +305,7 @@ bool MainScene::onTouchBegan(stage::Touch* touch, stage::Event*) {
 
 void MainScene::playVoice(int number) {
     char voice[128];
-    std::snprintf(voice, sizeof voice, "%s%d.mp3", Util::getInstance()->gameInfo.voicePrefix.c_str(), number);
+    std::snprintf(voice, sizeof voice, "%s%d.mp3", MenuLook::current().voicePrefix.c_str(), number);
     AppSound::playEffect(voice);
 }
 
@@ -325,19 +320,17 @@ void MainScene::onKeyReleased(stage::KeyCode key, stage::Event*) {
     if (key != stage::KeyCode::Back || updateLocked) return;
     if (stage::Node* event = getChildByTag(kTagEventPopup)) {
         event->removeFromParent();
-        std::vector<EventInfo>& events = Util::getInstance()->eventList;
-        if (!events.empty()) events.erase(events.begin());
-        showEventPopUp();
+        offerNextEvent();
         return;
     }
     if (closeOpenPopup()) return;
-    make_finish_popup();
+    showQuitQuestion();
 }
 
 bool MainScene::closeOpenPopup() {
     for (int tag : {kTagStoryShelf, kTagPromotionPopup, kTagOptionPopup, kTagNoticeToast, kTagQuitDialog}) {
         if (stage::Node* popup = getChildByTag(tag)) {
-            if (popup == Util::getInstance()->currentToast) Util::getInstance()->currentToast = nullptr;
+            if (popup == ToastBox::current()) ToastBox::forgetCurrent();
             popup->removeFromParent();
             return true;
         }
@@ -347,7 +340,7 @@ bool MainScene::closeOpenPopup() {
 
 // ---- dialogs and the waiting indicator
 
-void MainScene::make_finish_popup() {
+void MainScene::showQuitQuestion() {
     auto* toast = ToastBox::create(
         [](ToastBox*, int index) {
             if (index == 1) HostBridge::exitApp(0);
@@ -379,27 +372,25 @@ void MainScene::clickedButtonAtIndex(ToastBox*, int) {}
 // ---- server-driven flow
 
 void MainScene::requestInfo() {
-    Util* util = Util::getInstance();
-    if (!util->isWifiConnected() && !util->isNetWorkConnected()) {
+    if (!HostBridge::isWifiConnected() && !HostBridge::isNetworkConnected()) {
         showNetworkError();
         firstBuild = false;
         return;
     }
     showLoading();
     std::weak_ptr<int> alive = lifeToken_;
-    CommonRPC::getInstance()->startNetwork([this, alive](bool success) {
+    ServerClient::getInstance()->startNetwork([this, alive](bool success) {
         if (!alive.expired()) onStartupResult(success);
     });
 }
 
 void MainScene::onStartupResult(bool success) {
     removeChildByTag(kTagLoading);
-    Util* util = Util::getInstance();
     if (!success) {
         showNetworkError();
-    } else if (util->active != 1) {
+    } else if (serverData().active != 1) {
         showMaintenance();
-    } else if (util->getVersionCode() < util->versionCode) {
+    } else if (HostBridge::getVersionCode() < serverData().versionCode) {
         showUpdateNotice();
     } else {
         setHeader();
@@ -427,11 +418,11 @@ void MainScene::showMaintenance() {
 
 void MainScene::showUpdateNotice() {
     updateLocked = true;
-    const bool korean = Util::isKorean();
+    const bool korean = AppLanguage::isKorean();
     // Closing the grown-ups' gate brings the notice back: the app can only be updated.
     auto* toast = ToastBox::create(
         [this](ToastBox*, int) {
-            ParentalGate::guard(this, [] { Util::getInstance()->updateApp(); }, [this] { showUpdateNotice(); });
+            ParentalGate::guard(this, [] { HostBridge::updateAppAndExit(); }, [this] { showUpdateNotice(); });
         },
         korean ? "최신 버전으로 업데이트가 필요해요." : "Update the app to the latest version.", korean ? "확인" : "Ok", "",
         true);
@@ -442,15 +433,14 @@ void MainScene::showUpdateNotice() {
 
 void MainScene::setHeader() {
     if (!firstBuild) return;
-    const Util* util = Util::getInstance();
     const float h = stage::Stage::get().getVisibleSize().height;
     if (stage::Sprite* strip = stage::Sprite::create("image/main/button_ad.png")) {
         strip->setPosition(145, h - 69);
         addChild(strip, 2);
     }
     // A picture that could not be fetched or saved leaves its button inert.
-    addHeaderButton(CommonRPC::localImagePath(util->moreIcon), kTagMoreApp, {102, h - 19});
-    addHeaderButton(CommonRPC::localImagePath(util->youtubeImage), kTagVideo, {216, h - 19});
+    addHeaderButton(ServerClient::localImagePath(serverData().moreIcon), kTagMoreApp, {102, h - 19});
+    addHeaderButton(ServerClient::localImagePath(serverData().youtubeImage), kTagVideo, {216, h - 19});
     addHeaderButton("image/main/button_setup.png", kTagSetup, {967, h - 9})->setScale(1);
     reportMoreApp("show");
     makeMenu();
@@ -469,23 +459,21 @@ ScaleMenuItem* MainScene::addHeaderButton(const std::string& picture, int tag, s
 }
 
 void MainScene::reportMoreApp(const std::string& action) {
-    Util* util = Util::getInstance();
-    CommonRPC::getInstance()->setUserAction(action, util->getPackageID(), Util::getOS(), Util::getLanguage(), 1, 0, 0,
-                                            0, util->morePackage);
+    ServerClient::getInstance()->setUserAction(action, HostBridge::getPackageId(), ServerClient::kOs, AppLanguage::name(), 1,
+                                            0, 0, 0, serverData().morePackage);
 }
 
 void MainScene::callbackHeaderButtons(stage::Ref* sender) {
     AppSound::playEffect("sound/ui_base_2.mp3");
-    Util* util = Util::getInstance();
     switch (static_cast<stage::Node*>(sender)->getTag()) {
         case kTagMoreApp:
-            ParentalGate::guard(this, [this, util] {
-                util->move_app(util->morePackage);
+            ParentalGate::guard(this, [this] {
+                HostBridge::openStorePage(serverData().morePackage);
                 reportMoreApp("click");
             });
             break;
         case kTagVideo:
-            ParentalGate::guard(this, [util] { HostBridge::moveYoutubeJni(util->youtubeLink); });
+            ParentalGate::guard(this, [] { HostBridge::openVideoChannel(serverData().youtubeLink); });
             break;
         case kTagSetup: {
             auto* popup = OptionPopup::create(E_CATEGORY_MAIN, [this](int index) {
@@ -508,37 +496,32 @@ void MainScene::changeLanguage() {
 }
 
 void MainScene::showWebView() {
-    Util::getInstance()->openNativeWebView(PolicyPages::privacyPolicy(Util::getLanguage() == "korean"));
+    HostBridge::showWebView(PolicyPages::privacyPolicy(AppLanguage::name() == "korean"));
 }
 
 // ---- notices
 
 void MainScene::showEventPopUp() {
-    if (Util::getInstance()->eventList.empty()) {
-        showAppAdPoUp();
+    if (serverData().eventList.empty()) {
+        showAppAdPopUp();
         return;
     }
-    auto* popup = EventAppPopup::create([this] {
-        std::vector<EventInfo>& events = Util::getInstance()->eventList;
-        if (!events.empty()) events.erase(events.begin());
-        showEventPopUp();
-    });
+    auto* popup = EventAppPopup::create([this] { offerNextEvent(); });
     addPopup(popup, kPopupZ, kTagEventPopup);
 }
 
-void MainScene::showAppAdPoUp() {
-    Util* util = Util::getInstance();
-    if (!util->isTimeToShowPopup() || util->popupList.empty()) return;
+void MainScene::offerNextEvent() {
+    std::vector<EventInfo>& events = serverData().eventList;
+    if (!events.empty()) events.erase(events.begin());
+    showEventPopUp();
+}
+
+void MainScene::showAppAdPopUp() {
+    if (!PopupRotation::isDue(serverData()) || serverData().popupList.empty()) return;
     auto* popup = AdAppPopup::create();
     addPopup(popup, kPopupZ, kTagPromotionPopup);
 }
 
 void MainScene::onResume() {
-    scheduleOnce(
-        [this](float) {
-            std::vector<EventInfo>& events = Util::getInstance()->eventList;
-            if (!events.empty()) events.erase(events.begin());
-            showEventPopUp();
-        },
-        kResumeNoticeDelay, "onResume");
+    scheduleOnce([this](float) { offerNextEvent(); }, kResumeNoticeDelay, "onResume");
 }

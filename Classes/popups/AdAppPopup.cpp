@@ -1,9 +1,10 @@
 #include "Classes/popups/AdAppPopup.h"
 
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
+#include "Classes/server/PopupRotation.h"
 #include "Classes/shell/HostBridge.h"
 #include "Classes/gate/ParentalGate.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/AppLanguage.h"
 #include "engine/actions/actions.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/label.h"
@@ -29,18 +30,18 @@ bool AdAppPopup::init() {
 }
 
 void AdAppPopup::setPopupInfo() {
-    Util* util = Util::getInstance();
-    const int count = static_cast<int>(util->popupList.size());
+    const ServerData& data = ServerClient::getInstance()->data;
+    const int count = static_cast<int>(data.popupList.size());
     if (count == 0) return;
-    int index = util->getPopupIndex();
+    int index = PopupRotation::storedIndex();
     if (index < 0 || index >= count) index = 0;
-    const PopupInfo& chosen = util->popupList[index];
+    const PopupInfo& chosen = data.popupList[index];
     img = chosen.img;
     package = chosen.package;
     imgText = chosen.imgText;
     hasPromotion_ = true;
     // The next promotion popup shows the next record, the first again after the last.
-    util->setPopupIndex(index + 1);
+    PopupRotation::recordShown(index + 1, data);
 }
 
 void AdAppPopup::onEnter() {
@@ -49,8 +50,8 @@ void AdAppPopup::onEnter() {
 }
 
 void AdAppPopup::setUi() {
-    makePicturePanel(CommonRPC::localImagePath(img), kFallbackPanel,
-                     Util::getLanguage() == "korean" ? kStoreKorean : kStoreEnglish);
+    makePicturePanel(ServerClient::localImagePath(img), kFallbackPanel,
+                     AppLanguage::name() == "korean" ? kStoreKorean : kStoreEnglish);
     const stage::Size size = panel->getContentSize();
     stage::Label* text = makeLabel(imgText, kTextSize, kTextColour);
     fitWidth(text, kTextWidth);
@@ -74,11 +75,11 @@ void AdAppPopup::moveAppStore(const std::string& appPackage) {
     report("click");
     // The app leaves for the store; the host's return resumes the frame loop.
     stage::Stage::get().pause();
-    HostBridge::moveAppStoreJNI(appPackage);
+    HostBridge::openStorePage(appPackage);
     closePopup();
 }
 
 void AdAppPopup::report(const std::string& action) const {
-    CommonRPC::getInstance()->setUserAction(action, Util::getInstance()->getPackageID(), Util::getOS(),
-                                            Util::getLanguage(), 0, 0, 0, 1, package);
+    ServerClient::getInstance()->setUserAction(action, HostBridge::getPackageId(), ServerClient::kOs,
+                                            AppLanguage::name(), 0, 0, 0, 1, package);
 }

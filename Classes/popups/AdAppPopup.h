@@ -1,7 +1,7 @@
 // The popup of one promoted app: its downloaded picture as the panel with a line of text on it, a
-// close button and a wide button that leaves for the app's store page. The promotions of Util's
-// popupList are shown in turn (the stored popup index); "show" is reported when built and "click"
-// when the store button is used.
+// close button and a wide button that leaves for the app's store page. The server's promotions are
+// shown in turn (PopupRotation's stored index); "show" is reported when built and "click" when the
+// store button is used.
 #pragma once
 
 #include <string>

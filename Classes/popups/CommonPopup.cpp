@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Classes/ui/ScaleMenuItem.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/AppLanguage.h"
 #include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
 
@@ -38,13 +38,13 @@ bool CommonPopup::init(E_POPUP popupKind, Callback onPressed) {
 }
 
 void CommonPopup::setNetworkErrorUI() {
-    const bool korean = Util::isKorean();
+    const bool korean = AppLanguage::isKorean();
     buildPanel("common/img/popup/network/", "icon_wifi.png", 285,
                korean ? kNetworkMessageKorean : kNetworkMessageEnglish, 173);
 }
 
 void CommonPopup::setMaintanenceUI() {
-    const bool korean = Util::isKorean();
+    const bool korean = AppLanguage::isKorean();
     const float w = buildPanel("common/img/popup/maintenance/", "icon_maintenance.png", 291,
                                korean ? kMaintenanceMessageKorean : kMaintenanceMessageEnglish, 187);
     stage::Label* date = makeLabel(kMaintenanceDateLine, kDateSize, kTextColour);
@@ -67,7 +67,7 @@ float CommonPopup::buildPanel(const char* folder, const char* icon, float iconY,
 
     makeButtonMenu(4);
     ScaleMenuItem* button = addButton(dir + "button.png", kTagButton, {w / 2, kButtonY});
-    stage::Label* label = makeLabel(Util::isKorean() ? kButtonKorean : kButtonEnglish, kButtonTextSize, kButtonTextColour);
+    stage::Label* label = makeLabel(AppLanguage::isKorean() ? kButtonKorean : kButtonEnglish, kButtonTextSize, kButtonTextColour);
     const stage::Size size = button->getContentSize();
     label->setPosition(size.width / 2, size.height / 2);
     button->addChild(label);

@@ -1,9 +1,11 @@
 #include "Classes/popups/EventAppPopup.h"
 
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/server/InitReply.h"
 #include "Classes/gate/ParentalGate.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/AppLanguage.h"
+#include "Classes/shell/HostBridge.h"
+#include "engine/runtime/stage.h"
 #include "engine/actions/actions.h"
 #include "engine/store/settings_store.h"
 
@@ -25,7 +27,7 @@ bool EventAppPopup::init(Callback onClosed) {
 }
 
 void EventAppPopup::setPopupInfo() {
-    const std::vector<EventInfo>& events = Util::getInstance()->eventList;
+    const std::vector<EventInfo>& events = ServerClient::getInstance()->data.eventList;
     if (events.empty()) {
         if (callback) callback();
         return;
@@ -43,15 +45,15 @@ void EventAppPopup::onEnter() {
     if (!hasEvent_) runAction(stage::RemoveSelf::create());
 }
 
-std::string EventAppPopup::getImageName(const std::string& url) { return Util::getImageName(url); }
+std::string EventAppPopup::getImageName(const std::string& url) { return ServerClient::imageName(url); }
 
 void EventAppPopup::setUi() {
-    fitWidth(makePicturePanel(CommonRPC::localImagePath(imgUrl), kFallbackPanel, btnText), kButtonTextWidth);
+    fitWidth(makePicturePanel(ServerClient::localImagePath(imgUrl), kFallbackPanel, btnText), kButtonTextWidth);
     report("show");
 }
 
 void EventAppPopup::report(const std::string& type) const {
-    CommonRPC::getInstance()->setEventAction(Util::getInstance()->getPackageID(), Util::getOS(), Util::getLanguage(),
+    ServerClient::getInstance()->setEventAction(HostBridge::getPackageId(), ServerClient::kOs, AppLanguage::name(),
                                              type, eventName);
 }
 
@@ -75,13 +77,14 @@ void EventAppPopup::onButton(int tag) {
 }
 
 void EventAppPopup::storeNextShowing() {
-    stage::SettingsStore* store = Util::settings();
+    stage::SettingsStore* store = stage::Stage::get().settings();
     if (!store) return;
-    store->setFloat(InitReply::eventKey(event_.tblKey, event_.fixDate), Util::getInstance()->serverTime + event_.interval);
+    const float serverTime = ServerClient::getInstance()->data.serverTime;
+    store->setFloat(InitReply::eventKey(event_.tblKey, event_.fixDate), serverTime + event_.interval);
     store->flush();
 }
 
 void EventAppPopup::moveEventPage(const std::string& link) {
-    Util::getInstance()->moveEventWebView(link);
+    HostBridge::openEventPage(link);
     report("click");
 }

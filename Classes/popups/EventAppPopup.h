@@ -1,6 +1,6 @@
 // The popup of one server event: the event's downloaded picture as the panel, a close button at its
-// top right and a wide button under it that opens the event's page. It shows the first event of
-// Util's eventList, reports "show" when built and "click" when its button is used, and on closing or
+// top right and a wide button under it that opens the event's page. It shows the first event the
+// server listed, reports "show" when built and "click" when its button is used, and on closing or
 // using it stores when the event may be offered again (server time + the event's interval).
 #pragma once
 

@@ -1,7 +1,7 @@
 #include "Classes/popups/OptionPopup.h"
 
 #include "Classes/ui/ScaleMenuItem.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/AppLanguage.h"
 #include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
 
@@ -41,7 +41,7 @@ void OptionPopup::setUITwo() {
         panel->addChild(icon, 2);
     }
     ScaleMenuItem* privacy = addButton(std::string(kFolder) + "button.png", kTagPrivacy, kPrivacyButton);
-    stage::Label* label = makeLabel(Util::isKorean() ? kPrivacyKorean : kPrivacyEnglish, kLabelSize, kTextColour);
+    stage::Label* label = makeLabel(AppLanguage::isKorean() ? kPrivacyKorean : kPrivacyEnglish, kLabelSize, kTextColour);
     const stage::Size size = privacy->getContentSize();
     label->setPosition(size.width / 2, size.height / 2);
     privacy->addChild(label);

@@ -3,7 +3,6 @@
 #include "Classes/shell/AppSound.h"
 #include "Classes/ui/ModalDimLayer.h"
 #include "Classes/ui/ScaleMenuItem.h"
-#include "Classes/shell/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/label.h"

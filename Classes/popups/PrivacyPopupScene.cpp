@@ -6,7 +6,8 @@
 #include "Classes/menu/MainScene.h"
 #include "Classes/gate/ParentalGate.h"
 #include "Classes/gate/PolicyPages.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/AppLanguage.h"
+#include "Classes/shell/HostBridge.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
 #include "engine/runtime/stage.h"
@@ -71,7 +72,7 @@ stage::Scene* PrivacyPopupScene::createScene() { return createSceneWithLayer<Pri
 
 bool PrivacyPopupScene::init() {
     if (!Layer::init()) return false;
-    korean_ = Util::isKorean(-1);
+    korean_ = AppLanguage::isKorean(-1);
     setUi();
     setMenu();
     return true;
@@ -200,14 +201,14 @@ bool PrivacyPopupScene::isCheckEnable() const { return ticked_[0] && ticked_[1];
 
 void PrivacyPopupScene::clickViewBox(int tag) {
     ParentalGate::guard(this, [this, tag] {
-        Util::getInstance()->openNativeWebView(tag == kTagViewTerms ? PolicyPages::termsOfService(korean_)
+        HostBridge::showWebView(tag == kTagViewTerms ? PolicyPages::termsOfService(korean_)
                                                                     : PolicyPages::privacyPolicy(korean_));
     });
 }
 
 void PrivacyPopupScene::clickAcceptButton() {
     accept_->setEnabled(false);
-    if (stage::SettingsStore* store = Util::settings()) {
+    if (stage::SettingsStore* store = stage::Stage::get().settings()) {
         store->setBool("isCheckPrivacy", true);
         store->flush();
     }

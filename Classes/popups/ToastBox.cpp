@@ -7,7 +7,6 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/ui/ModalDimLayer.h"
-#include "Classes/shell/Util.h"
 #include "engine/actions/actions.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/image_menu_item.h"
@@ -17,6 +16,9 @@
 #include "engine/scene/sprite.h"
 
 namespace {
+
+// The dialog now on screen; not owned.
+ToastBox* g_current = nullptr;
 
 const stage::Color4B kTextColour{72, 42, 20, 255};
 constexpr float kMessageSize = 25;
@@ -53,12 +55,17 @@ bool ToastBox::init(ButtonCallback callback, const std::string& message, const s
 
 ToastBox::~ToastBox() {
     // A dialog closed by someone else (the back key) must not stay the current one.
-    Util* util = Util::existingInstance();
-    if (util && util->currentToast == this) util->currentToast = nullptr;
+    forgetCurrent(this);
+}
+
+ToastBox* ToastBox::current() { return g_current; }
+
+void ToastBox::forgetCurrent(const stage::Node* toast) {
+    if (!toast || toast == g_current) g_current = nullptr;
 }
 
 void ToastBox::setContents(const std::string& message, const std::string& button1, const std::string& button2) {
-    Util::getInstance()->currentToast = this;
+    g_current = this;
     addChild(ModalDimLayer::create(100));
 
     stage::Label* text = makeText(message, kMessageSize);
@@ -126,7 +133,7 @@ void ToastBox::menuButtonCallback(stage::Ref* sender) {
     if (reported_) return;
     reported_ = true;
     AppSound::playEffect(kButtonSound);
-    Util::getInstance()->currentToast = nullptr;
+    g_current = nullptr;
     const int index = static_cast<stage::Node*>(sender)->getTag();
     // Kept alive until the end of the frame: the menu that called us lives inside this dialog.
     retain();

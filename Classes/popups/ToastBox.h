@@ -37,6 +37,12 @@ public:
     // The panel the message and buttons sit on.
     stage::Node* getPanel() const { return panel_; }
 
+    // The dialog now on screen (the last one built that has not answered nor gone), or null: the
+    // game's back key answers it.
+    static ToastBox* current();
+    // Forgets the current dialog (`toast` only when it is the current one, null: whichever).
+    static void forgetCurrent(const stage::Node* toast = nullptr);
+
     ButtonCallback onButton;
     ToastBoxDelegate* delegate = nullptr;
     bool animate = false;

@@ -4,10 +4,11 @@
 
 #include <rapidjson/document.h>
 
-#include "Classes/shell/Util.h"
+#include "Classes/server/ServerData.h"
 #include "engine/base/checked_number.h"
 #include "engine/base/json_text.h"
 #include "engine/base/log.h"
+#include "engine/runtime/stage.h"
 #include "engine/store/settings_store.h"
 
 namespace {
@@ -38,7 +39,7 @@ float floatOr(const Json& object, const char* key, float fallback) {
 // The elements of a list worth reading: at most kMaxListEntries of them.
 rapidjson::SizeType entriesToRead(const Json& list, const char* key) {
     if (list.Size() <= InitReply::kMaxListEntries) return list.Size();
-    stage::logLine("CommonRPC: \"%s\" holds %u entries; only the first %zu are read", key, list.Size(),
+    stage::logLine("ServerClient: \"%s\" holds %u entries; only the first %zu are read", key, list.Size(),
                    InitReply::kMaxListEntries);
     return rapidjson::SizeType(InitReply::kMaxListEntries);
 }
@@ -67,26 +68,26 @@ const Json* array(const Json& root, const char* key) {
     return value && value->IsArray() ? value : nullptr;
 }
 
-void readStatus(const Json& root, Util& util) {
+void readStatus(const Json& root, ServerData& data) {
     const Json* status = member(root, "status_info");
     if (!status || !status->IsObject()) return;
-    util.useBanner = intOr(*status, "use_banner", 0);
-    util.useInterstitial = intOr(*status, "use_interstitial", 0);
-    util.serverLanguage = stringOr(*status, "language", "korean");
-    util.versionCode = intOr(*status, "version_code", 0);
-    util.active = intOr(*status, "active", 0);
+    data.useBanner = intOr(*status, "use_banner", 0);
+    data.useInterstitial = intOr(*status, "use_interstitial", 0);
+    data.serverLanguage = stringOr(*status, "language", "korean");
+    data.versionCode = intOr(*status, "version_code", 0);
+    data.active = intOr(*status, "active", 0);
 }
 
-void readButtons(const Json& root, Util& util, std::deque<std::string>& imageQueue) {
+void readButtons(const Json& root, ServerData& data, std::deque<std::string>& imageQueue) {
     if (const Json* video = filledObject(root, "youtube_info")) {
-        util.youtubeLink = stringOr(*video, "link", "");
-        util.youtubeImage = stringOr(*video, "img", "");
-        if (!util.youtubeImage.empty()) imageQueue.push_back(util.youtubeImage);
+        data.youtubeLink = stringOr(*video, "link", "");
+        data.youtubeImage = stringOr(*video, "img", "");
+        if (!data.youtubeImage.empty()) imageQueue.push_back(data.youtubeImage);
     }
     if (const Json* more = filledObject(root, "more_info")) {
-        util.morePackage = stringOr(*more, "package", "");
-        util.moreIcon = stringOr(*more, "icon", "");
-        if (!util.moreIcon.empty()) imageQueue.push_back(util.moreIcon);
+        data.morePackage = stringOr(*more, "package", "");
+        data.moreIcon = stringOr(*more, "icon", "");
+        if (!data.moreIcon.empty()) imageQueue.push_back(data.moreIcon);
     }
 }
 
@@ -102,23 +103,23 @@ bool readEvent(const Json& element, EventInfo& event) {
     return true;
 }
 
-void readEvents(const Json& root, Util& util, std::deque<std::string>& imageQueue) {
+void readEvents(const Json& root, ServerData& data, std::deque<std::string>& imageQueue) {
     const Json* events = array(root, "event_info");
     if (!events) return;
-    util.eventList.clear();
-    stage::SettingsStore* store = Util::settings();
+    data.eventList.clear();
+    stage::SettingsStore* store = stage::Stage::get().settings();
     for (rapidjson::SizeType i = 0, n = entriesToRead(*events, "event_info"); i < n; ++i) {
         const Json& element = (*events)[i];
         EventInfo event;
         if (!readEvent(element, event)) {
-            stage::logLine("CommonRPC: an event without its texts is left out");
+            stage::logLine("ServerClient: an event without its texts is left out");
             continue;
         }
-        if (util.popupSettingTime == 0) util.popupSettingTime = event.fixDate;
+        if (data.popupSettingTime == 0) data.popupSettingTime = event.fixDate;
         if (!event.imgUrl.empty()) imageQueue.push_back(event.imgUrl);
         // The event popup stores when the event may come back; until then it is not offered.
         const float dueAt = store ? store->getFloat(InitReply::eventKey(event.tblKey, event.fixDate), 0) : 0;
-        if (dueAt <= 0 || util.serverTime > dueAt) util.eventList.push_back(std::move(event));
+        if (dueAt <= 0 || data.serverTime > dueAt) data.eventList.push_back(std::move(event));
     }
 }
 
@@ -134,21 +135,21 @@ bool readPopup(const Json& element, PopupInfo& popup) {
     return true;
 }
 
-void readPopups(const Json& root, Util& util, std::deque<std::string>& imageQueue) {
+void readPopups(const Json& root, ServerData& data, std::deque<std::string>& imageQueue) {
     const Json* popups = array(root, "popup_list");
     if (!popups) return;
-    util.popupList.clear();
+    data.popupList.clear();
     for (rapidjson::SizeType i = 0, n = entriesToRead(*popups, "popup_list"); i < n; ++i) {
         const Json& element = (*popups)[i];
         PopupInfo popup;
         if (!readPopup(element, popup)) {
-            stage::logLine("CommonRPC: a promotion without its texts is left out");
+            stage::logLine("ServerClient: a promotion without its texts is left out");
             continue;
         }
-        if (util.popupSettingTime == 0) util.popupSettingTime = popup.fixDate;
+        if (data.popupSettingTime == 0) data.popupSettingTime = popup.fixDate;
         if (popup.img.empty() || popup.imgUrl.empty()) continue;
         imageQueue.push_back(popup.imgUrl + popup.img);
-        util.popupList.push_back(std::move(popup));
+        data.popupList.push_back(std::move(popup));
     }
 }
 
@@ -160,20 +161,20 @@ std::string InitReply::eventKey(const std::string& tblKey, float fixDate) {
     return "event_" + tblKey + "_" + date;
 }
 
-bool InitReply::read(const std::string& text, Util& util, std::deque<std::string>& imageQueue) {
+bool InitReply::read(const std::string& text, ServerData& data, std::deque<std::string>& imageQueue) {
     rapidjson::Document document;
     std::string why;
     if (!stage::parseJson(text, document, &why) || !document.IsObject()) {
-        if (!why.empty()) stage::logLine("CommonRPC: the start-up reply is not JSON (%s)", why.c_str());
+        if (!why.empty()) stage::logLine("ServerClient: the start-up reply is not JSON (%s)", why.c_str());
         return false;
     }
     // A member the reply leaves out keeps the value of the last reply that had it.
-    util.popupPeriod = intOr(document, "popup_period", util.popupPeriod);
-    util.reviewPeriod = intOr(document, "review_period", util.reviewPeriod);
-    util.serverTime = floatOr(document, "time", util.serverTime);
-    readStatus(document, util);
-    readButtons(document, util, imageQueue);
-    readEvents(document, util, imageQueue);
-    readPopups(document, util, imageQueue);
+    data.popupPeriod = intOr(document, "popup_period", data.popupPeriod);
+    data.reviewPeriod = intOr(document, "review_period", data.reviewPeriod);
+    data.serverTime = floatOr(document, "time", data.serverTime);
+    readStatus(document, data);
+    readButtons(document, data, imageQueue);
+    readEvents(document, data, imageQueue);
+    readPopups(document, data, imageQueue);
     return true;
 }

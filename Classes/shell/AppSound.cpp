@@ -1,19 +1,19 @@
 #include "Classes/shell/AppSound.h"
 
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
 #include "engine/runtime/stage.h"
 
 stage::Audio* AppSound::audio() { return stage::Stage::get().audio(); }
 
 stage::EffectId AppSound::playEffect(const std::string& file) {
     stage::Audio* a = audio();
-    if (!a || !Util::getInstance()->isBackSound) return stage::kNoEffect;
+    if (!a || !PlaySettings::soundOn()) return stage::kNoEffect;
     return a->playEffect(file, false, 1.0f);
 }
 
 stage::EffectId AppSound::playLoopingEffect(const std::string& file) {
     stage::Audio* a = audio();
-    if (!a || !Util::getInstance()->isBackSound) return stage::kNoEffect;
+    if (!a || !PlaySettings::soundOn()) return stage::kNoEffect;
     return a->playEffect(file, true, 1.0f);
 }
 
@@ -36,10 +36,10 @@ void AppSound::stopMusic() {
 
 void AppSound::setMusicVolumeIfSoundOn(float volume) {
     stage::Audio* a = audio();
-    if (a && Util::getInstance()->isBackSound) a->setMusicVolume(volume);
+    if (a && PlaySettings::soundOn()) a->setMusicVolume(volume);
 }
 
-void AppSound::restoreMusicVolume() { setMusicVolumeIfSoundOn(Util::kMusicVolume); }
+void AppSound::restoreMusicVolume() { setMusicVolumeIfSoundOn(PlaySettings::kMusicVolume); }
 
 void AppSound::stopAll() {
     if (stage::Audio* a = audio()) {
@@ -48,8 +48,7 @@ void AppSound::stopAll() {
         a->shutdown();
     }
     // The restart forgets the volumes; the sound switch sets them again.
-    Util* util = Util::getInstance();
-    util->setIsBackground(util->isBackSound);
+    PlaySettings::setSoundOn(PlaySettings::soundOn());
     if (stage::Audio* a = audio()) a->stopAllEffects();
 }
 

@@ -1,7 +1,7 @@
 // The app's one sound path, for the menu, the popups and the games: effects, narrations and card
-// sounds play once at full volume and only while sound is on (Util::isBackSound); background music
-// always starts, since its volume is what the sound switch (Util::setIsBackground, with its volumes)
-// controls. Every call is skipped quietly when no audio is installed.
+// sounds play once at full volume and only while sound is on (PlaySettings::soundOn); background
+// music always starts, since its volume is what the sound switch (PlaySettings::setSoundOn, with
+// its volumes) controls. Every call is skipped quietly when no audio is installed.
 #pragma once
 
 #include <string>

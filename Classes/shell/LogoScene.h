@@ -1,6 +1,6 @@
 // The first screen: the logo fades in, the title sound plays a second later, and 2.5 s after the
 // start the consent scene (first start) or the main menu replaces it. It also fills this build's
-// menu configuration in Util and stores "is_korean" = 0.
+// menu look (MenuLook) and stores "is_korean" = 0.
 #pragma once
 
 #include "engine/scene/layer.h"
@@ -14,7 +14,7 @@ public:
     static stage::Scene* createScene();
     bool init() override;
 
-    // Stores "is_korean" = 0 and fills Util's gameInfo with this build's values.
+    // Stores "is_korean" = 0 and fills the menu look with this build's values.
     void initGameType();
     // The logo picture and the two timed steps (title sound, next scene).
     void makeBg();

@@ -1,8 +1,10 @@
 #include "Classes/story/StoryOpener.h"
 
+#include <algorithm>
+
 #include "Classes/frame/GameKit.h"
+#include "Classes/shell/Selection.h"
 #include "Classes/story/StoryScene.h"
-#include "Classes/shell/Util.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
 #include "engine/runtime/stage.h"
@@ -10,10 +12,10 @@
 
 namespace StoryOpener {
 
-void loadThumbnails() {
+void loadThumbnails(int story) {
     stage::Assets* assets = stage::Stage::get().assets();
     if (!assets) return;
-    std::string dir = StoryScene::storyDirectory();
+    std::string dir = StoryPageInfo::directoryOf(story);
     assets->sheets().addSheet(dir + "story_thumb.plist", dir + "story_thumb.png");
 }
 
@@ -29,16 +31,14 @@ void setWayIn(std::function<stage::Scene*(int story, int page)> way) { wayIn() =
 stage::Scene* createScene(int story, int page) { return wayIn() ? wayIn()(story, page) : openStory(story, page); }
 
 stage::Scene* openStory(int story, int page) {
-    Util* util = Util::getInstance();
-    util->storyIndex = story;
-    util->childName = Util::getChildName();
+    Selection::current().storyIndex = story;
     page = std::max(1, page);
     stage::logLine("story %d: opening page %d", story, page);
-    loadThumbnails();
+    loadThumbnails(story);
     GameKit::loadSharedInterface();
 
-    StoryScene* first = StoryScene::create(page);
-    if (page < first->pageCount) first->nextPage = StoryScene::create(page + 1);
+    StoryScene* first = StoryScene::create(story, page);
+    if (page < first->pageCount()) first->navigation().setNextPage(StoryScene::create(story, page + 1));
     first->startScene();
     stage::Scene* scene = stage::Scene::create();
     scene->addChild(first);

@@ -18,7 +18,7 @@ stage::Scene* createScene(int story, int page = 1);
 stage::Scene* openStory(int story, int page = 1);
 // Another way in for createScene (the web build fetches the story's folder first); empty restores it.
 void setWayIn(std::function<stage::Scene*(int story, int page)> wayIn);
-// Loads the story's thumbnail atlas ("story_thumb.plist" in the story folder) into the sheet cache.
-void loadThumbnails();
+// Loads the thumbnail atlas of `story` ("story_thumb.plist" in its folder) into the sheet cache.
+void loadThumbnails(int story);
 
 }  // namespace StoryOpener

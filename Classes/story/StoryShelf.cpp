@@ -1,12 +1,13 @@
 #include "Classes/story/StoryShelf.h"
 
+#include "Classes/shell/Selection.h"
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
 #include "Classes/ui/ModalDimLayer.h"
-#include "Classes/ui/MyMenuItem.h"
+#include "Classes/ui/FrameMenuItem.h"
 #include "Classes/ui/ScaleMenuItem.h"
 #include "Classes/story/StoryOpener.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/file_system.h"
 #include "engine/base/log.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr const char* kPanelPicture = "story_shelf.png";
 constexpr const char* kAutoOnPicture = "story_auto_on.png";
 constexpr const char* kAutoOffPicture = "story_auto_off.png";
-constexpr const char* kAutoPlayKey = "isAutoPlay";
 constexpr const char* kOpenSound = "sound/ui_base_1.mp3";
 constexpr const char* kCloseSound = "sound/ui_base_2.mp3";
 constexpr float kCoverScale = 1.5f;
@@ -80,7 +80,7 @@ bool StoryShelf::init() {
     menu_->setPosition(0, 0);
     addChild(menu_);
     GameKit::loadSharedInterface();
-    MyMenuItem* cancel = MyMenuItem::create("cancel.png", [this](Ref*) { close(); });
+    FrameMenuItem* cancel = FrameMenuItem::create("cancel.png", [this](Ref*) { close(); });
     cancel->setPosition(size.width / 2 + 340, size.height / 2 + 150);
     menu_->addItem(cancel);
     autoOn_ = ScaleMenuItem::create(kAutoOnPicture, [this](Ref*) { toggleAutoPlay(); });
@@ -106,7 +106,7 @@ void StoryShelf::addCovers(const std::vector<int>& stories) {
             continue;
         }
         auto* item = makeAutoreleased<ImageMenuItem>();
-        MyMenuItem::setUpPictures(item, normal, pressed, [this, story](Ref*) { chooseStory(story); });
+        FrameMenuItem::setUpPictures(item, normal, pressed, [this, story](Ref*) { chooseStory(story); });
         item->setScale(kCoverScale);
         item->setTag(story);
         item->setPosition(left + kCoverGap * float(i), size.height / 2 + 20);
@@ -116,7 +116,7 @@ void StoryShelf::addCovers(const std::vector<int>& stories) {
 }
 
 void StoryShelf::showAutoPlayState() {
-    bool on = Util::getInstance()->isAutoPlay;
+    bool on = PlaySettings::autoPlay();
     autoOn_->setVisible(on);
     autoOn_->setEnabled(on);
     autoOff_->setVisible(!on);
@@ -124,12 +124,7 @@ void StoryShelf::showAutoPlayState() {
 }
 
 void StoryShelf::toggleAutoPlay() {
-    Util* util = Util::getInstance();
-    util->isAutoPlay = !util->isAutoPlay;
-    if (SettingsStore* settings = Util::settings()) {
-        settings->setBool(kAutoPlayKey, util->isAutoPlay);
-        settings->flush();
-    }
+    PlaySettings::setAutoPlay(!PlaySettings::autoPlay());
     AppSound::playEffect(kOpenSound);
     showAutoPlayState();
 }
@@ -137,9 +132,9 @@ void StoryShelf::toggleAutoPlay() {
 void StoryShelf::chooseStory(int story) {
     menu_->setEnabled(false);
     AppSound::playEffect(kOpenSound);
-    Util* util = Util::getInstance();
-    util->storyIndex = story;
-    util->storySubject = 0;
+    Selection& chosen = Selection::current();
+    chosen.storyIndex = story;
+    chosen.storySubject = 0;
     Stage::get().replaceScene(FadeTransition::create(kFadeSeconds, StoryOpener::createScene(story, 1)));
 }
 

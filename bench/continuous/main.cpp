@@ -15,7 +15,7 @@
 #include <string>
 
 #include "Classes/frame/GameFactory.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "bench/support/bench_services.h"
 #include "engine/base/log.h"
 #include "engine/runtime/test_driver.h"
@@ -58,7 +58,7 @@ int main() {
             std::fprintf(stderr, "bench-continuous: no game opened (are the assets built in %s?)\n", bench::assetsDir().c_str());
             return 1;
         }
-        const int first = Util::getInstance()->gameIndex;
+        const int first = Selection::current().gameIndex;
         double afterFirstRound = 0, afterLastRound = 0;
         int games = 0, won = 0;
         for (int round = 0; round < kRounds && status == 0; ++round) {
@@ -75,7 +75,7 @@ int main() {
                     status = 1;
                     break;
                 }
-            } while (Util::getInstance()->gameIndex != first);
+            } while (Selection::current().gameIndex != first);
             malloc_trim(0);
             double rss = statusMegabytes("VmRSS");
             if (round == 0) afterFirstRound = rss;
@@ -87,7 +87,6 @@ int main() {
         double growth = afterFirstRound > 0 ? (afterLastRound - afterFirstRound) / afterFirstRound * 100 : 0;
         std::printf("continuous play rss growth: %.1f %%\n", growth);
     }
-    Util::resetForTesting();
     std::filesystem::remove_all(writable);
     return status;
 }

@@ -24,7 +24,7 @@
 #include "Classes/games/magic/GameMagic.h"
 #include "Classes/games/puzzle/GamePuzzle.h"
 #include "Classes/games/rabbit/GameRabbit.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "bench/scenes/airplane_workload.h"
 #include "bench/scenes/band_workload.h"
 #include "bench/scenes/car_workload.h"
@@ -106,7 +106,7 @@ const GameBench kGameBenches[] = {
 // Opens game `index`, starts the run and waits out the countdown; null when the game cannot start.
 GameScene* openGame(int index) {
     stage::Stage& stage = stage::Stage::get();
-    Util::getInstance()->gameIndex = index;
+    Selection::current().gameIndex = index;
     stage.runWithScene(GameFactory::createScene(index));
     stage.stepFrame(kFrame);
     auto* game = dynamic_cast<GameScene*>(stage.getRunningScene()->getChildren().front());
@@ -115,7 +115,7 @@ GameScene* openGame(int index) {
     stage.queueTouch(stage::TouchPhase::Began, 0, {512, 307});
     stage.queueTouch(stage::TouchPhase::Ended, 0, {512, 307});
     for (int i = 0; i < 6 * 60; ++i) stage.stepFrame(kFrame);
-    return game->isStarted ? game : nullptr;
+    return game->isStarted() ? game : nullptr;
 }
 
 // Runs the busy play; `frameWork` does (and times) one frame, returning its milliseconds.
@@ -198,7 +198,6 @@ int main() {
         Services services(assets, renderer, writable);
         if (!bench::printStoryFigures(backend)) return 1;
     }
-    Util::resetForTesting();
     std::filesystem::remove_all(writable);
     return 0;
 }

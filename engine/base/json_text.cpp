@@ -3,6 +3,8 @@
 #include "engine/base/json_text.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
@@ -65,9 +67,46 @@ struct GuardedParse {
     }
 };
 
+bool isNumberCharacter(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+
+// The text with every number that no double can hold (1e400, a 400-digit integer) written as null.
+// The reader refuses the whole text at such a number before any handler sees it, so it is caught
+// here, outside strings, where only numbers hold digits.
+std::string withHugeNumbersAsNull(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    for (size_t i = 0; i < text.size();) {
+        char c = text[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < text.size()) out += text[++i];
+            else if (c == '"') inString = false;
+            ++i;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            size_t end = i;
+            while (end < text.size() && isNumberCharacter(text[end])) ++end;
+            std::string token(text.substr(i, end - i));
+            // Number grammar reads alike in strtod's C locale, which the app never changes.
+            out += std::isfinite(std::strtod(token.c_str(), nullptr)) ? token : std::string("null");
+            i = end;
+        } else {
+            inString = c == '"';
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 bool parseJson(std::string_view text, rapidjson::Document& document, std::string* error, const JsonOptions& options) {
+    std::string guarded;
+    if (options.nonFiniteAsNull) {
+        guarded = withHugeNumbersAsNull(text);
+        text = guarded;
+    }
     GuardedParse parse{text, options, {}};
     document.SetNull();
     document.Populate(parse);

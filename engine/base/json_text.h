@@ -16,8 +16,8 @@ constexpr int kMaxJsonDepth = 128;
 
 struct JsonOptions {
     int maxDepth = kMaxJsonDepth;
-    // A number beyond the range of a double becomes null instead of refusing the whole text (the
-    // settings file keeps its other values that way).
+    // A number beyond the range of a double (1.8e308, 1e400) becomes null instead of refusing the
+    // whole text (the settings file keeps its other values that way).
     bool nonFiniteAsNull = false;
 };
 

@@ -9,16 +9,16 @@
 
 namespace stage {
 
-// The window draws each frame into a canvas texture of its own size, then copies it to the screen; so
-// a screenshot after the frame reads what was shown, and both backends draw into a texture alike.
+// The window draws each frame straight into its back buffer and shows it at present(); until then a
+// screenshot reads the frame from the back buffer, so nothing is copied or read back unless asked for.
 struct WindowBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     detail::SdlRendererCore* core = nullptr;
-    TextureHandle canvas = 0;
-    int canvasWidth = 0, canvasHeight = 0;
     Size designSize;
     bool mouseDown = false;
+    // A frame was drawn and not yet shown.
+    bool framePending = false;
 
     ~Impl() {
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -28,16 +28,6 @@ struct WindowBackend::Impl {
 
     // The window's drawable size (the renderer's own output size follows the current target).
     void outputSize(int& w, int& h) const { SDL_GetWindowSizeInPixels(window, &w, &h); }
-
-    void ensureCanvas() {
-        int w = 0, h = 0;
-        outputSize(w, h);
-        if (canvas && w == canvasWidth && h == canvasHeight) return;
-        if (canvas) core->destroyTexture(canvas);
-        canvas = core->createRenderTarget(w, h);
-        canvasWidth = w;
-        canvasHeight = h;
-    }
 
     Vec2 toDesign(int x, int y) const {
         int w = 0, h = 0;
@@ -90,6 +80,8 @@ WindowBackend::WindowBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 WindowBackend::~WindowBackend() { core_.reset(); }
 
 bool WindowBackend::pumpEvents(WindowEvents& sink) {
+    // A loop that does not present its frames itself shows each one before the next events.
+    present();
     SDL_Event event;
     bool open = true;
     while (SDL_PollEvent(&event)) {
@@ -159,20 +151,28 @@ int WindowBackend::targetHeight() const {
 }
 
 void WindowBackend::beginFrame(Color4B clear, const AffineTransform& worldToPixel) {
-    impl_->ensureCanvas();
     impl_->core->resetTargets();
-    impl_->core->beginTarget(impl_->core->texture(impl_->canvas), clear, worldToPixel);
+    impl_->core->beginTarget(nullptr, clear, worldToPixel);
 }
 
 void WindowBackend::endFrame() {
-    SDL_SetRenderTarget(impl_->renderer, nullptr);
-    SDL_Texture* canvas = impl_->core->texture(impl_->canvas);
-    SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(impl_->renderer, canvas, nullptr, nullptr);
-    SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_BLEND);
+    SDL_RenderFlush(impl_->renderer);
+    impl_->framePending = true;
+}
+
+void WindowBackend::present() {
+    if (!impl_->framePending) return;
+    impl_->framePending = false;
     SDL_RenderPresent(impl_->renderer);
-    // Later read-backs look at the canvas, which still holds the frame just shown.
-    SDL_SetRenderTarget(impl_->renderer, canvas);
+}
+
+PixelBuffer WindowBackend::readPixels() {
+    // Once shown, the back buffer holds nothing defined: only a frame not yet presented can be read.
+    if (!impl_->framePending && !SDL_GetRenderTarget(impl_->renderer)) {
+        logLine("window: no frame to read (the last one was already shown)");
+        return {};
+    }
+    return SdlBackend::readPixels();
 }
 
 }  // namespace stage

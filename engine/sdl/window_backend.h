@@ -1,5 +1,6 @@
 // The window backend: an SDL window with SDL's accelerated renderer, drawing the same batches as the
-// software target (filtering may differ slightly). Also pumps the window's events into a WindowEvents.
+// software target (filtering may differ slightly) straight into the window. Also pumps the window's
+// events into a WindowEvents.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,12 @@ public:
     int targetWidth() const override;
     int targetHeight() const override;
     void beginFrame(Color4B clear, const AffineTransform& worldToPixel) override;
+    // Finishes the frame drawn into the window; it shows at present() (or the next pumpEvents).
     void endFrame() override;
+    // Shows the frame drawn last, if it is not shown yet.
+    void present();
+    // The frame drawn last, as long as it has not been presented (render targets: what they hold).
+    PixelBuffer readPixels() override;
 
     struct Impl;
 

@@ -1,7 +1,9 @@
 // Settings kept as one JSON object; see settings_store.h for the guarantees.
 #include "engine/store/settings_store.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <rapidjson/document.h>
@@ -27,7 +30,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string temporaryPathFor(const std::string& path) { return path + ".tmp"; }
+// Each save writes its own temporary file, named for the process and the save, so two processes
+// (or two stores) on one folder never write into each other's file before the rename.
+std::string temporaryPathFor(const std::string& path) {
+    static std::atomic<unsigned> saves{0};
+    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(saves++);
+}
+
+// Removes temporary files that saves cut short left beside `path`: the old shared name, and those of
+// processes that no longer run (another running process may be between its write and its rename).
+void removeLeftoverTemporaries(const std::string& path) {
+    std::error_code error;
+    fs::remove(path + ".tmp", error);
+    fs::path folder = fs::path(path).parent_path();
+    const std::string prefix = fs::path(path).filename().string() + ".tmp-";
+    for (const auto& entry : fs::directory_iterator(folder.empty() ? fs::path(".") : folder, error)) {
+        std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        bool gone = pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+        if (gone || pid == ::getpid()) fs::remove(entry.path(), error);
+    }
+}
 
 // A free name beside `path` for a file that could not be read: "<path>.corrupt", then ".corrupt-2", ...
 std::string setAsidePathFor(const std::string& path) {
@@ -89,7 +113,7 @@ bool SettingsStore::open(const std::string& path) {
 
     std::error_code error;
     // A temporary file left by a write that never finished holds nothing the real file lacks.
-    fs::remove(temporaryPathFor(path), error);
+    removeLeftoverTemporaries(path);
     if (!fs::exists(path, error)) return true;
 
     std::string text;

@@ -7,11 +7,16 @@
 #include <filesystem>
 
 #include "Classes/shell/AppDelegate.h"
-#include "Classes/server/CommonRPC.h"
+#include "Classes/gate/GateSwitch.h"
+#include "Classes/menu/MenuLook.h"
+#include "Classes/popups/ToastBox.h"
+#include "Classes/server/ServerClient.h"
+#include "Classes/shell/PlaySettings.h"
+#include "Classes/shell/Selection.h"
+#include "Classes/story/StoryMusic.h"
 #include "Classes/shell/HostBridge.h"
 #include "Classes/menu/MainScene.h"
 #include "Classes/server/ServerConfig.h"
-#include "Classes/shell/Util.h"
 #include "desktop/options.h"
 #include "desktop/server/startup_server.h"
 #include "desktop/services.h"
@@ -70,8 +75,14 @@ void AppFixture::endRun() {
     stage::ReleasePool::shared().drain();
     driver_.reset();
     app_.reset();
-    Util::resetForTesting();
-    CommonRPC::resetForTesting();
+    // The process-wide state a new process would start without.
+    PlaySettings::resetForTesting();
+    Selection::current() = Selection{};
+    MenuLook::current() = MenuLook{};
+    GateSwitch::setOffForThisRun(false);
+    ToastBox::forgetCurrent();
+    StoryMusic::forget();
+    ServerClient::resetForTesting();
 }
 
 void AppFixture::launch() {

@@ -56,8 +56,8 @@ protected:
     // Launches past the logo with the consent given and waits (at most 10 s) until the menu's
     // start-up exchange has settled (its waiting indicator gone); the menu layer, or null.
     MainScene* launchToMenu();
-    // Ends this run as a process end would (scene dropped, Util forgotten, settings flushed) and
-    // launches again over the same writable directory.
+    // Ends this run as a process end would (scene dropped, shared state forgotten, settings
+    // flushed) and launches again over the same writable directory.
     void restart();
 
     // ---- time (virtual clock: frames of exactly 1/60 s)

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "Classes/frame/GameFactory.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"
@@ -30,7 +30,7 @@ void GameFixture::openGame(int index) {
 }
 
 void GameFixture::showGame(int index) {
-    Util::getInstance()->gameIndex = index;
+    Selection::current().gameIndex = index;
     stage::Scene* scene = GameFactory::createScene(index);
     ASSERT_NE(scene, nullptr) << "game " << index;
     stage::Stage::get().replaceScene(scene);
@@ -57,7 +57,7 @@ void GameFixture::openProbe(int index) {
 void GameFixture::startRun() {
     ASSERT_TRUE(stepUntil([this] { return game()->startButton && game()->startButton->isEnabled(); }, 3));
     tap(screenCentre());
-    ASSERT_TRUE(stepUntil([this] { return !game()->isNotPlaying; }, 3)) << "the run did not start";
+    ASSERT_TRUE(stepUntil([this] { return game()->isPlaying(); }, 3)) << "the run did not start";
     stepFrames(1);
 }
 
@@ -73,7 +73,7 @@ void GameFixture::playBlindly(float seconds) {
         stepSeconds(0.25f);
     }
     ASSERT_NE(game(), nullptr);
-    EXPECT_FALSE(game()->isNotPlaying && !game()->isEnding) << "the run stopped by itself";
+    EXPECT_TRUE(game()->isPlaying() || game()->isEnding()) << "the run stopped by itself";
 }
 
 void GameFixture::endRun() {

@@ -5,10 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "Classes/server/ServerClient.h"
 #include "Classes/shell/HostBridge.h"
 #include "Classes/menu/MainScene.h"
 #include "Classes/popups/PrivacyPopupScene.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
+#include "Classes/menu/MenuLook.h"
 #include "engine/runtime/stage.h"
 #include "skeleton/skeleton_node.h"
 #include "tests/app/app_fixture.h"
@@ -24,7 +26,7 @@ TEST_F(BadInput, CorruptSettingsFallBackToDefaultsAndTheNewAnswerIsKept) {
     consentGiven = false;
     launchPastLogo();
     ASSERT_NE(layer<PrivacyPopupScene>(), nullptr) << "the defaults apply: the consent is asked again";
-    EXPECT_TRUE(Util::getInstance()->isBackSound);
+    EXPECT_TRUE(PlaySettings::soundOn());
 
     layer<PrivacyPopupScene>()->clickTermBox(PrivacyPopupScene::kTagHighlightTerms);
     layer<PrivacyPopupScene>()->clickTermBox(PrivacyPopupScene::kTagHighlightPrivacy);
@@ -41,7 +43,7 @@ TEST_F(BadInput, CorruptSettingsFallBackToDefaultsAndTheNewAnswerIsKept) {
 
 TEST_F(BadInput, MissingSkeletonsAreLeftOutAndTheOthersStillReact) {
     launchPastLogo();
-    GAME_INFO& info = Util::getInstance()->gameInfo;
+    MenuLook& info = MenuLook::current();
     info.backCharacterNames[0] = "no_such_character";
     info.mainCharacterName = "no_such_main_character";
     stage::Stage::get().replaceScene(MainScene::createScene());
@@ -67,7 +69,7 @@ TEST_F(BadInput, MissingSkeletonsAreLeftOutAndTheOthersStillReact) {
 
 TEST_F(BadInput, MissingPicturesAndSoundsLeaveTheScreensWorking) {
     launchPastLogo();
-    GAME_INFO& info = Util::getInstance()->gameInfo;
+    MenuLook& info = MenuLook::current();
     info.backImage = "no_such_landscape.jpg";
     info.titleImage = "no_such_title.png";
     stage::Stage::get().replaceScene(MainScene::createScene());
@@ -86,10 +88,10 @@ TEST_F(BadInput, HostWithoutAMethodIsSkipped) {
     host().removeMethod("isWifiConnectedJNI");
     host().removeMethod("getVersionCodeJni");
     host().removeMethod("getPackageID");
-    EXPECT_FALSE(Util::getInstance()->isWifiConnected());
-    EXPECT_EQ(Util::getInstance()->getVersionCode(), 0);
-    EXPECT_EQ(Util::getInstance()->getPackageID(), "");
-    EXPECT_TRUE(Util::getInstance()->isNetWorkConnected());
+    EXPECT_FALSE(HostBridge::isWifiConnected());
+    EXPECT_EQ(HostBridge::getVersionCode(), 0);
+    EXPECT_EQ(HostBridge::getPackageId(), "");
+    EXPECT_TRUE(HostBridge::isNetworkConnected());
     consentGiven = false;
     launchPastLogo();
     ASSERT_NE(layer<PrivacyPopupScene>(), nullptr);
@@ -100,15 +102,14 @@ TEST_F(BadInput, HostWithoutAMethodIsSkipped) {
 }
 
 TEST_F(BadInput, HostCallsCarryTheirNamesSignaturesAndArguments) {
-    Util* util = Util::getInstance();
-    util->useBanner = 1;
-    util->useInterstitial = 0;
-    util->initBanner();
-    util->initInterstitial();
-    util->moveEventWebView("http://example.test/event");
-    util->move_app("com.example.other");
-    HostBridge::moveYoutubeJni("http://video.example.test");
-    HostBridge::pauseMusicJni();
+    ServerClient::getInstance()->data.useBanner = 1;
+    ServerClient::getInstance()->data.useInterstitial = 0;
+    HostBridge::initBanner(ServerClient::getInstance()->data.useBanner);
+    HostBridge::initInterstitial(ServerClient::getInstance()->data.useInterstitial);
+    HostBridge::openEventPage("http://example.test/event");
+    HostBridge::openStorePage("com.example.other");
+    HostBridge::openVideoChannel("http://video.example.test");
+    HostBridge::pauseMusic();
     const auto& calls = host().calls();
     ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0].name, "initBannerJNI");
@@ -126,7 +127,7 @@ TEST_F(BadInput, HostCallsCarryTheirNamesSignaturesAndArguments) {
 }
 
 TEST_F(BadInput, ForcedUpdateOpensTheStoreThenEndsWithStatusZero) {
-    Util::getInstance()->updateApp();
+    HostBridge::updateAppAndExit();
     EXPECT_EQ(host().countOf("forceUpdateAppJNI"), 1u);
     EXPECT_EQ(host().exitStatus(), 0);
 }

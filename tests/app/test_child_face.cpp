@@ -3,7 +3,7 @@
 // the captions.
 #include <gtest/gtest.h>
 
-#include "Classes/shell/Util.h"
+#include "Classes/shell/ChildName.h"
 #include "engine/render/render_backend.h"
 #include "engine/scene/image_menu_item.h"
 #include "engine/scene/sprite.h"
@@ -79,13 +79,13 @@ TEST_F(ChildFace, TheNextRunShowsTheNewFaceOnTheGamesOpening) {
     screenshot("child-face-opening");
 }
 
-TEST_F(ChildFace, TheMenuTakesTheGivenNameForTheCaptionsInPlaceOfTheDefault) {
+TEST_F(ChildFace, TheCaptionsTakeTheGivenNameInPlaceOfTheDefault) {
     runTool("--name Mina");
     ASSERT_NE(launchToMenu(), nullptr);
-    EXPECT_EQ(Util::getInstance()->childName, "Mina");
+    EXPECT_EQ(ChildName::get(), "Mina");
     // A name set to empty by hand counts as none.
-    settings().setString(Util::kChildNameKey, "");
-    EXPECT_EQ(Util::getChildName(), "Zova");
+    settings().setString(ChildName::kSettingsKey, "");
+    EXPECT_EQ(ChildName::get(), "Zova");
 }
 
 TEST_F(ChildFace, AStoryShowsTheFaceOnItsCharacterAndSaysAndShowsTheName) {

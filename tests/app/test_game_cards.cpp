@@ -1,10 +1,12 @@
-// Reward cards in the car game: the popup that grows each card, its flight into the next slot, the
-// music under the popup, and the ending's row of cards that pulse and can be shown again.
+// Reward cards with the car's card pictures: the popup that grows each card, its flight into the
+// next slot, the music under the popup, and the ending's row of cards that pulse and can be shown
+// again.
 #include <gtest/gtest.h>
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/CardScale.h"
-#include "Classes/shell/Util.h"
+#include "Classes/frame/GameFactory.h"
+#include "Classes/shell/PlaySettings.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/image_menu_item.h"
@@ -22,10 +24,10 @@ class GameCards : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        // The car's cards on a probe game: no letter on a road wins a card on its own here.
+        GameFactory::setMakerForTesting([](int i) { return GameScene::createGameScene<app_testing::CardProbe>(i); });
         openGame(0);
         startRunPastCountdown();
-        // Hold the drive so no letter on the road wins a card on its own during the test.
-        car()->isNotPlaying = true;
     }
 
     SpriteFrame* letterFrame(char letter) const {
@@ -59,7 +61,7 @@ TEST_F(GameCards, ACardGrowsInItsPopupThenFliesIntoTheFirstSlot) {
     stepSeconds(0.2f);
     EXPECT_EQ(popupCount(), 0) << "the popup goes once the card has grown";
     ASSERT_NE(wonCard(0), nullptr);
-    EXPECT_EQ(g->cards().count(), 1);
+    ASSERT_EQ(g->cards().count(), 1);
     EXPECT_EQ(g->cards().won()[0].value, 2);
 
     stepSeconds(1.1f);
@@ -69,7 +71,7 @@ TEST_F(GameCards, ACardGrowsInItsPopupThenFliesIntoTheFirstSlot) {
     EXPECT_NEAR(card->getPositionX(), slot->getPositionX(), 0.5f);
     EXPECT_NEAR(card->getPositionY(), slot->getPositionY(), 0.5f);
     EXPECT_NEAR(card->getScaleX(), scale.slot, 1e-3);
-    EXPECT_FLOAT_EQ(audio().getMusicVolume(), Util::kMusicVolume);
+    EXPECT_FLOAT_EQ(audio().getMusicVolume(), PlaySettings::kMusicVolume);
 }
 
 TEST_F(GameCards, TwoQuickCardsShowTwoPopupsAndTakeSlotsInTheOrderTheirPopupsEnd) {
@@ -80,7 +82,7 @@ TEST_F(GameCards, TwoQuickCardsShowTwoPopupsAndTakeSlotsInTheOrderTheirPopupsEnd
     stepFrames(1);
     EXPECT_EQ(popupCount(), 2);
     stepSeconds(3);
-    EXPECT_EQ(g->cards().count(), 2);
+    ASSERT_EQ(g->cards().count(), 2);
     EXPECT_EQ(g->cards().won()[0].value, 0);
     EXPECT_EQ(g->cards().won()[1].value, 1);
     ASSERT_NE(wonCard(0), nullptr);
@@ -142,11 +144,11 @@ TEST_F(GameCards, TappingACardOfTheRowShowsItAgainAndStopsThePulsing) {
     EXPECT_FALSE(stage::Stage::get().isInTransition()) << "the card took the tap, not the restart";
     stepSeconds(2.1f);
     EXPECT_FALSE(popup->isVisible());
-    EXPECT_FLOAT_EQ(audio().getMusicVolume(), Util::kMusicVolume);
+    EXPECT_FLOAT_EQ(audio().getMusicVolume(), PlaySettings::kMusicVolume);
 }
 
 TEST_F(GameCards, WithSoundOffNoCardSoundAndTheMusicVolumeIsLeftAlone) {
-    Util::getInstance()->setIsBackground(false);
+    PlaySettings::setSoundOn(false);
     audio().clearHeardLog();
     game()->showGetItemPopup(letterFrame('q'), 16);
     stepSeconds(2.5f);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Classes/frame/GameFactory.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "engine/assets/assets.h"
 #include "engine/base/ref.h"
 #include "engine/runtime/stage.h"
@@ -33,7 +33,7 @@ TEST_F(ContinuousPlay, TenCarRunsInARowLeaveNoGrowthInLiveObjectsOrTextures) {
         endRun();
         stepSeconds(3.1f);
         // Every run plays game 0's content: continuous play goes from the last game to the first.
-        Util::getInstance()->gameIndex = GameFactory::kGameCount - 1;
+        Selection::current().gameIndex = GameFactory::gameCount() - 1;
         tap({512, 400});
         ASSERT_TRUE(stepUntil([&] { return game() != g && !stage::Stage::get().isInTransition(); }, 5)) << "run " << run;
         stepSeconds(0.5f);
@@ -64,7 +64,7 @@ TEST_F(ContinuousPlay, AScriptedChildPlaysRoundEveryGameAndEachEndsHoldingWhatIt
     launchPastLogo();
     children::ContinuousPlay play(driver());
     ASSERT_TRUE(play.open(0)) << "no game is played";
-    const int first = Util::getInstance()->gameIndex;
+    const int first = Selection::current().gameIndex;
     const int rounds = roundsToPlay();
     std::map<int, children::LiveCounts> lastRound;
     std::string covered;
@@ -83,14 +83,14 @@ TEST_F(ContinuousPlay, AScriptedChildPlaysRoundEveryGameAndEachEndsHoldingWhatIt
             }
             lastRound[game.index] = game.atEnding;
             ASSERT_TRUE(play.goOn()) << "round " << round << ": no game after game " << game.index;
-        } while (Util::getInstance()->gameIndex != first);
+        } while (Selection::current().gameIndex != first);
     }
     std::string passedOver;
-    for (int index = 0; index < GameFactory::kGameCount; ++index)
+    for (int index = 0; index < GameFactory::gameCount(); ++index)
         if (!children::ContinuousPlay::plays(index)) passedOver += " " + std::to_string(index);
     std::printf("continuous play: %d rounds of games%s; passed over (not built or no child):%s\n", rounds,
                 covered.c_str(), passedOver.empty() ? " none" : passedOver.c_str());
     // Every game is played once all are built: a game built without a child fails here.
-    for (int index = 0; index < GameFactory::kGameCount; ++index)
+    for (int index = 0; index < GameFactory::gameCount(); ++index)
         EXPECT_EQ(children::ContinuousPlay::plays(index), GameFactory::isBuilt(index)) << "game " << index << " has no scripted child";
 }

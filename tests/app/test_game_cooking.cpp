@@ -8,7 +8,7 @@
 
 #include "Classes/games/cooking/GameCooking.h"
 #include "Classes/frame/GameFactory.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"
@@ -58,14 +58,14 @@ TEST_F(CookingGame, AScriptedChildWhoServesEveryGoldenCookieWinsAllTenCardsForTh
         float played = 0;
         bool shot = false;
         const float kMaxSeconds = 400;
-        while (played < kMaxSeconds && !g->isEnding) {
+        while (played < kMaxSeconds && !g->isEnding()) {
             played += child.play(driver());
             if (seed == 2021 && !shot && played >= 14) {
                 screenshot("cooking-play");
                 shot = true;
             }
         }
-        ASSERT_TRUE(g->isEnding) << "seed " << seed << ": cards won " << g->batches.cardsWon;
+        ASSERT_TRUE(g->isEnding()) << "seed " << seed << ": cards won " << g->batches.cardsWon;
         EXPECT_EQ(g->cards().count(), 10) << "seed " << seed;
         std::printf("seed %d: the scripted child won in %.1f s of play\n", seed, played);
     }
@@ -192,8 +192,8 @@ TEST_F(CookingGame, OneTapServesTwoGoldenCookiesLyingOverEachOther) {
 }
 
 TEST_F(CookingGame, MissingContentFolderStillCooks) {
-    Util::getInstance()->gameSubject = 7;
-    Util::getInstance()->gameIndex = 4;
+    Selection::current().gameSubject = 7;
+    Selection::current().gameIndex = 4;
     stage::Stage::get().replaceScene(GameFactory::createScene(4));
     stepFrames(2);
     GameCooking* g = cooking();
@@ -202,5 +202,5 @@ TEST_F(CookingGame, MissingContentFolderStillCooks) {
     tap({704, 272});
     stepSeconds(12);
     EXPECT_GT(g->batches.cookiesLive + g->batches.cookiesServed, 0) << "batches still come";
-    Util::getInstance()->gameSubject = 0;
+    Selection::current().gameSubject = 0;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Classes/frame/GameFactory.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "engine/runtime/stage.h"
 #include "tests/app/game_fixture.h"
 
@@ -36,7 +36,7 @@ class GameContentTrouble : public GameFixture {};
 TEST_F(GameContentTrouble, WithoutTheirContentFolderTheGamesStillRun) {
     launchPastLogo();
     // Subject 7 has no content folder at all.
-    Util::getInstance()->gameSubject = 7;
+    Selection::current().gameSubject = 7;
     for (const GameContent& g : kGames) {
         SCOPED_TRACE("game " + std::to_string(g.index));
         showGame(g.index);
@@ -44,7 +44,7 @@ TEST_F(GameContentTrouble, WithoutTheirContentFolderTheGamesStillRun) {
         EXPECT_TRUE(game()->opText.empty());
         playBlindly(20);
     }
-    Util::getInstance()->gameSubject = 0;
+    Selection::current().gameSubject = 0;
 }
 
 TEST_F(GameContentTrouble, WithBrokenSheetsTheGamesStillRun) {

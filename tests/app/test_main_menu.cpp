@@ -5,7 +5,8 @@
 #include "Classes/frame/GameFactory.h"
 #include "Classes/menu/MainScene.h"
 #include "Classes/popups/ToastBox.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
+#include "Classes/server/ServerClient.h"
 #include "engine/mixer/virtual_audio.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu.h"
@@ -121,7 +122,7 @@ TEST_F(MainMenu, BackKeyAsksToQuitAndYesEndsWithStatusZero) {
     ToastBox* dialog = dynamic_cast<ToastBox*>(menu->getChildByTag(MainScene::kTagQuitDialog));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getName(), "toast");
-    EXPECT_EQ(Util::getInstance()->currentToast, dialog);
+    EXPECT_EQ(ToastBox::current(), dialog);
     ASSERT_FALSE(strings("finish").empty()) << "the string table holds the quit question";
     EXPECT_NE(findByText(strings("finish")), nullptr);
     stepSeconds(0.5f);
@@ -144,7 +145,7 @@ TEST_F(MainMenu, NoClosesTheQuitQuestionAndBackClosesItToo) {
     ASSERT_NE(menu->getChildByTag(MainScene::kTagQuitDialog), nullptr);
     pressBack();
     EXPECT_EQ(menu->getChildByTag(MainScene::kTagQuitDialog), nullptr) << "closed, not a second one";
-    EXPECT_EQ(Util::getInstance()->currentToast, nullptr);
+    EXPECT_EQ(ToastBox::current(), nullptr);
     EXPECT_FALSE(host().exitStatus().has_value());
 }
 
@@ -175,14 +176,14 @@ TEST_F(MainMenu, ChoosingAThumbnailPlaysItsTitleAndFadesIntoTheGameOneSecondLate
     screenshot("menu-grid");
 
     ASSERT_TRUE(tapNode(menu->gameMenu->getChildByTag(3)));
-    EXPECT_EQ(Util::getInstance()->gameIndex, 3);
-    EXPECT_EQ(Util::getInstance()->storyIndex, 3);
+    EXPECT_EQ(Selection::current().gameIndex, 3);
+    EXPECT_EQ(Selection::current().storyIndex, 3);
     EXPECT_EQ(heardCount("game0_3_en/title.mp3"), 1);
     EXPECT_FALSE(menu->gameMenu->isEnabled());
 
     // A second press does nothing.
     tapNode(menu->gameMenu->getChildByTag(5));
-    EXPECT_EQ(Util::getInstance()->gameIndex, 3);
+    EXPECT_EQ(Selection::current().gameIndex, 3);
 
     stepSeconds(0.9f);
     EXPECT_EQ(made, 0);
@@ -206,8 +207,7 @@ TEST_F(MainMenu, GameNotBuiltLeavesTheMenuUsable) {
 
 TEST_F(MainMenu, GameIndexOutsideTheTenLeavesTheMenuOnScreen) {
     for (int index : {-1, 10, 12}) {
-        Util::getInstance()->gameIndex = index;
-        menu->goGame();
+        menu->goGame(index);
         stepSeconds(0.5f);
         EXPECT_EQ(layer<MainScene>(), menu) << index;
         EXPECT_FALSE(stage::Stage::get().isInTransition()) << index;
@@ -238,22 +238,22 @@ TEST_F(MainMenu, BackgroundPausesSoundAndMotionAndForegroundResumes) {
 }
 
 TEST_F(MainMenu, HostResumeReachesTheLiveMenu) {
-    Util::getInstance()->eventList.resize(2);
+    ServerClient::getInstance()->data.eventList.resize(2);
     host().deliverResume();
     stepSeconds(0.2f);
-    EXPECT_EQ(Util::getInstance()->eventList.size(), 2u);
+    EXPECT_EQ(ServerClient::getInstance()->data.eventList.size(), 2u);
     stepSeconds(0.2f);
-    EXPECT_EQ(Util::getInstance()->eventList.size(), 1u) << "the first notice is dropped after 0.3 s";
+    EXPECT_EQ(ServerClient::getInstance()->data.eventList.size(), 1u) << "the first notice is dropped after 0.3 s";
 }
 
 TEST_F(MainMenu, HostResumeAfterTheMenuIsGoneReachesNothing) {
-    Util::getInstance()->eventList.resize(2);
+    ServerClient::getInstance()->data.eventList.resize(2);
     stage::Stage::get().replaceScene(stage::Scene::create());
     stepFrames(2);
     ASSERT_EQ(mainScene, nullptr) << "the menu that went clears its pointer";
     host().deliverResume();
     stepSeconds(0.5f);
-    EXPECT_EQ(Util::getInstance()->eventList.size(), 2u) << "no notice is offered by a menu that is gone";
+    EXPECT_EQ(ServerClient::getInstance()->data.eventList.size(), 2u) << "no notice is offered by a menu that is gone";
 }
 
 TEST_F(MainMenu, WaitingIndicatorBlocksTouchesUntilHidden) {

@@ -4,7 +4,8 @@
 #include "Classes/shell/LogoScene.h"
 #include "Classes/menu/MainScene.h"
 #include "Classes/popups/PrivacyPopupScene.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/AppLanguage.h"
+#include "Classes/menu/MenuLook.h"
 #include "engine/assets/file_system.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu.h"
@@ -36,9 +37,8 @@ TEST_F(StartUp, LogoFillsTheMenuConfigurationAndStoresEnglish) {
     settings().setInt("is_korean", 1);
     launch();
     EXPECT_EQ(savedSettings()->getInt("is_korean", -1), 0);
-    EXPECT_EQ(Util::getLanguage(), "english");
-    const GAME_INFO& info = Util::getInstance()->gameInfo;
-    EXPECT_EQ(info.gameCount, 10);
+    EXPECT_EQ(AppLanguage::name(), "english");
+    const MenuLook& info = MenuLook::current();
     EXPECT_EQ(info.backImage, "english_back.jpg");
     ASSERT_EQ(info.backCharacterNames.size(), 4u);
     EXPECT_EQ(info.backCharacterNames[0], "english_a");

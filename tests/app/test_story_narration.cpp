@@ -7,7 +7,9 @@
 
 #include "Classes/story/StoryNarration.h"
 #include "Classes/story/StoryScene.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
+#include "Classes/shell/Selection.h"
+#include "Classes/shell/ChildName.h"
 #include "engine/assets/file_system.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/label.h"
@@ -59,7 +61,7 @@ TEST_F(StoryNarrationPlay, APageMayBeginWithTheName) {
 
 TEST_F(StoryNarrationPlay, WithoutNarrationTheCaptionStillShows) {
     tutorialAlreadyShown();
-    Util::getInstance()->isNarration = false;
+    PlaySettings::setNarrationForThisRun(false);
     openStory(kLongStory, 1);
     stepSeconds(12);
     EXPECT_EQ(heardCount(kNarr1), 0);
@@ -69,7 +71,7 @@ TEST_F(StoryNarrationPlay, WithoutNarrationTheCaptionStillShows) {
 
 TEST_F(StoryNarrationPlay, TheSecondSubjectHalvesTheNarrationButNotTheName) {
     tutorialAlreadyShown();
-    Util::getInstance()->storySubject = 1;
+    Selection::current().storySubject = 1;
     openStory(kLongStory, 1);
     ASSERT_TRUE(stepUntil([this] { return heardCount(kName) > 0; }, 20));
     EXPECT_NEAR(lastHeard(kNarr1)->volume / lastHeard(kName)->volume, 0.5, 0.01);
@@ -80,7 +82,7 @@ TEST_F(StoryNarrationPlay, ARecordedNameInTheWritableFolderIsSpokenAndTheNameCom
     std::string shipped = stage::Stage::get().files().fullPathForFilename(kName);
     ASSERT_FALSE(shipped.empty());
     std::filesystem::copy_file(shipped, writableDir() + kName);
-    settings().setString(Util::kChildNameKey, "Mira");
+    settings().setString(ChildName::kSettingsKey, "Mira");
     openStory(kLongStory, 1);
     ASSERT_TRUE(stepUntil([this] { return heardCount(writableDir() + kName) > 0; }, 20));
     EXPECT_EQ(heardCount(kName), 0);
@@ -101,13 +103,13 @@ TEST_F(StoryNarrationPlay, CaptionsKeepShortLinesAndWrapAnOverLongOne) {
     for (const Case& c : cases) {
         writePage(9, std::string(R"({"total":10,"music":2,"narrTime":1,"back":"back9.jpg","text1":")") + c.text + "\"}");
         openStory(kLongStory, 9);
-        ASSERT_NE(page()->caption, nullptr);
-        EXPECT_EQ(page()->caption->getString(), c.shown);
-        EXPECT_EQ(page()->caption->getDimensions().height, c.boxHeight);
+        ASSERT_NE(page()->narration().caption(), nullptr);
+        EXPECT_EQ(page()->narration().caption()->getString(), c.shown);
+        EXPECT_EQ(page()->narration().caption()->getDimensions().height, c.boxHeight);
     }
     writePage(9, R"({"total":10,"music":2,"narrTime":1,"back":"back9.jpg","text1":"Short.\n)" + longLine + "\"}");
     openStory(kLongStory, 9);
-    stage::Label* caption = page()->caption;
+    stage::Label* caption = page()->narration().caption();
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->getString(), "Short. " + longLine) << "joined into one paragraph";
     EXPECT_FLOAT_EQ(caption->getDimensions().width, StoryNarration::kCaptionWidth);
@@ -115,7 +117,7 @@ TEST_F(StoryNarrationPlay, CaptionsKeepShortLinesAndWrapAnOverLongOne) {
     EXPECT_GE(rows, 2);
     EXPECT_FLOAT_EQ(rows, float(int(rows)));
     EXPECT_FLOAT_EQ(caption->getPositionY(), StoryNarration::kCaptionY);
-    EXPECT_EQ(caption->getLocalZOrder(), StoryScene::kCaptionZ);
+    EXPECT_EQ(caption->getLocalZOrder(), StoryNarration::kCaptionZ);
 }
 
 TEST_F(StoryNarrationPlay, LeavingThePageStopsTheNarrationAndWhatWouldFollow) {

@@ -6,7 +6,8 @@
 #include "Classes/menu/MainScene.h"
 #include "Classes/story/StoryScene.h"
 #include "Classes/story/StoryShelf.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
+#include "Classes/shell/Selection.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu.h"
 #include "tests/app/story_fixture.h"
@@ -47,24 +48,24 @@ TEST_F(StoryShelfFlow, TheShelfHoldsACoverForEachStoryAndTheBackKeyClosesIt) {
 
 TEST_F(StoryShelfFlow, ChoosingACoverFadesIntoThatStorysFirstPage) {
     openShelf();
-    Util::getInstance()->storySubject = 3;
+    Selection::current().storySubject = 3;
     tap({622, 327});
-    EXPECT_EQ(Util::getInstance()->storyIndex, 1);
-    EXPECT_EQ(Util::getInstance()->storySubject, 0);
+    EXPECT_EQ(Selection::current().storyIndex, 1);
+    EXPECT_EQ(Selection::current().storySubject, 0);
     stepSeconds(3.2f);
     ASSERT_NE(page(), nullptr);
     EXPECT_FALSE(stage::Stage::get().isInTransition());
-    EXPECT_EQ(page()->pageNumber, 1);
-    EXPECT_EQ(page()->storyDir, "story0_1_en/");
-    EXPECT_TRUE(page()->nextPage);
+    EXPECT_EQ(page()->info().number, 1);
+    EXPECT_EQ(page()->info().storyDir, "story0_1_en/");
+    EXPECT_TRUE(page()->navigation().nextPage());
 }
 
 TEST_F(StoryShelfFlow, TheAutoPlaySwitchStoresTheSetting) {
     openShelf();
-    EXPECT_FALSE(Util::getInstance()->isAutoPlay);
+    EXPECT_FALSE(PlaySettings::autoPlay());
     tap({512, 177});
     stepSeconds(0.2f);
-    EXPECT_TRUE(Util::getInstance()->isAutoPlay);
+    EXPECT_TRUE(PlaySettings::autoPlay());
     EXPECT_TRUE(savedSettings()->getBool("isAutoPlay", false));
     tap({512, 177});
     stepSeconds(0.2f);

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Classes/frame/GameFactory.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/Selection.h"
 #include "engine/actions/action_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
@@ -61,7 +61,7 @@ ContinuousPlay::ContinuousPlay(stage::TestDriver& driver, Options options)
     : driver_(driver), options_(options), appRoutes_(GameScene::getRoutes()) {
     GameScene::Routes routes = appRoutes_;
     routes.nextIndex = [next = appRoutes_.nextIndex](int index) {
-        for (int k = 0; k < GameFactory::kGameCount; ++k) {
+        for (int k = 0; k < GameFactory::gameCount(); ++k) {
             index = next ? next(index) : GameFactory::nextIndex(index);
             if (plays(index)) return index;
         }
@@ -79,7 +79,7 @@ ContinuousPlay::~ContinuousPlay() { GameScene::setRoutes(appRoutes_); }
 bool ContinuousPlay::plays(int index) { return GameFactory::isBuilt(index) && ScriptedChildren::hasChild(index); }
 
 int ContinuousPlay::firstPlayedFrom(int index) {
-    for (int k = 0; k < GameFactory::kGameCount; ++k, index = GameFactory::nextIndex(index)) {
+    for (int k = 0; k < GameFactory::gameCount(); ++k, index = GameFactory::nextIndex(index)) {
         if (plays(index)) return index;
     }
     return -1;
@@ -95,7 +95,7 @@ bool ContinuousPlay::open(int index) {
         driver_.stepFrames(2);
     }
     if (stage::Assets* assets = stage.assets()) assets->removeAllCached();
-    Util::getInstance()->gameIndex = index;
+    Selection::current().gameIndex = index;
     stage::Scene* scene = GameScene::getRoutes().game(index);
     if (!scene) return false;
     if (stage.getRunningScene()) stage.replaceScene(scene);
@@ -112,16 +112,16 @@ GameScene* ContinuousPlay::game() const {
 
 PlayedGame ContinuousPlay::playToEnding() {
     PlayedGame played;
-    played.index = Util::getInstance()->gameIndex;
+    played.index = Selection::current().gameIndex;
     GameScene* g = game();
     std::unique_ptr<ScriptedChild> child = ScriptedChildren::forGame(played.index, g);
     if (!g || !child) return played;
     if (!driver_.stepUntil([g] { return g->startButton && g->startButton->isEnabled(); }, kStartPatience)) return played;
     driver_.tap({512, 307});
-    if (!driver_.stepUntil([g] { return !g->isNotPlaying; }, kStartPatience)) return played;
-    while (!g->isEnding && played.secondsPlayed < options_.maxSecondsPerGame) played.secondsPlayed += child->play(driver_);
+    if (!driver_.stepUntil([g] { return g->isPlaying(); }, kStartPatience)) return played;
+    while (!g->isEnding() && played.secondsPlayed < options_.maxSecondsPerGame) played.secondsPlayed += child->play(driver_);
     child->end(driver_);
-    played.reachedEnding = g->isEnding;
+    played.reachedEnding = g->isEnding();
     played.cardsWon = g->cards().count();
     if (!played.reachedEnding) return played;
     driver_.stepSeconds(GameScene::kRestartEnableDelay + 0.1f);

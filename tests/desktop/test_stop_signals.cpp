@@ -1,4 +1,4 @@
-// SIGTERM and SIGINT stop the desktop programs while they are busy: playroom headless in the middle of
+// SIGTERM, SIGINT and SIGHUP stop the desktop programs while they are busy: playroom headless in the middle of
 // a long script (at the next frame, with its usual ending), content-check in the middle of a check.
 #include <fcntl.h>
 #include <signal.h>
@@ -83,6 +83,7 @@ TEST(StopSignals, EndTheProgramsAtOnceWhileTheyAreBusy) {
     const std::vector<SignalCase> cases = {
         {"playroom, SIGTERM", playroom, SIGTERM, 300, dir.file("shots/ready.png")},
         {"playroom, SIGINT", playroom, SIGINT, 300, dir.file("shots/ready.png")},
+        {"playroom, SIGHUP (its terminal closed)", playroom, SIGHUP, 300, dir.file("shots/ready.png")},
         {"content-check, SIGTERM", contentCheck, SIGTERM, 150, ""},
         {"content-check, SIGINT", contentCheck, SIGINT, 150, ""},
     };

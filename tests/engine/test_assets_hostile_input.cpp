@@ -51,9 +51,21 @@ TEST(JsonText, ANumberBeyondADoubleCanBeReadAsNull) {
     rapidjson::Document document;
     JsonOptions options;
     options.nonFiniteAsNull = true;
-    ASSERT_TRUE(parseJson(R"({"x": 1.8e308, "y": 2})", document, nullptr, options));
+    // Beyond a double by rounding and by an exponent the reader cannot even hold.
+    ASSERT_TRUE(parseJson(R"({"x": 1.8e308, "z": 1e400, "w": -1e99999, "y": 2, "t": 1e-400,)"
+                          R"( "u": 18446744073709551615, "v": -9223372036854775808, "h": 123456789012345678901234, "f": -2.5})",
+                          document, nullptr, options));
     EXPECT_TRUE(document["x"].IsNull());
+    EXPECT_TRUE(document["z"].IsNull());
+    EXPECT_TRUE(document["w"].IsNull());
     EXPECT_EQ(document["y"].GetInt(), 2);
+    EXPECT_EQ(document["t"].GetDouble(), 0.0);
+    EXPECT_EQ(document["u"].GetUint64(), 18446744073709551615u);
+    EXPECT_EQ(document["v"].GetInt64(), INT64_MIN);
+    EXPECT_DOUBLE_EQ(document["h"].GetDouble(), 123456789012345678901234.0);
+    EXPECT_EQ(document["f"].GetDouble(), -2.5);
+    // Without the option such a text is refused whole.
+    EXPECT_FALSE(parseJson(R"({"z": 1e400})", document));
 }
 
 TEST(CheckedNumber, OutOfRangeIsNoValueNeverAWrappedOne) {

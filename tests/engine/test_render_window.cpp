@@ -1,6 +1,7 @@
-// The window backend draws the same picture as the software target, in a window of SDL's offscreen
-// video driver (no display needed).
+// The window backend draws the same picture as the software target, straight into a window of SDL's
+// offscreen video driver (no display needed), and reads a frame back only while it is not yet shown.
 #include "engine/assets/assets.h"
+#include "engine/render/render_target.h"
 #include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
 #include "engine/sdl/window_backend.h"
@@ -12,43 +13,84 @@ namespace {
 
 class WindowTest : public RenderFixture {};
 
-TEST_F(WindowTest, WindowAndSoftwareTargetShowTheSameScene) {
+
+// Draws the pattern enlarged 4 times at design (100, 100) on a dark blue ground, with `g`'s backend,
+// either straight into the frame or through a half-size render target drawn back enlarged (as a
+// transition draws), and reads the frame back.
+PixelBuffer drawPattern(Graphics& g, const std::filesystem::path& dir, bool throughTarget) {
+    g.assets().files().setSearchPaths({dir.string()});
+    g.assets().makeCurrent();
+    const Color4B ground{20, 40, 60, 255};
+    Node* picture = Node::create();
+    Sprite* sprite = Sprite::create("tile.png");
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(100, 100);
+    sprite->setScale(4);
+    picture->addChild(sprite);
+    Renderer& renderer = g.renderer();
+    renderer.beginFrame(ground);
+    if (throughTarget) {
+        RefPtr<RenderTarget> target(RenderTarget::create(&g.backend(), 512, 307));
+        renderer.beginTarget(*target, ground);
+        picture->visit(renderer, AffineTransform::identity(), true);
+        renderer.endTarget();
+        Sprite* shown = Sprite::createWithTexture(target->texture());
+        shown->setAnchorPoint({0, 0});
+        shown->setScale(2);
+        shown->visit(renderer, AffineTransform::identity(), true);
+    } else {
+        picture->visit(renderer, AffineTransform::identity(), true);
+    }
+    renderer.endFrame();
+    PixelBuffer pixels = g.backend().readPixels();
+    ReleasePool::shared().drain();
+    return pixels;
+}
+
+TEST_F(WindowTest, WindowAndSoftwareTargetShowTheSameSceneDrawnStraightOrThroughARenderTarget) {
     testing_support::OffscreenVideo offscreen;
     writePicture("tile.png", patternPicture(16, 8, 3));
-    auto draw = [&](Graphics& g) {
-        g.assets().files().setSearchPaths({dir_.string()});
-        g.assets().makeCurrent();
-        Node* root = Node::create();
-        Sprite* sprite = Sprite::create("tile.png");
-        sprite->setAnchorPoint({0, 0});
-        sprite->setPosition(100, 100);
-        sprite->setScale(4);
-        root->addChild(sprite);
-        g.renderer().beginFrame({20, 40, 60, 255});
-        root->visit(g.renderer(), AffineTransform::identity(), true);
-        g.renderer().endFrame();
-        PixelBuffer pixels = g.backend().readPixels();
-        ReleasePool::shared().drain();
-        return pixels;
-    };
-    PixelBuffer soft = draw(*graphics_);
     Graphics::Options options;
     options.window = true;
     auto window = Graphics::create(options);
     ASSERT_TRUE(window);
-    PixelBuffer shown = draw(*window);
+    for (bool throughTarget : {false, true}) {
+        SCOPED_TRACE(throughTarget ? "through a render target" : "straight");
+        PixelBuffer soft = drawPattern(*graphics_, dir_, throughTarget);
+        PixelBuffer shown = drawPattern(*window, dir_, throughTarget);
+        ASSERT_EQ(shown.width, soft.width);
+        ASSERT_EQ(shown.height, soft.height);
+        // Filtering may differ at texel edges; sample texel centres of the enlarged picture.
+        for (int ty = 0; ty < 8; ++ty)
+            for (int tx = 0; tx < 16; ++tx) {
+                int x = 100 + tx * 4 + 2, y = 614 - 100 - 32 + ty * 4 + 2;
+                Color4B a = soft.at(x, y), b = shown.at(x, y);
+                EXPECT_NEAR(a.r, b.r, 8) << tx << "," << ty;
+                EXPECT_NEAR(a.g, b.g, 8) << tx << "," << ty;
+                EXPECT_NEAR(a.b, b.b, 8) << tx << "," << ty;
+            }
+        EXPECT_EQ(shown.at(5, 5), (Color4B{20, 40, 60, 255}));
+        EXPECT_EQ(shown.at(1000, 600), (Color4B{20, 40, 60, 255}));
+    }
     assets().makeCurrent();
-    ASSERT_EQ(shown.width, soft.width);
-    ASSERT_EQ(shown.height, soft.height);
-    // Filtering may differ at texel edges; sample texel centres of the enlarged picture.
-    for (int ty = 0; ty < 8; ++ty)
-        for (int tx = 0; tx < 16; ++tx) {
-            int x = 100 + tx * 4 + 2, y = 614 - 100 - 32 + ty * 4 + 2;
-            Color4B a = soft.at(x, y), b = shown.at(x, y);
-            EXPECT_NEAR(a.r, b.r, 8) << tx << "," << ty;
-            EXPECT_NEAR(a.g, b.g, 8) << tx << "," << ty;
-        }
-    EXPECT_EQ(shown.at(5, 5), (Color4B{20, 40, 60, 255}));
+}
+
+// A frame is read from the window until it is shown; a shown frame is not read as garbage.
+TEST_F(WindowTest, AShownFrameIsNotReadBackAndTheNextOneIs) {
+    testing_support::OffscreenVideo offscreen;
+    writePicture("tile.png", patternPicture(16, 8, 3));
+    Graphics::Options options;
+    options.window = true;
+    auto window = Graphics::create(options);
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(drawPattern(*window, dir_, false).empty());
+    window->window()->present();
+    EXPECT_TRUE(window->backend().readPixels().empty());
+    EXPECT_TRUE(logged("no frame to read"));
+    PixelBuffer next = drawPattern(*window, dir_, false);
+    ASSERT_FALSE(next.empty());
+    EXPECT_EQ(next.at(5, 5), (Color4B{20, 40, 60, 255}));
+    assets().makeCurrent();
 }
 
 }  // namespace

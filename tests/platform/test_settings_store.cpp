@@ -1,9 +1,14 @@
 // The settings store keeps values across runs, survives broken files and interrupted writes.
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -121,7 +126,8 @@ TEST(SettingsStore, ASecondCorruptFileDoesNotOverwriteTheFirstOneSetAside) {
     EXPECT_EQ(readFile(path + ".corrupt-2"), "second{");
 }
 
-// A write killed before its rename leaves only the temporary file: the old values stay.
+// A write killed before its rename leaves only its temporary file: the old values stay, and the
+// next open clears what dead processes left (the old shared name too), never a running one's file.
 TEST(SettingsStore, AnInterruptedWriteKeepsTheOldValues) {
     TempDir dir;
     const std::string path = dir.file("settings.json");
@@ -130,26 +136,80 @@ TEST(SettingsStore, AnInterruptedWriteKeepsTheOldValues) {
         store.setInt("popup_index", 3);
         ASSERT_TRUE(store.flush());
     }
-    writeFile(path + ".tmp", "{\"popup_index\": 9, \"trunc");
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    const std::string leftovers[] = {path + ".tmp", path + ".tmp-" + std::to_string(dead) + "-0"};
+    const std::string running = path + ".tmp-" + std::to_string(getppid()) + "-4";
+    for (const std::string& file : leftovers) writeFile(file, "{\"popup_index\": 9, \"trunc");
+    writeFile(running, "{\"popup_index\": 9, \"trunc");
     SettingsStore store(path);
     EXPECT_EQ(store.getInt("popup_index"), 3);
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    for (const std::string& file : leftovers) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::exists(running)) << "another process may be about to rename it";
 }
 
+// A disk that takes no more bytes (here: a file-size limit of a few bytes) fails the save.
 TEST(SettingsStore, AWriteThatFailsKeepsTheOldFile) {
     TempDir dir;
     const std::string path = dir.file("settings.json");
     SettingsStore store(path);
     store.setInt("popup_index", 3);
     ASSERT_TRUE(store.flush());
-    // A folder where the temporary file would go makes the write fail.
-    std::filesystem::create_directory(path + ".tmp");
+    const std::string before = readFile(path);
     store.setInt("popup_index", 4);
-    EXPECT_FALSE(store.flush());
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = 8;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    bool flushed = store.flush();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(flushed);
     EXPECT_TRUE(store.hasUnsavedChanges());
     EXPECT_EQ(store.getInt("popup_index"), 4);
-    std::filesystem::remove(path + ".tmp");
+    EXPECT_EQ(readFile(path), before);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file(""))) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1) << "no temporary file is left";
     EXPECT_EQ(SettingsStore(path).getInt("popup_index"), 3);
+}
+
+// Two app processes on one writable folder, saving at once: every save lands whole, none is lost
+// to the other's temporary file, and the file always parses.
+TEST(SettingsStore, TwoProcessesSavingAtOnceNeverSpoilEachOthersSaves) {
+    TempDir dir;
+    const std::string path = dir.file("settings.json");
+    constexpr int kSaves = 300;
+    std::vector<pid_t> writers;
+    for (int writer = 0; writer < 2; ++writer) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            SettingsStore store(path);
+            int failed = 0;
+            for (int n = 0; n < kSaves; ++n) {
+                store.setInt("writer" + std::to_string(writer), n);
+                store.setString("padding", std::string(size_t(2000 + 500 * writer), char('a' + writer)));
+                failed += !store.flush();
+            }
+            _exit(std::min(failed, 100));
+        }
+        writers.push_back(pid);
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed in writer " << pid;
+    }
+    SettingsStore store;
+    EXPECT_TRUE(store.open(path)) << readFile(path).substr(0, 200);
+    EXPECT_TRUE(store.getInt("writer0", -1) == kSaves - 1 || store.getInt("writer1", -1) == kSaves - 1);
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
 }
 
 TEST(SettingsStore, ANumberJsonCannotHoldIsRefusedAndTheFileStaysReadable) {
@@ -193,6 +253,10 @@ std::vector<HostileSettings> hostileSettings() {
         {"deep arrays under a key", "{\"isCheckPrivacy\": true, \"x\": " + std::string(5000, '[') + std::string(5000, ']') + "}", false},
         {"a number beyond a double", "{\"isCheckPrivacy\": true, \"isBackSound\": false, \"x\": 1.8e308}", true},
         {"an int far beyond int", "{\"isCheckPrivacy\": true, \"isBackSound\": false, \"x\": 1e300}", true},
+        // Exponents and digits the JSON reader itself cannot hold: only that key is lost.
+        {"an exponent beyond a double", "{\"isCheckPrivacy\": true, \"isBackSound\": false, \"x\": 1e400}", true},
+        {"in an array, negative", "{\"isCheckPrivacy\": true, \"isBackSound\": false, \"x\": [-1e99999], \"s\": \"1e400\"}", true},
+        {"400 digits", "{\"isCheckPrivacy\": true, \"isBackSound\": false, \"x\": 1" + std::string(400, '0') + "}", true},
     };
 }
 
@@ -218,6 +282,9 @@ TEST(SettingsStore, HostileFilesNeitherCrashNorLeaveAFileThatFailsToSave) {
         EXPECT_EQ(reopened.getBool("isCheckPrivacy", false), c.keepsConsent);
         if (c.keepsConsent) {
             EXPECT_FALSE(reopened.getBool("isBackSound", true));
+        }
+        if (c.text.find("\"s\"") != std::string::npos) {
+            EXPECT_EQ(reopened.getString("s"), "1e400") << "a number inside a string is text";
         }
     }
 }

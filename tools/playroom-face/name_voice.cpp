@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Classes/shell/Util.h"
+#include "Classes/shell/ChildName.h"
 #include "engine/store/settings_store.h"
 #include "tools/playroom-face/file_batch.h"
 #include "tools/playroom-face/job.h"
@@ -142,7 +142,7 @@ int writeNameVoice(const NameJob& job, std::ostream& out, std::ostream& err) {
     }
     // The setting first: if it cannot be stored, the old voice still matches the old name.
     stage::SettingsStore settings((fs::path(job.writable) / "settings.json").string());
-    settings.setString(Util::kChildNameKey, name);
+    settings.setString(ChildName::kSettingsKey, name);
     if (!settings.flush()) {
         err << "playroom-face: cannot store the name in " << settings.path() << "; the name was not changed\n";
         return kExitCannotWrite;

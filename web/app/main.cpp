@@ -12,8 +12,11 @@
 #include "Classes/menu/MainScene.h"
 #include "Classes/server/ServerConfig.h"
 #include "Classes/shell/AppDelegate.h"
-#include "Classes/shell/Util.h"
+#include "Classes/frame/GameKit.h"
+#include "Classes/shell/AppLanguage.h"
+#include "Classes/shell/Selection.h"
 #include "Classes/story/StoryOpener.h"
+#include "Classes/story/StoryPageInfo.h"
 #include "engine/sdl/graphics.h"
 #include "host/browser/browser_host.h"
 #include "web/app/browser_loop.h"
@@ -24,6 +27,11 @@
 
 namespace {
 
+std::string withoutSlash(std::string folder) {
+    if (!folder.empty() && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
 // The app, whose games and stories open once the page has fetched their folders.
 class WebApp : public AppDelegate {
 public:
@@ -32,14 +40,13 @@ public:
     bool launch() override {
         if (!AppDelegate::launch()) return false;
         GameFactory::setMakerForTesting([](int index) {
-            const Util* util = Util::getInstance();
-            std::string folder = "game" + std::to_string(util->gameSubject) + "_" + std::to_string(index) + util->languageSuffix;
-            return web::openWhenLoaded(folder, [index] { return GameFactory::createBuiltScene(index); }, &MainScene::createScene);
+            std::string folder = GameKit::gameFolder(Selection::current().gameSubject, index, AppLanguage::kContentSuffix);
+            return web::openWhenLoaded(withoutSlash(folder), [index] { return GameFactory::createBuiltScene(index); },
+                                       &MainScene::createScene);
         });
         StoryOpener::setWayIn([](int story, int page) {
-            std::string folder = "story0_" + std::to_string(story) + Util::getInstance()->languageSuffix;
-            return web::openWhenLoaded(folder, [story, page] { return StoryOpener::openStory(story, page); },
-                                       &MainScene::createScene);
+            return web::openWhenLoaded(withoutSlash(StoryPageInfo::directoryOf(story)),
+                                       [story, page] { return StoryOpener::openStory(story, page); }, &MainScene::createScene);
         });
         return true;
     }

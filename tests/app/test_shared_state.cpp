@@ -1,5 +1,5 @@
-// Util: the helpers with exact rules (picture names, face paths, language, popup rotation) and the
-// sound switch as the store and the audio see it.
+// The shared state's owners with exact rules (picture names, face paths, language, popup rotation)
+// and the sound switch as the store and the audio see it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,13 +10,20 @@
 #include "Classes/frame/GameKit.h"
 #include "Classes/gate/PolicyPages.h"
 #include "Classes/server/ServerConfig.h"
-#include "Classes/shell/Util.h"
+#include "Classes/shell/PlaySettings.h"
+#include "Classes/shell/AppLanguage.h"
+#include "Classes/server/ServerClient.h"
+#include "Classes/server/PopupRotation.h"
+#include "Classes/shell/ChildName.h"
+#include "Classes/shell/FacePictures.h"
+#include "Classes/story/StoryMusic.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "skeleton/skeleton_node.h"
 #include "engine/mixer/virtual_audio.h"
 #include "engine/store/settings_store.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -25,14 +32,14 @@ struct ImageNameCase {
     const char* name;
 };
 
-class UtilImageName : public ::testing::TestWithParam<ImageNameCase> {};
+class PictureName : public ::testing::TestWithParam<ImageNameCase> {};
 
-TEST_P(UtilImageName, TakesTheTextAfterTheLastSlashBeforePng) {
-    EXPECT_EQ(Util::getImageName(GetParam().path), GetParam().name);
+TEST_P(PictureName, TakesTheTextAfterTheLastSlashBeforePng) {
+    EXPECT_EQ(ServerClient::imageName(GetParam().path), GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, UtilImageName,
+    Paths, PictureName,
     ::testing::Values(ImageNameCase{"http://host/a/b/c/picture.png", "picture.png"},
                       ImageNameCase{"/one/two/three/more_app_icon.png", "more_app_icon.png"},
                       // Everything after the name stays, up to the end of the path.
@@ -43,47 +50,46 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageNameCase{"http://host/pics/banner.jpg", "banner.jpg"},
                       ImageNameCase{"http://host/dir/", ""},
                       // No slash at all: the whole path.
-                      ImageNameCase{"plain.png", "plain.png"}));
+                      ImageNameCase{"plain.png", "plain.png"}),
+    [](const ::testing::TestParamInfo<ImageNameCase>& info) { return testing_support::caseName(info.param.path); });
 
-using UtilWithStore = app_testing::AppFixture;
+using SharedState = app_testing::AppFixture;
 
-TEST_F(UtilWithStore, FreshInstallReadsThePlaySettingDefaults) {
-    Util* util = Util::getInstance();
-    EXPECT_TRUE(util->isBackSound);
-    EXPECT_FALSE(util->isAutoPlay);
-    EXPECT_TRUE(util->isNarration);
-    EXPECT_EQ(util->languageSuffix, "_en");
-    EXPECT_EQ(util->currentMusic, -1);
-    EXPECT_EQ(util->childName, "Zova");
+TEST_F(SharedState, FreshInstallReadsThePlaySettingDefaults) {
+    EXPECT_TRUE(PlaySettings::soundOn());
+    EXPECT_FALSE(PlaySettings::autoPlay());
+    EXPECT_TRUE(PlaySettings::narration());
+    EXPECT_EQ(std::string(AppLanguage::kContentSuffix), "_en");
+    EXPECT_EQ(StoryMusic::current(), StoryMusic::kNone);
+    EXPECT_EQ(ChildName::get(), "Zova");
 }
 
-TEST_F(UtilWithStore, PlaySettingsComeFromTheStore) {
+TEST_F(SharedState, PlaySettingsComeFromTheStore) {
     settings().setBool("isBackSound", false);
     settings().setBool("isAutoPlay", true);
     settings().setBool("isNarration", false);
-    Util* util = Util::getInstance();
-    EXPECT_FALSE(util->isBackSound);
-    EXPECT_TRUE(util->isAutoPlay);
-    EXPECT_FALSE(util->isNarration);
+    EXPECT_FALSE(PlaySettings::soundOn());
+    EXPECT_TRUE(PlaySettings::autoPlay());
+    EXPECT_FALSE(PlaySettings::narration());
 }
 
-TEST_F(UtilWithStore, LanguageIsKoreanOnlyWhenStoredSoOrNeverStored) {
-    EXPECT_EQ(Util::getLanguage(), "korean");
+TEST_F(SharedState, LanguageIsKoreanOnlyWhenStoredSoOrNeverStored) {
+    EXPECT_EQ(AppLanguage::name(), "korean");
     settings().setInt("is_korean", 0);
-    EXPECT_EQ(Util::getLanguage(), "english");
+    EXPECT_EQ(AppLanguage::name(), "english");
     settings().setInt("is_korean", 1);
-    EXPECT_EQ(Util::getLanguage(), "korean");
-    EXPECT_EQ(Util::getOS(), "android");
+    EXPECT_EQ(AppLanguage::name(), "korean");
+    EXPECT_EQ(std::string(ServerClient::kOs), "android");
 }
 
-TEST_F(UtilWithStore, FacePathPrefersTheWritableDirectory) {
-    EXPECT_EQ(Util::getFacePath(2), "face0_2.png");
+TEST_F(SharedState, FacePathPrefersTheWritableDirectory) {
+    EXPECT_EQ(FacePictures::path(2), "face0_2.png");
     std::ofstream(writableDir() + "face0_2.png", std::ios::binary) << "not really a picture\x05";
-    EXPECT_EQ(Util::getFacePath(2), writableDir() + "face0_2.png");
-    EXPECT_EQ(Util::getFacePath(3), "face0_3.png");
+    EXPECT_EQ(FacePictures::path(2), writableDir() + "face0_2.png");
+    EXPECT_EQ(FacePictures::path(3), "face0_3.png");
 }
 
-TEST_F(UtilWithStore, FaceOffsetIsTheTrailingByteSigned) {
+TEST_F(SharedState, FaceOffsetIsTheTrailingByteSigned) {
     for (auto [byte, offset] : {std::pair<char, int>{'\x05', 5}, {'\xfb', -5}, {'\x00', 0}, {'\x7f', 127}}) {
         std::ofstream(writableDir() + "face.png", std::ios::binary | std::ios::trunc) << "PNGDATA" << byte;
         EXPECT_EQ(GameKit::faceOffset(writableDir() + "face.png"), offset) << int(byte);
@@ -91,12 +97,11 @@ TEST_F(UtilWithStore, FaceOffsetIsTheTrailingByteSigned) {
     EXPECT_EQ(GameKit::faceOffset(writableDir() + "missing.png"), 0);
 }
 
-TEST_F(UtilWithStore, SoundSwitchMutesByVolumeStoresAndFlushes) {
-    Util* util = Util::getInstance();
+TEST_F(SharedState, SoundSwitchMutesByVolumeStoresAndFlushes) {
     audio().playMusic("back.mp3", true);
 
-    util->setIsBackground(false);
-    EXPECT_FALSE(util->isBackSound);
+    PlaySettings::setSoundOn(false);
+    EXPECT_FALSE(PlaySettings::soundOn());
     EXPECT_FLOAT_EQ(audio().getMusicVolume(), 0.0f);
     EXPECT_FLOAT_EQ(audio().getEffectsVolume(), 0.0f);
     // Muted, not stopped.
@@ -107,7 +112,7 @@ TEST_F(UtilWithStore, SoundSwitchMutesByVolumeStoresAndFlushes) {
     EXPECT_EQ(AppSound::playEffect("sound/ui_base_2.mp3"), stage::kNoEffect);
     EXPECT_EQ(heardCount("sound/ui_base_2.mp3"), 0);
 
-    util->setIsBackground(true);
+    PlaySettings::setSoundOn(true);
     EXPECT_FLOAT_EQ(audio().getMusicVolume(), 0.7f);
     EXPECT_FLOAT_EQ(audio().getEffectsVolume(), 0.8f);
     EXPECT_TRUE(savedSettings()->getBool("isBackSound", false));
@@ -128,20 +133,20 @@ private:
     void note(const char* channel, float volume) {
         stage::SettingsStore saved(settingsPath_);
         steps.push_back(std::string(channel) + "=" + std::to_string(int(volume * 10)) +
-                        " flag=" + (Util::getInstance()->isBackSound ? "on" : "off") +
+                        " flag=" + (PlaySettings::soundOn() ? "on" : "off") +
                         " saved=" + (saved.getBool("isBackSound", true) ? "on" : "off"));
     }
     std::string settingsPath_;
 };
 
-TEST_F(UtilWithStore, SoundSwitchSetsTheFlagThenMusicThenEffectsThenWritesTheStore) {
+TEST_F(SharedState, SoundSwitchSetsTheFlagThenMusicThenEffectsThenWritesTheStore) {
     OrderProbe probe(settingsPath());
     stage::Stage::get().setAudio(&probe);
-    Util::getInstance()->setIsBackground(false);
+    PlaySettings::setSoundOn(false);
     EXPECT_EQ(probe.steps, (std::vector<std::string>{"music=0 flag=off saved=on", "effects=0 flag=off saved=on"}));
     EXPECT_FALSE(savedSettings()->getBool("isBackSound", true));
     probe.steps.clear();
-    Util::getInstance()->setIsBackground(true);
+    PlaySettings::setSoundOn(true);
     EXPECT_EQ(probe.steps, (std::vector<std::string>{"music=7 flag=on saved=off", "effects=8 flag=on saved=off"}));
     EXPECT_TRUE(savedSettings()->getBool("isBackSound", false));
     stage::Stage::get().setAudio(&audio());
@@ -149,63 +154,63 @@ TEST_F(UtilWithStore, SoundSwitchSetsTheFlagThenMusicThenEffectsThenWritesTheSto
 
 // ---- promotion-popup rotation (server time in milliseconds, period in hours)
 
-TEST_F(UtilWithStore, PopupIsDueOncePerPeriodAfterItWasShown) {
-    Util* util = Util::getInstance();
-    util->popupPeriod = 24;
-    util->popupList.resize(2);
+TEST_F(SharedState, PopupIsDueOncePerPeriodAfterItWasShown) {
+    ServerData data;
+    data.popupPeriod = 24;
+    data.popupList.resize(2);
     const float shownAt = 1.0e9f;
-    util->serverTime = shownAt;
-    util->setPopupIndex(1);
-    EXPECT_EQ(util->getPopupIndex(), 1);
-    util->serverTime = shownAt + 86400000.0f;
-    EXPECT_FALSE(util->isTimeToShowPopup());
-    util->serverTime = shownAt + 86400000.0f + 1024.0f;
-    EXPECT_TRUE(util->isTimeToShowPopup());
+    data.serverTime = shownAt;
+    PopupRotation::recordShown(1, data);
+    EXPECT_EQ(PopupRotation::storedIndex(), 1);
+    data.serverTime = shownAt + 86400000.0f;
+    EXPECT_FALSE(PopupRotation::isDue(data));
+    data.serverTime = shownAt + 86400000.0f + 1024.0f;
+    EXPECT_TRUE(PopupRotation::isDue(data));
 }
 
-TEST_F(UtilWithStore, PopupIndexPastTheListWrapsToTheFirst) {
-    Util* util = Util::getInstance();
-    util->popupList.resize(3);
-    util->setPopupIndex(3);
-    EXPECT_EQ(util->getPopupIndex(), 0);
+TEST_F(SharedState, PopupIndexPastTheListWrapsToTheFirst) {
+    ServerData data;
+    data.popupList.resize(3);
+    PopupRotation::recordShown(3, data);
+    EXPECT_EQ(PopupRotation::storedIndex(), 0);
     EXPECT_EQ(savedSettings()->getInt("popup_index", -1), 0);
 }
 
-TEST_F(UtilWithStore, ChangedPopupSetRestartsTheRotation) {
-    Util* util = Util::getInstance();
-    util->popupList.resize(2);
-    util->popupPeriod = 24;
-    util->serverTime = 5.0e9f;
-    util->popupSettingTime = 100;
-    util->setPopupIndex(1);
-    EXPECT_FALSE(util->isTimeToShowPopup());
+TEST_F(SharedState, ChangedPopupSetRestartsTheRotation) {
+    ServerData data;
+    data.popupList.resize(2);
+    data.popupPeriod = 24;
+    data.serverTime = 5.0e9f;
+    data.popupSettingTime = 100;
+    PopupRotation::recordShown(1, data);
+    EXPECT_FALSE(PopupRotation::isDue(data));
 
     // Same popup set: nothing changes.
-    util->savePopupInfo();
-    EXPECT_EQ(util->getPopupIndex(), 1);
-    EXPECT_FALSE(util->isTimeToShowPopup());
+    PopupRotation::restartIfChanged(data);
+    EXPECT_EQ(PopupRotation::storedIndex(), 1);
+    EXPECT_FALSE(PopupRotation::isDue(data));
 
     // Another set on the server: the turn starts again and a popup is due at once.
-    util->popupSettingTime = 200;
-    util->savePopupInfo();
-    EXPECT_EQ(util->getPopupIndex(), 0);
+    data.popupSettingTime = 200;
+    PopupRotation::restartIfChanged(data);
+    EXPECT_EQ(PopupRotation::storedIndex(), 0);
     EXPECT_FLOAT_EQ(savedSettings()->getFloat("interval_popup_time", -1), 0.0f);
     EXPECT_FLOAT_EQ(savedSettings()->getFloat("popup_setting_time", -1), 200.0f);
-    EXPECT_TRUE(util->isTimeToShowPopup());
+    EXPECT_TRUE(PopupRotation::isDue(data));
 }
 
-TEST_F(UtilWithStore, FirstPopupSetStartsTheRotationUnlessAnIndexIsKept) {
-    Util* util = Util::getInstance();
-    util->popupSettingTime = 300;
-    EXPECT_EQ(util->getPopupIndex(), -1);
-    util->savePopupInfo();
-    EXPECT_EQ(util->getPopupIndex(), 0);
+TEST_F(SharedState, FirstPopupSetStartsTheRotationUnlessAnIndexIsKept) {
+    ServerData data;
+    data.popupSettingTime = 300;
+    EXPECT_EQ(PopupRotation::storedIndex(), -1);
+    PopupRotation::restartIfChanged(data);
+    EXPECT_EQ(PopupRotation::storedIndex(), 0);
 
     // An index stored without a setting time is kept as it is.
     settings().remove("popup_setting_time");
     settings().setInt("popup_index", 2);
-    util->savePopupInfo();
-    EXPECT_EQ(util->getPopupIndex(), 2);
+    PopupRotation::restartIfChanged(data);
+    EXPECT_EQ(PopupRotation::storedIndex(), 2);
 }
 
 }  // namespace
@@ -214,7 +219,7 @@ namespace {
 
 // ---- face substitution on a skeleton slot
 
-TEST_F(UtilWithStore, ChangeSpineFaceDrawsTheWholeFacePictureIntoTheSlot) {
+TEST_F(SharedState, ChangeSpineFaceDrawsTheWholeFacePictureIntoTheSlot) {
     auto* hero = skel::SkeletonNode::createWithFiles("story0_0_en/hero.json", "story0_0_en/hero.atlas");
     ASSERT_NE(hero, nullptr) << "the generated story hero has face slots";
     stage::RefPtr<skel::SkeletonNode> keep(hero);
@@ -222,7 +227,7 @@ TEST_F(UtilWithStore, ChangeSpineFaceDrawsTheWholeFacePictureIntoTheSlot) {
     ASSERT_NE(slot, nullptr);
     ASSERT_EQ(slot->replacementTexture(slot->attachment()), nullptr);
 
-    EXPECT_TRUE(Util::changeSpineFace(hero, 0, 2, "face0_0"));
+    EXPECT_TRUE(FacePictures::putOnSlot(hero, 0, 2, "face0_0"));
     const stage::Texture* face = slot->replacementTexture(slot->attachment());
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face, stage::Stage::get().assets()->textures().getTextureForKey("face0_2.png"));
@@ -232,7 +237,7 @@ TEST_F(UtilWithStore, ChangeSpineFaceDrawsTheWholeFacePictureIntoTheSlot) {
     EXPECT_TRUE(logged("changeSpineFace facePath === face0_2.png"));
 }
 
-TEST_F(UtilWithStore, ChangeSpineFaceDrawsAParentsOwnPictureOverTheShippedOne) {
+TEST_F(SharedState, ChangeSpineFaceDrawsAParentsOwnPictureOverTheShippedOne) {
     auto* hero = skel::SkeletonNode::createWithFiles("story0_0_en/hero.json", "story0_0_en/hero.atlas");
     ASSERT_NE(hero, nullptr);
     stage::RefPtr<skel::SkeletonNode> keep(hero);
@@ -241,7 +246,7 @@ TEST_F(UtilWithStore, ChangeSpineFaceDrawsAParentsOwnPictureOverTheShippedOne) {
     ASSERT_FALSE(shipped.empty());
     std::filesystem::copy_file(shipped, writableDir() + "face0_2.png");
 
-    EXPECT_TRUE(Util::changeSpineFace(hero, 0, 2, "face0_0"));
+    EXPECT_TRUE(FacePictures::putOnSlot(hero, 0, 2, "face0_0"));
     skel::Slot* slot = hero->findSlot("face0_0");
     const stage::Texture* face = slot->replacementTexture(slot->attachment());
     stage::TextureStore& textures = stage::Stage::get().assets()->textures();
@@ -250,13 +255,13 @@ TEST_F(UtilWithStore, ChangeSpineFaceDrawsAParentsOwnPictureOverTheShippedOne) {
     EXPECT_EQ(textures.getTextureForKey("face0_2.png"), nullptr) << "the shipped default is not even loaded";
 }
 
-TEST_F(UtilWithStore, FacesAndRecordedNameVoicesAreLookedUpWritableFolderFirst) {
+TEST_F(SharedState, FacesAndRecordedNameVoicesAreLookedUpWritableFolderFirst) {
     struct Case {
         std::string name;
         std::function<std::string()> lookUp;
     };
     const std::vector<Case> cases = {
-        {"face0_4.png", [] { return Util::getFacePath(4); }},
+        {"face0_4.png", [] { return FacePictures::path(4); }},
         {"face1_2.png", [] { return GameKit::facePicturePath(1, 2); }},
         {"name0_0.wav", [] { return GameKit::nameVoicePath(0, 0); }},
     };
@@ -267,22 +272,22 @@ TEST_F(UtilWithStore, FacesAndRecordedNameVoicesAreLookedUpWritableFolderFirst) 
     }
 }
 
-TEST_F(UtilWithStore, ChangeSpineFaceWithAnUnknownSlotChangesNothing) {
+TEST_F(SharedState, ChangeSpineFaceWithAnUnknownSlotChangesNothing) {
     auto* hero = skel::SkeletonNode::createWithFiles("story0_0_en/hero.json", "story0_0_en/hero.atlas");
     ASSERT_NE(hero, nullptr);
     stage::RefPtr<skel::SkeletonNode> keep(hero);
-    EXPECT_FALSE(Util::changeSpineFace(hero, 0, 1, "no_such_slot"));
+    EXPECT_FALSE(FacePictures::putOnSlot(hero, 0, 1, "no_such_slot"));
     for (const skel::Slot& slot : hero->skeleton().slots()) {
         EXPECT_EQ(slot.replacementTexture(slot.attachment()), nullptr);
     }
-    EXPECT_FALSE(Util::changeSpineFace(nullptr, 0, 1, "face0_0"));
+    EXPECT_FALSE(FacePictures::putOnSlot(nullptr, 0, 1, "face0_0"));
 }
 
 }  // namespace
 
 namespace {
 
-TEST_F(UtilWithStore, ServerAddressComesFromTheHostUnlessTheProgramSetsOne) {
+TEST_F(SharedState, ServerAddressComesFromTheHostUnlessTheProgramSetsOne) {
     host().setBuildSettings(host::BuildSettings::forServer("http://127.0.0.1:4321"));
     EXPECT_EQ(ServerConfig::baseUrl(), "http://127.0.0.1:4321");
     EXPECT_EQ(ServerConfig::endpoint("/rpc/mobile/other/main/init/v2"),

@@ -1,27 +1,30 @@
 // The app's client of its server: the start-up exchange (one POST per menu build, its reply read
-// into Util), the picture cache (every picture the reply names fetched once into the writable
+// into the server data it holds), the picture cache (every picture the reply names fetched once into the writable
 // directory) and the fire-and-forget reports of promotions and events shown or clicked. Requests go
 // through the engine's HTTP client with the server's time-outs; handlers run on the main thread.
 // One process-wide instance.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
 
+#include "Classes/server/ServerData.h"
+
 namespace stage {
 struct HttpResponse;
 }
-class Parameter;
+class RequestForm;
 
-class CommonRPC {
+class ServerClient {
 public:
     // Told once per exchange whether it succeeded (reply read and every picture present).
     using ResultCallback = std::function<void(bool success)>;
 
-    static CommonRPC* getInstance();
-    // Forgets the queue, the callback and the exchange in progress, as if the process had ended
-    // (tests). The instance itself stays, so replies still in flight find it and are dropped.
+    static ServerClient* getInstance();
+    // Forgets the server data, the queue, the callback and the exchange in progress, as if the
+    // process had ended (tests). The instance itself stays, so replies still in flight find it and are dropped.
     static void resetForTesting();
 
     // ---- start-up exchange
@@ -32,19 +35,27 @@ public:
 
     // ---- picture cache
     // Fetches the queued pictures one by one (those already present are not fetched), then
-    // reports success; a failed fetch reports failure and keeps the queue.
+    // reports success; a failed fetch reports failure and keeps the queue. Pictures are kept within
+    // the download folder's bounds (DownloadFolder); once this exchange has fetched as much as the
+    // folder holds, the rest are not fetched.
     void requestImageDownload();
     void resultImageDownload(const stage::HttpResponse& response);
     // Where the picture of `url` is kept, the one answer for the cache and every reader of a
-    // download: the download folder of the writable directory + its file name (Util::getImageName).
+    // download: the download folder of the writable directory + its file name (imageName).
     // A folder of their own, so a server's names never reach the settings or the child's faces.
     // Empty when that name cannot be a file of that folder (empty, "." or "..", a path separator or
     // a control character): such a picture is never written nor read.
     static std::string localImagePath(const std::string& url);
     static constexpr const char* kDownloadFolder = "downloads/";
     static bool isSafeFileName(const std::string& name);
+    // The file name of a picture URL or path: from just after the last "/" before the first ".png"
+    // to the end, so "http://host/a/b/pic.png?v=2" gives "pic.png?v=2"; without such a "/" the
+    // whole path.
+    static std::string imageName(const std::string& path);
 
     // ---- reports (the replies are not read)
+    // The system every request and report names.
+    static constexpr const char* kOs = "android";
     // A promotion shown ("show") or clicked ("click"); any other action goes to the server's root.
     void setUserAction(const std::string& action, const std::string& package, const std::string& os,
                        const std::string& country, int home, int list, int banner, int popup,
@@ -67,20 +78,24 @@ public:
     static constexpr const char* kClickPath = "/rpc/mobile/advertise/click";
     static constexpr const char* kEventPath = "/rpc/mobile/advertise/event";
 
+    // What the last successful exchanges said.
+    ServerData data;
     // Picture URLs still to fetch, oldest first (taken from the front in constant time).
     std::deque<std::string> imageQueue;
     ResultCallback callback;
 
 private:
-    CommonRPC() = default;
+    ServerClient() = default;
     // Reports the end of the current exchange to the callback, if one is set.
     void finish(bool success);
-    // POSTs `parameters` to `url` with the server's time-outs; the handler gets the reply.
-    void post(const std::string& url, const Parameter& parameters,
+    // POSTs `form` to `url` with the server's time-outs; the handler gets the reply.
+    void post(const std::string& url, const RequestForm& form,
               std::function<void(const stage::HttpResponse&)> handler);
 
     // Counts exchanges, so a reply to a forgotten one is dropped.
     unsigned exchange_ = 0;
+    // Picture bytes this exchange has written; it stops fetching at the download folder's bound.
+    uintmax_t bytesThisExchange_ = 0;
 
-    static CommonRPC* _instance;
+    static ServerClient* _instance;
 };

@@ -1,0 +1,13 @@
+// The child's name as the story captions show it: the one a parent gave with playroom-face (kept in
+// the settings under "childName"), else "Zova".
+#pragma once
+
+#include <string>
+
+class ChildName {
+public:
+    static constexpr const char* kSettingsKey = "childName";
+    static constexpr const char* kDefault = "Zova";
+
+    static std::string get();
+};

@@ -1,0 +1,6 @@
+#include "Classes/shell/Selection.h"
+
+Selection& Selection::current() {
+    static Selection selection;
+    return selection;
+}
