@@ -8,6 +8,8 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/audio/audio.h"
+#include "engine/net/http_client.h"
 #include "engine/runtime/stage.h"
 #include "engine/runtime/test_driver.h"
 #include "engine/scene/node.h"
@@ -78,6 +80,21 @@ EMSCRIPTEN_KEEPALIVE const char* playroom_texts() {
     std::string all;
     for (const auto& text : driver().visibleTexts()) all += text + "\n";
     return answer(all);
+}
+
+// Every sound heard so far, one file a line, oldest first.
+EMSCRIPTEN_KEEPALIVE const char* playroom_heard() {
+    std::string all;
+    if (stage::Audio* audio = stage::Stage::get().audio()) {
+        for (const auto& sound : audio->heardLog()) all += sound.file + "\n";
+    }
+    return answer(all);
+}
+
+// True when no fetch of the app is on its way (the next frame would not wait for one on the desktop).
+EMSCRIPTEN_KEEPALIVE int playroom_idle() {
+    stage::HttpClient* http = stage::Stage::get().http();
+    return !http || http->waitForInFlight() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE double playroom_frame() { return double(stage::Stage::get().getFrameCount()); }
