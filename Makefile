@@ -113,3 +113,10 @@ web: configure
 # The page and the start-up server's scenarios on one loopback port (SCENARIO=ok by default).
 web-serve: web
 	$(BUILD)/web/serve/web-serve --site $(WEB_SITE) --scenario $${SCENARIO:-ok}
+
+# The browser tests: the web build in Debian's headless chromium, by touch (web/tests/), compared with
+# the desktop's headless run at the same seed.
+test-web: web
+	@PLAYROOM_BROWSER_DEPS=1 sh scripts/web-deps
+	@cmake --build $(BUILD) -j $(JOBS) --target playroom
+	node --test web/tests/first_run.test.js

@@ -48,23 +48,41 @@ public:
         stage::Scene::onEnter();
         if (started_) return;
         started_ = true;
-        retain();  // alive until the fetch ends, whatever scene is shown meanwhile
+        // Alive until the fetch has ended and the way on is taken (or given up), whatever scene is
+        // shown meanwhile.
+        retain();
         content::fetchFolder(
             folder_, [this](double fraction) { fill_->setContentSize({float(kBarWidth * fraction), kBarHeight}); },
             [this](bool ok) {
                 if (!ok) stage::logLine("content: cannot fetch %s; back home", folder_.c_str());
-                stage::Scene* next = ok ? make_() : home_();
-                if (next && stage::Stage::get().getRunningScene() == this) stage::Stage::get().replaceScene(next);
-                release();
+                fetched_ = ok;
+                fetchEnded_ = true;
+                if (wentOn_) release();
             });
+        // The way on waits for the fetch and for the fade that brought this scene in.
+        schedule([this](float) { goOnWhenReady(); }, 0, "go-on");
     }
 
 private:
+    void goOnWhenReady() {
+        stage::Stage& stage = stage::Stage::get();
+        // Another scene was chosen meanwhile: nothing to open.
+        if (stage.getActiveScene() != this) return goOn(nullptr);
+        if (fetchEnded_ && stage.getRunningScene() == this) goOn(fetched_ ? make_() : home_());
+    }
+
+    void goOn(stage::Scene* next) {
+        unschedule("go-on");
+        wentOn_ = true;
+        if (next) stage::Stage::get().replaceScene(next);
+        if (fetchEnded_) release();
+    }
+
     std::string folder_;
     SceneMaker make_, home_;
     stage::Node* bar_ = nullptr;
     stage::ColorLayer* fill_ = nullptr;
-    bool started_ = false;
+    bool started_ = false, fetchEnded_ = false, fetched_ = false, wentOn_ = false;
 };
 
 }  // namespace

@@ -145,7 +145,19 @@ class Browser {
     } catch (ended) { /* already gone */ }
     if (this.child.exitCode === null) this.child.kill('SIGKILL');
     await this.exited;
-    fs.rmSync(this.profile, {recursive: true, force: true});
+    // Helpers of the browser may hold the pipe a moment longer; this process need not wait for them.
+    for (const stream of [this.child.stdio[3], this.child.stdio[4], this.child.stderr]) stream.destroy();
+    this.child.unref();
+    for (let attempt = 0; ; attempt++) {
+      try {
+        fs.rmSync(this.profile, {recursive: true, force: true});
+        break;
+      } catch (busy) {
+        // A helper still writing into the profile: give it a moment, then leave the folder to the system.
+        if (attempt === 20) break;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    }
   }
 }
 

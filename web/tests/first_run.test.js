@@ -36,13 +36,13 @@ function desktopShots() {
   return shots;
 }
 
-async function assertLooksLikeDesktop(name) {
+async function assertLooksLikeDesktop(t, name) {
   const web = decodePng(await page.screenshot());
   const desktop = decodePng(fs.readFileSync(path.join(reference, name + '.png')));
   const difference = comparePictures(web, desktop);
   const out = process.env.PLAYROOM_WEB_SHOTS;
   if (out) fs.writeFileSync(path.join(out, name + '.png'), await page.screenshot());
-  console.log(`# ${name}: mean difference ${difference.meanDifference.toFixed(2)}, ` +
+  t.diagnostic(`${name}: mean difference ${difference.meanDifference.toFixed(2)}, ` +
     `${(100 * difference.farShare).toFixed(2)} % of pixels far apart`);
   assert.ok(difference.meanDifference <= MAX_MEAN_DIFFERENCE && difference.farShare <= MAX_FAR_SHARE,
     `${name} differs from the desktop's: ${JSON.stringify(difference)}`);
@@ -74,11 +74,11 @@ test('a first run in the browser, by touch', async (t) => {
   page = await PlayroomPage.open(browser, server.url);
 
   await t.test('the logo gives way to the consent', async () => {
-    await page.wait(2.2);
+    await page.wait(2.7);
     assert.match(await page.scene(), /PrivacyPopupScene$/);
   });
 
-  await t.test('ticking both boxes and Accept opens the menu, as on the desktop', async () => {
+  await t.test('ticking both boxes and Accept opens the menu, as on the desktop', async (t) => {
     await page.tapText("I've read and accept the terms of Service (Rquired)");
     await page.tapText("I've read and Accept the Privacy Policy (Required)");
     await page.wait(0.2);
@@ -86,17 +86,17 @@ test('a first run in the browser, by touch', async (t) => {
     await page.wait(1.7);
     assert.match(await page.scene(), /MainScene$/);
     await page.wait(1.5);
-    await assertLooksLikeDesktop('menu');
+    await assertLooksLikeDesktop(t, 'menu');
   });
 
-  await t.test('a game opens as on the desktop and plays to its first card', async () => {
+  await t.test('a game opens as on the desktop and plays to its first card', async (t) => {
     // Fetched now, the game opens at once, frame for frame as on the desktop.
     assert.equal(await page.tab.evaluate("playroom.playroomContent.fetchFolder('game0_0_en', () => {})"), true);
     await page.tap({x: 122, y: 228});
     await page.wait(4.4);
     assert.match(await page.scene(), /GameCar$/);
     await page.wait(2.1);
-    await assertLooksLikeDesktop('car-opening');
+    await assertLooksLikeDesktop(t, 'car-opening');
     await page.tap({x: 512, y: 307});
     await page.wait(6.2);
     await page.tap({x: 600, y: 300});
@@ -113,13 +113,13 @@ test('a first run in the browser, by touch', async (t) => {
     await page.wait(0.3);
     assert.match(await page.call('playroom_heard'), /ui_base_1\.mp3/);
     await page.tap({x: 420, y: 307});
-    await page.waitForScene('MainScene', 6);
+    await page.wait(3.5);
+    assert.match(await page.scene(), /MainScene$/);
   });
 
   await t.test('a link waits behind the grown-ups\' gate, then asks for a new tab', async () => {
     const opened = page.browser.waitFor(null, 'Target.targetCreated',
       (event) => event.targetInfo.type === 'page' && event.targetInfo.openerId === page.tab.targetId, 20000);
-    await page.wait(1);
     await page.tap({x: 967, y: 569});
     await page.wait(0.4);
     await page.tapText('Privacy Policy');
@@ -127,17 +127,20 @@ test('a first run in the browser, by touch', async (t) => {
     await page.placeOf('tag', GATE_TAG);
     await passGate();
     const tab = (await opened).targetInfo;
-    assert.match(tab.url || '', /policy|privacy|^about:blank$/);
+    const opening = page.tab.logs.find((line) => /host: \S+: opening /.test(line)) || '';
+    assert.match(opening, /opening http:\/\/127\.0\.0\.1:\d+\/\S*privacy/, 'the new tab is not the policy page');
     await page.wait(0.2);
     assert.equal(await page.inBackground(), true, 'the app did not wait in the background for the link');
     await page.browser.send('Target.closeTarget', {targetId: tab.targetId});
     await page.setVisible(false);
     await page.setVisible(true);
     assert.equal(await page.inBackground(), false);
-    for (let i = 0; i < 2; i++) {
-      await page.key('Escape', 'Escape', 27);
-      await page.wait(0.3);
-    }
+    // Back from the link, the option popup is still open; the back key closes it.
+    assert.equal(await page.shows('tag', GATE_TAG), false);
+    assert.equal(await page.shows('tag', 100), true, 'the option popup did not stay open');
+    await page.key('Escape', 'Escape', 27);
+    await page.wait(0.3);
+    assert.equal(await page.shows('tag', 100), false);
   });
 
   await t.test('the browser\'s back gesture is the back key and stays on the page', async () => {

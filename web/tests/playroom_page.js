@@ -54,12 +54,16 @@ class PlayroomPage {
   }
 
   async load() {
+    const loaded = this.tab.waitFor('Page.loadEventFired', () => true, 60000);
     await this.tab.send('Page.navigate', {url: this.url});
+    await loaded;
     await this.waitUntil('window.playroom && window.playroom.calledRun === true', 60000);
   }
 
   async reload() {
+    const loaded = this.tab.waitFor('Page.loadEventFired', () => true, 60000);
     await this.tab.send('Page.reload', {ignoreCache: false});
+    await loaded;
     await this.waitUntil('window.playroom && window.playroom.calledRun === true', 60000);
   }
 
@@ -103,12 +107,24 @@ class PlayroomPage {
       if ((await this.scene()).endsWith(name)) return;
       await this.wait(0.1);
     }
-    throw new Error('the scene is ' + (await this.scene()) + ', not ' + name);
+    if (process.env.PLAYROOM_WEB_SHOTS) {
+      require('node:fs').writeFileSync(require('node:path').join(process.env.PLAYROOM_WEB_SHOTS, 'wrong-scene.png'), await this.screenshot());
+    }
+    throw new Error('the scene is ' + (await this.scene()) + ', not ' + name + '\n' + this.tab.logs.slice(-12).join('\n'));
+  }
+
+  // True when a node of `kind` showing `what` is visible.
+  async shows(kind, what) {
+    const name = {text: 'playroom_place_of_text', tag: 'playroom_place_of_tag', picture: 'playroom_place_of_picture'}[kind];
+    return (await this.call(name, 'string', [kind === 'tag' ? 'number' : 'string'], [what])) !== '';
   }
 
   async placeOf(kind, what) {
     const name = {text: 'playroom_place_of_text', tag: 'playroom_place_of_tag', picture: 'playroom_place_of_picture'}[kind];
     const answer = await this.call(name, 'string', [kind === 'tag' ? 'number' : 'string'], [what]);
+    if (!answer && process.env.PLAYROOM_WEB_SHOTS) {
+      require('node:fs').writeFileSync(require('node:path').join(process.env.PLAYROOM_WEB_SHOTS, 'missing.png'), await this.screenshot());
+    }
     if (!answer) throw new Error('no visible ' + kind + ' ' + JSON.stringify(what) + '; shown: ' + (await this.texts()).join(' | '));
     const [x, y] = answer.split(' ').map(Number);
     return {x, y};

@@ -18,8 +18,8 @@ import zlib
 
 # Folders opened one at a time: a game's or a story's own pictures and sounds.
 OPENED_FOLDER = re.compile(r"^(game|story)\d+_\d+_[a-z]+$")
-# Inside those, what the menu and the shelf show or play before a folder opens.
-NEEDED_FIRST = re.compile(r"^(title\.mp3|story_thumb\.(plist|png))$")
+# Inside those, what the menu and the shelf show, play or look for before a folder opens.
+NEEDED_FIRST = re.compile(r"^(title\.mp3|story_thumb\.(plist|png)|story1_data\.json)$")
 # What the app never reads itself: the start-up server's pictures (it serves them) and build stamps.
 LEFT_OUT = re.compile(r"^(server/|\.|.*\.contentgen$)")
 PAGE_FILES = ["index.html", "start.js", "manifest.webmanifest", "goodbye.svg"]
