@@ -190,7 +190,7 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
     }
     if (recorder) {
         services.setTripObserver({});
-        if (recorder->finish(options.record, error)) {
+        if (recorder->finish(options.record, services.exitRequest().has_value(), error)) {
             std::cout << "recorded " << recorder->stepCount() << " steps into " << options.record << "\n";
         } else {
             std::cerr << error << "\n";
