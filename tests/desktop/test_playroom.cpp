@@ -328,3 +328,18 @@ TEST_F(PlayroomTest, ARecordingThatCannotBeWrittenIsRefusedBeforeTheRun) {
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("--record"), std::string::npos) << run.output;
 }
+
+// Recording onto the script being played would overwrite the hand-written script: refused, under any
+// spelling of its path, and the script is left as it was.
+TEST_F(PlayroomTest, ARecordingOntoThePlayedScriptIsRefused) {
+    const std::string steps = "wait 0.1\n# written by hand\n";
+    const std::string played = script(steps);
+    for (const std::string& record : {played, dir.file("./test.script"), dir.file("writable/../test.script")}) {
+        std::filesystem::create_directories(dir.file("writable"));
+        ProgramRun run = playroom("--offline --script '" + played + "' --record '" + record + "'");
+        EXPECT_EQ(run.status, 2) << record << "\n" << run.output;
+        EXPECT_NE(run.output.find("is the script being played"), std::string::npos) << run.output;
+        std::ifstream in(played);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), steps);
+    }
+}
