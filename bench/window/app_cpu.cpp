@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include "Classes/shell/AppDelegate.h"
+#include "Classes/shell/HostBridge.h"
 #include "bench/support/bench_services.h"
 #include "desktop/options.h"
 #include "desktop/services.h"
@@ -91,6 +92,8 @@ double appCpuPercent(const AppScene& scene, double seconds) {
                 percent = (cpuSeconds() - cpuBefore) / wall * 100;
             }
             stage::Stage::get().end();
+            // The app leaves the host it was given in place; the next run's app must not reach it.
+            HostBridge::setHost(nullptr);
             services.stop();
             services.setApplication(nullptr);
         }
