@@ -59,7 +59,7 @@ void postClick(stage::WindowBackend& window, int x, int y) {
 
 }  // namespace
 
-double appCpuPercent(const AppScene& scene, double seconds) {
+AppCost appCost(const AppScene& scene, double seconds) {
     namespace fs = std::filesystem;
     fs::path writable = fs::temp_directory_path() / ("bench-window-" + std::to_string(::getpid()));
     fs::create_directories(writable);
@@ -67,9 +67,10 @@ double appCpuPercent(const AppScene& scene, double seconds) {
     options.display = desktop::Options::Display::Window;
     options.assets = assetsDir();
     options.writable = writable.string();
-    options.offline = true;
+    // The embedded server answers, so the menu comes up without the popup an offline start shows.
+    options.offline = false;
     options.seed = 1;
-    double percent = -1;
+    AppCost cost;
     {
         desktop::Services services;
         std::string error;
@@ -86,10 +87,12 @@ double appCpuPercent(const AppScene& scene, double seconds) {
                     runLoopFor(window, services, 5);
                 }
                 double cpuBefore = cpuSeconds();
+                uint64_t framesBefore = stage::Stage::get().getFrameCount();
                 auto wallBefore = std::chrono::steady_clock::now();
                 runLoopFor(window, services, seconds);
                 double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
-                percent = (cpuSeconds() - cpuBefore) / wall * 100;
+                cost.cpuPercent = (cpuSeconds() - cpuBefore) / wall * 100;
+                cost.framesPerSecond = double(stage::Stage::get().getFrameCount() - framesBefore) / wall;
             }
             stage::Stage::get().end();
             // The app leaves the host it was given in place; the next run's app must not reach it.
@@ -100,7 +103,7 @@ double appCpuPercent(const AppScene& scene, double seconds) {
     }
     std::error_code ignored;
     fs::remove_all(writable, ignored);
-    return percent;
+    return cost;
 }
 
 }  // namespace bench

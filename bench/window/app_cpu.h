@@ -19,7 +19,12 @@ struct AppScene {
     int tapX = -1, tapY = -1;
 };
 
-// Percent of one core the process used over `seconds` at `scene`; negative when no window opens.
-double appCpuPercent(const AppScene& scene, double seconds);
+struct AppCost {
+    double cpuPercent = -1;  // of one core; negative when no window opened
+    double framesPerSecond = 0;
+};
+
+// What the process used over `seconds` of the window loop at `scene`.
+AppCost appCost(const AppScene& scene, double seconds);
 
 }  // namespace bench

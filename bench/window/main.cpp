@@ -2,7 +2,7 @@
 //   window N sprites: engine X ms, raw Y ms, ratio Z
 //       N moving, turning sprites (bench-draw's field) a frame, vsync off, against a raw SDL2 loop
 //       drawing the same field with one SDL_RenderGeometry call in the same window; alternating
-//       batches, medians of five (goal: ratio at most 1.05)
+//       batches, medians of nine (goal: ratio at most 1.05)
 //   window menu|game|story cpu: X %
 //       the process's CPU over 10 s of the idle menu, the car game in play and a story page, in
 //       percent of one core (goal: at most 50 %)
@@ -26,7 +26,7 @@ int main() {
     stage::setLogToStderr(false);
     for (int sprites : {1000, 10000}) {
         bench::RaceResult r;
-        if (!bench::raceSprites(sprites, 5, r)) {
+        if (!bench::raceSprites(sprites, 9, r)) {
             std::printf("bench-window: no window opens on this display\n");
             return 1;
         }
@@ -41,9 +41,13 @@ int main() {
         {"story", [] { return StoryOpener::createScene(1, 1); }},
     };
     for (const auto& scene : scenes) {
-        double percent = bench::appCpuPercent(scene, 10);
-        if (percent < 0) std::printf("window %s cpu: no window\n", scene.name.c_str());
-        else std::printf("window %s cpu: %.0f %%\n", scene.name.c_str(), percent);
+        bench::AppCost cost = bench::appCost(scene, 10);
+        if (cost.cpuPercent < 0) {
+            std::printf("window %s cpu: no window\n", scene.name.c_str());
+            continue;
+        }
+        std::printf("window %s cpu: %.0f %%\n", scene.name.c_str(), cost.cpuPercent);
+        std::printf("  at %.1f frames a second\n", cost.framesPerSecond);
     }
     return 0;
 }

@@ -100,8 +100,8 @@ bool raceSprites(int sprites, int rounds, RaceResult& result) {
     };
     auto rawFrame = [&] { raw.frame(); };
 
-    // Batches of about half a second on this machine's kind.
-    const int frames = std::max(20, 120000 / std::max(sprites, 1000));
+    // Batches of about a third of a second on this machine's kind.
+    const int frames = std::max(15, 100000 / std::max(sprites, 1000));
     timeBatch(renderer, frames / 2, engineFrame);
     timeBatch(renderer, frames / 2, rawFrame);
     std::vector<double> engine, rawTimes;
