@@ -32,7 +32,7 @@ public:
         if (autoPlay_) PlaySettings::setAutoPlayForThisRun(true);
         desktop::ScriptRunner::setEndGameHook([] {
             GameScene* game = GameScene::shown();
-            if (!game || game->isEnding) return false;
+            if (!game || game->isEnding()) return false;
             game->endRunForTesting();
             return true;
         });

@@ -47,6 +47,10 @@ std::string defaultAssetsFolder() {
     return "assets";
 }
 
+std::string projectArtFolder() {
+    return PLAYROOM_ART_DIR;
+}
+
 std::string defaultWritableFolder() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/playroom";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/playroom";
@@ -62,8 +66,11 @@ std::optional<int> parseOptions(int argc, char** argv, const std::string& descri
     cli.add_flag("--headless", headless, "Draw off-screen, on the virtual clock");
     cli.add_flag("--window", window, "Open a window (default when a display is there)");
     cli.add_option("--assets", options.assets, "Content folder (default: the one the build generates)");
-    cli.add_option("--overlay", options.overlay, "Folder searched before the assets: its files replace theirs")
+    cli.add_option("--art,--overlay", options.art,
+                   "Art folder: its files replace the generated ones by relative path (default: art/ when it exists)")
         ->check(CLI::ExistingDirectory);
+    cli.add_flag("--no-art", options.noArt, "Show the generated content alone, without an art folder");
+    cli.add_flag("--watch", options.watch, "Reload the running scene when a file in the art folder changes (F5: now)");
     cli.add_option("--writable", options.writable, "Folder for settings, downloads and faces (default: per-user)");
     cli.add_option("--server", options.server, "Start-up server address (default: an embedded one)");
     cli.add_flag("--offline", options.offline, "Run without a network");
@@ -110,11 +117,16 @@ std::optional<int> parseOptions(int argc, char** argv, const std::string& descri
     }
     while (options.server.size() > 1 && options.server.back() == '/') options.server.pop_back();
 
-    if (options.assets.empty()) options.assets = defaultAssetsFolder();
+    if (options.noArt && !options.art.empty()) return fail("--art and --no-art exclude each other");
     std::error_code error;
+    // The project's art goes with the project's generated tree; a tree named by --assets stands alone.
+    if (options.assets.empty() && options.art.empty() && !options.noArt && fs::is_directory(projectArtFolder(), error))
+        options.art = projectArtFolder();
+    if (options.assets.empty()) options.assets = defaultAssetsFolder();
     // Asset lookups join search paths and names; a relative root would be joined twice.
     options.assets = fs::absolute(options.assets, error).lexically_normal().string();
-    if (!options.overlay.empty()) options.overlay = fs::absolute(options.overlay, error).lexically_normal().string();
+    if (!options.art.empty()) options.art = fs::absolute(options.art, error).lexically_normal().string();
+    if (options.watch && options.art.empty()) return fail("--watch wants an art folder (--art DIR, or art/ in the project)");
     if (!fs::is_directory(options.assets, error)) {
         return fail("no assets folder at " + options.assets + " (build the `assets` target or pass --assets DIR)");
     }

@@ -19,7 +19,11 @@ struct Options {
 
     Display display = Display::Auto;
     std::string assets;        // the content folder
-    std::string overlay;       // a folder searched before `assets`, whose files replace theirs
+    // The artists' folder, searched before `assets`: its files replace theirs by relative path. Empty
+    // for none; without --assets and --art, the project's art/ when it exists.
+    std::string art;
+    bool noArt = false;        // --no-art: the generated tree alone
+    bool watch = false;        // reload the running scene when a file under `art` changes (window)
     std::string writable;      // settings, downloads and face pictures
     bool writableIsDefault = false;  // no --writable given: the per-user folder
     std::string server;        // start-up server address; empty: the embedded server
@@ -50,6 +54,8 @@ std::optional<int> parseOptions(int argc, char** argv, const std::string& descri
 
 // The assets folder used when --assets is not given: the one the build generates, else "assets".
 std::string defaultAssetsFolder();
+// The project's art folder (art/ beside the sources), whether it exists or not.
+std::string projectArtFolder();
 // A per-user data folder: $XDG_DATA_HOME/playroom, else ~/.local/share/playroom.
 std::string defaultWritableFolder();
 

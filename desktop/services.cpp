@@ -42,8 +42,8 @@ bool Services::start(const Options& options, bool window, const std::string& win
     }
     if (options.fullscreen && graphics_->window()) graphics_->window()->setFullscreen(true);
     stage::FileSystem& files = graphics_->assets().files();
-    if (options.overlay.empty()) files.setSearchPaths({options.assets});
-    else files.setSearchPaths({options.overlay, options.assets});
+    if (options.art.empty()) files.setSearchPaths({options.assets});
+    else files.setSearchPaths({options.art, options.assets});
     std::error_code ignored;
     fs::create_directories(options.writable, ignored);
     if (!files.createDirectory(options.writable)) {

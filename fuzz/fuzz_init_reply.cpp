@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/server/InitReply.h"
 #include "engine/base/log.h"
 #include "fuzz/fuzz_support.h"
@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     static ServerData* data = [] {
         stage::setLogToStderr(false);
-        return &CommonRPC::getInstance()->data;
+        return &ServerClient::getInstance()->data;
     }();
     std::deque<std::string> queue;
     InitReply::read(std::string(reinterpret_cast<const char*>(bytes), size), *data, queue);

@@ -77,7 +77,9 @@ bool DesktopHost::isOpenableAddress(const std::string& url) {
     for (unsigned char c : url) {
         if (c < 0x20 || c == 0x7f) return false;
     }
-    for (const char* scheme : {"http://", "https://", "file://"}) {
+    // Web addresses only: a server-sent link to a file, a program's own scheme or a script is no page
+    // a parent means to open, and the desktop opener would act on it as on a double-click.
+    for (const char* scheme : {"http://", "https://"}) {
         if (url.rfind(scheme, 0) == 0 && url.size() > std::char_traits<char>::length(scheme)) return true;
     }
     return false;
@@ -93,7 +95,7 @@ bool DesktopHost::isPackageId(const std::string& packageId) {
 
 void DesktopHost::openLink(const std::string& kind, const std::string& url) {
     if (!isOpenableAddress(url)) {
-        stage::logLine("host: %s: refusing to open \"%s\" (only http, https and file addresses)", kind.c_str(), url.c_str());
+        stage::logLine("host: %s: refusing to open \"%s\" (only http and https addresses)", kind.c_str(), url.c_str());
         return;
     }
     openedLinks_.push_back(url);
@@ -110,6 +112,7 @@ void DesktopHost::openLink(const std::string& kind, const std::string& url) {
     pid_t pid = 0;
     if (::posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ) != 0) {
         stage::logLine("host: cannot start %s", opener.c_str());
+        deliverLinkFailed(url);
         return;
     }
     openers_.push_back({pid, url});
@@ -130,19 +133,21 @@ void DesktopHost::windowReturned() {
 }
 
 void DesktopHost::update() {
-    bool failed = false;
+    std::vector<std::string> failed;
     std::erase_if(openers_, [&failed](const Opener& opener) {
         int status = 0;
         pid_t done = ::waitpid(opener.pid, &status, WNOHANG);
         if (done == 0) return false;  // still running
         if (done < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             stage::logLine("host: the desktop could not open %s", opener.url.c_str());
-            failed = true;
+            failed.push_back(opener.url);
         }
         return true;
     });
-    // Nothing opened, so nothing will hand the focus back: the app returns now, not at the next click.
-    if (!options_.windowShown || !options_.waitsForReturn || failed) windowReturned();
+    // Nothing opened, so nothing will hand the focus back: the app returns now, not at the next click,
+    // and tells the parent where the page is.
+    if (!options_.windowShown || !options_.waitsForReturn || !failed.empty()) windowReturned();
+    for (const std::string& url : failed) deliverLinkFailed(url);
 }
 
 void DesktopHost::requestExit(int status) {

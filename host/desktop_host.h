@@ -59,7 +59,7 @@ public:
     // Links the host opened (or, headless, would have opened), oldest first.
     const std::vector<std::string>& openedLinks() const { return openedLinks_; }
 
-    // True when `url` may be handed to the opener: an http, https or file address, no control characters.
+    // True when `url` may be handed to the opener: an http or https address, no control characters.
     static bool isOpenableAddress(const std::string& url);
     // True when `packageId` looks like a package id (letters, digits, '_' and '.'), so it is safe in a URL.
     static bool isPackageId(const std::string& packageId);

@@ -114,4 +114,8 @@ void Host::deliverResume() {
     if (resumeCallback_) resumeCallback_();
 }
 
+void Host::deliverLinkFailed(const std::string& url) {
+    if (linkFailedCallback_) linkFailedCallback_(url);
+}
+
 }  // namespace host

@@ -1,7 +1,8 @@
 // The bridge to the host that owns ads, web pages, store and video links, network state and a music
 // player. The app calls host methods by name and JNI-style signature ("(Ljava/lang/String;)V"); a
-// method the host does not have yields "not found" and the caller skips the call. The host's one
-// call into the app, the resume callback, arrives through setResumeCallback() on the main thread.
+// method the host does not have yields "not found" and the caller skips the call. The host's calls
+// into the app, the resume callback and the report of a link it could not open, arrive through
+// setResumeCallback() and setLinkFailedCallback() on the main thread.
 // Backends: DesktopHost (the desktop program) and RecordingHost (tests).
 #pragma once
 
@@ -71,6 +72,12 @@ public:
     void setResumeCallback(std::function<void()> callback) { resumeCallback_ = std::move(callback); }
     // Runs the resume callback; the host does so on the main thread when the app comes back.
     void deliverResume();
+    // The app's handler of a link the host could not open (no browser, say): it gets the address.
+    void setLinkFailedCallback(std::function<void(const std::string& url)> callback) {
+        linkFailedCallback_ = std::move(callback);
+    }
+    // Tells the app that `url` could not be opened; on the main thread, with the app in the foreground.
+    void deliverLinkFailed(const std::string& url);
 
     // ---- ending
     // Asks the host to end the program with `status` once the current frame is done.
@@ -78,6 +85,7 @@ public:
 
 private:
     std::function<void()> resumeCallback_;
+    std::function<void(const std::string&)> linkFailedCallback_;
     BuildSettings buildSettings_;
 };
 

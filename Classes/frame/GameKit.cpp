@@ -31,8 +31,6 @@ constexpr float kStarBurstScale = 1.2f;
 constexpr float kFaceFrameSide = 256;
 constexpr const char* kInterfaceSheets[] = {"img_box", "img_effect", "img_icon", "data_game"};
 
-Assets* assets() { return Stage::get().assets(); }
-
 std::string numbered(const char* format, int a, int b) {
     char name[64];
     std::snprintf(name, sizeof name, format, a, b);
@@ -40,6 +38,37 @@ std::string numbered(const char* format, int a, int b) {
 }
 
 }  // namespace
+
+// ---- the asset stores
+
+Assets* assets() { return Stage::get().assets(); }
+
+SpriteFrame* sheetFrame(const std::string& name) {
+    Assets* a = assets();
+    return a ? a->sheets().frame(name) : nullptr;
+}
+
+Texture* loadTexture(const std::string& file) {
+    Assets* a = assets();
+    return a ? a->textures().addImage(file) : nullptr;
+}
+
+Animation* animation(const std::string& name) {
+    Assets* a = assets();
+    return a ? a->animations().animation(name) : nullptr;
+}
+
+Animation* addAnimation(const std::string& name, const std::vector<std::string>& frames, float seconds, unsigned loops) {
+    Assets* a = assets();
+    if (!a) return nullptr;
+    Animation* made = Animation::createWithFrameNames(a->sheets(), frames, seconds, loops);
+    if (!made || made->getFrames().empty()) {
+        logLine("GameKit: animation %s has none of its frames; left out", name.c_str());
+        return nullptr;
+    }
+    a->animations().addAnimation(made, name);
+    return made;
+}
 
 // ---- content paths
 
@@ -97,8 +126,8 @@ void loadSharedInterface() {
 }
 
 void runAnimationForever(Sprite* target, const std::string& name) {
-    Animation* animation = assets() ? assets()->animations().animation(name) : nullptr;
-    Animate* animate = animation ? Animate::create(animation) : nullptr;
+    Animation* found = animation(name);
+    Animate* animate = found ? Animate::create(found) : nullptr;
     if (!animate) {
         logLine("GameKit: animation %s is missing; left out", name.c_str());
         return;
@@ -134,7 +163,7 @@ Action* playAnimation(Sprite* target, Animation* animation) {
 }
 
 Sprite* showStarBurst(Node* parent, Vec2 pos, int z) {
-    Animation* stars = assets() ? assets()->animations().animation(kStarBurstAnimation) : nullptr;
+    Animation* stars = animation(kStarBurstAnimation);
     Animate* burst = stars ? Animate::create(stars) : nullptr;
     if (!burst || !parent) return nullptr;
     Sprite* sprite = Sprite::create();

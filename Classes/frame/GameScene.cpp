@@ -7,7 +7,7 @@
 #include "Classes/frame/GameKit.h"
 #include "Classes/frame/GameTexts.h"
 #include "Classes/shell/HostBridge.h"
-#include "Classes/ui/MyMenuItem.h"
+#include "Classes/ui/FrameMenuItem.h"
 #include "Classes/frame/PauseBox.h"
 #include "Classes/popups/ToastBox.h"
 #include "Classes/shell/PlaySettings.h"
@@ -35,8 +35,6 @@ namespace {
 constexpr float kElasticPeriod = 0.3f;
 // Room left at each side of the screen by the opening and ending captions.
 constexpr float kCaptionSideMargin = 32;
-
-Assets* assets() { return Stage::get().assets(); }
 
 // A face picture placed on an opening or ending picture; null (logged) when the file is missing.
 Sprite* makeFaceSprite(const std::string& path, const FacePlacement& placement) {
@@ -88,7 +86,6 @@ GameScene::~GameScene() = default;
 bool GameScene::initWithIndex(int gameIndex) {
     if (!Layer::init()) return false;
     gameIndex_ = gameIndex;
-    isBackKeyEnabled = isStarted = isPaused = isNotPlaying = isEnding = isExitAsked = false;
     narrationId = 0;
     for (float& y : faceY) y = 0;
     seedRandomFromClock();
@@ -105,14 +102,14 @@ bool GameScene::initWithIndex(int gameIndex) {
 
     loadGameContent();
     if (!buildPlayField()) return false;
-    initOpeningScene(nullptr);
+    initOpeningScene();
     schedule([this](float dt) { gameSchedule(dt); }, setup_.scheduleInterval, "gameSchedule");
     return true;
 }
 
 void GameScene::loadStringsJson() {
     std::string json;
-    if (Assets* a = assets()) json = a->files().getStringFromFile(gamePath + "strings.json");
+    if (Assets* a = GameKit::assets()) json = a->files().getStringFromFile(gamePath + "strings.json");
     GameTexts texts = GameTexts::parse(json, visibleSize.height);
     opText = texts.opText;
     edText = texts.edText;
@@ -128,7 +125,7 @@ void GameScene::loadGameContent() {
 }
 
 void GameScene::addPauseButton() {
-    MyMenuItem* pause = MyMenuItem::create("option.png", [this](Ref* sender) { menuStopCallback(sender); });
+    FrameMenuItem* pause = FrameMenuItem::create("option.png", [this](Ref* sender) { menuStopCallback(sender); });
     centreAt(pause, visibleSize.width - 40, visibleSize.height - 40);
     optionMenu = Menu::create({pause});
     optionMenu->setPosition(0, 0);
@@ -171,9 +168,9 @@ void GameScene::seedRandomFromClock() {
 // ---------------------------------------------------------------- the frame's guards
 
 void GameScene::gameSchedule(float dt) {
-    if (isPaused || isNotPlaying) return;
-    if (!isStarted) {
-        isStarted = true;
+    if (paused_ || phase_ != Phase::Playing) return;
+    if (!started_) {
+        started_ = true;
         gameBegin();
         return;
     }
@@ -181,7 +178,7 @@ void GameScene::gameSchedule(float dt) {
 }
 
 bool GameScene::onTouchBegan(Touch* touch, Event*) {
-    if (isPaused || isNotPlaying || touch->getId() != 0) return false;
+    if (paused_ || phase_ != Phase::Playing || touch->getId() != 0) return false;
     if (!acceptsTouch(*touch)) return false;
     if (!touchStart()) return false;
     showEffect(convertToNodeSpace(touch->getLocation()));
@@ -189,7 +186,11 @@ bool GameScene::onTouchBegan(Touch* touch, Event*) {
     return true;
 }
 
-void GameScene::directPlay() {}
+void GameScene::endRunForTesting() {
+    if (phase_ == Phase::Ending || phase_ == Phase::Leaving) return;
+    phase_ = Phase::RunOver;
+    initEndingScene();
+}
 
 GameScene* GameScene::shown() {
     Scene* scene = Stage::get().getActiveScene();
@@ -197,22 +198,25 @@ GameScene* GameScene::shown() {
     return dynamic_cast<GameScene*>(scene->getChildren().front());
 }
 
-void GameScene::endRunForTesting() {
-    if (isEnding) return;
-    isNotPlaying = true;
-    initEndingScene();
+void GameScene::finishRun(float delay) {
+    if (phase_ != Phase::Playing) return;
+    phase_ = Phase::RunOver;
+    if (delay <= 0) {
+        initEndingScene();
+        return;
+    }
+    runAction(Sequence::create({Delay::create(delay), CallBack::create([this] { initEndingScene(); })}));
 }
 
 // ---------------------------------------------------------------- opening and start
 
-void GameScene::initOpeningScene(Node*) {
-    runAction(Sequence::create({Delay::create(kBackKeyDelay), CallBack::create([this] { isBackKeyEnabled = true; })}));
+void GameScene::initOpeningScene() {
+    runAction(Sequence::create({Delay::create(kBackKeyDelay), CallBack::create([this] { backKeyEnabled_ = true; })}));
     AppSound::playMusic("sound/game_intro.mp3");
     runAction(Sequence::create({Delay::create(kNarrationDelay), CallBack::create([this] { startNarration(); })}));
 
     optionMenu->setEnabled(false);
-    isEnding = isPaused = false;
-    isNotPlaying = true;
+    phase_ = Phase::Opening;
 
     ColorLayer* opening = makeBlackLayer(255);
     opening->setName(kOpeningLayerName);
@@ -255,7 +259,7 @@ void GameScene::initOpeningScene(Node*) {
 }
 
 void GameScene::startNarration() {
-    if (isNotPlaying) playNarration(gamePath + "narr_op.mp3");
+    if (phase_ == Phase::Opening) playNarration(gamePath + "narr_op.mp3");
 }
 
 void GameScene::menuEnableCallback(Node* node) {
@@ -275,17 +279,17 @@ void GameScene::menuStartCallback(Ref* sender) {
     ColorLayer* fade = makeBlackLayer(0);
     opening->addChild(fade, 2);
     fade->runAction(Sequence::create({FadeIn::create(1), CallBack::createWithNode([this](Node* n) { startGame(n); })}));
-    HostBridge::stopMusicJni();
+    HostBridge::stopMusic();
 }
 
 void GameScene::startGame(Node* node) {
-    if (isEnding) return;
+    if (phase_ != Phase::Opening) return;
     stopEffect();
     if (!setup_.playsOwnMusic) AppSound::playMusic("sound/play0.mp3");
     AppSound::restoreMusicVolume();
 
-    isNotPlaying = false;
-    isStarted = false;
+    phase_ = Phase::Playing;
+    started_ = false;
     optionMenu->setEnabled(true);
     if (node && node->getParent()) node->getParent()->removeFromParent(true);
 
@@ -323,9 +327,9 @@ void GameScene::runCountdown() {
 // ---------------------------------------------------------------- pause box
 
 void GameScene::menuStopCallback(Ref*) {
-    if (isPaused) return;
+    if (paused_) return;
     AppSound::playEffect("sound/ui_base_1.mp3");
-    isPaused = true;
+    paused_ = true;
     optionMenu->setEnabled(false);
     PauseBox* box = PauseBox::create({[this](Ref* sender) { menuExitCallback(sender); },
                                       [this](Ref* sender) { menuSoundCallback(sender); },
@@ -342,7 +346,7 @@ void GameScene::menuSoundCallback(Ref* sender) {
 
 void GameScene::menuResumeCallback(Ref*) {
     AppSound::playEffect("sound/ui_base_2.mp3");
-    isPaused = false;
+    paused_ = false;
     optionMenu->setEnabled(true);
     if (PauseBox* box = pauseBox()) {
         box->thaw();
@@ -353,14 +357,15 @@ void GameScene::menuResumeCallback(Ref*) {
 // ---------------------------------------------------------------- back key and exit question
 
 void GameScene::onKeyReleased(KeyCode key, Event*) {
-    if (key != KeyCode::Back || !isBackKeyEnabled) return;
+    // On the way out nothing more is asked or opened.
+    if (key != KeyCode::Back || !backKeyEnabled_ || phase_ == Phase::Leaving) return;
     if (ToastBox* toast = ToastBox::current()) {
         clickedButtonAtIndex(toast, 0);
         toast->removeFromParent(true);
         ToastBox::forgetCurrent();
-    } else if (isEnding) {
-        if (!isExitAsked) menuConfirmExitCallback(nullptr);
-    } else if (isPaused) {
+    } else if (isEnding()) {
+        if (!exitAsked_) menuConfirmExitCallback(nullptr);
+    } else if (paused_) {
         if (PauseBox* box = pauseBox()) menuResumeCallback(box->cancelItem());
     } else {
         menuStopCallback(nullptr);
@@ -368,8 +373,8 @@ void GameScene::onKeyReleased(KeyCode key, Event*) {
 }
 
 void GameScene::menuConfirmExitCallback(Ref*) {
-    if (isExitAsked) return;
-    isExitAsked = true;
+    if (exitAsked_) return;
+    exitAsked_ = true;
     AppSound::playEffect("sound/ui_base_2.mp3");
     auto* box = ToastBox::create(gameStrings.get("ask_exit"), gameStrings.get("no"), gameStrings.get("yes"), true);
     box->delegate = this;
@@ -378,22 +383,20 @@ void GameScene::menuConfirmExitCallback(Ref*) {
 
 void GameScene::clickedButtonAtIndex(ToastBox*, int index) {
     if (index == 1) {
-        if (!isPaused) {
-            isPaused = true;
-            exitGame();
-        }
+        if (phase_ != Phase::Leaving) exitGame();
     } else {
-        isExitAsked = false;
+        exitAsked_ = false;
     }
 }
 
 void GameScene::menuExitCallback(Ref* sender) {
-    if (!isEnding) reportGameEvent("exit");
+    if (!isEnding()) reportGameEvent("exit");
     if (auto* item = static_cast<MenuItem*>(sender)) item->setEnabled(false);
     exitGame();
 }
 
 void GameScene::exitGame() {
+    phase_ = Phase::Leaving;
     Stage& stage = Stage::get();
     if (PauseBox* box = pauseBox()) box->resumeScheduler();
     stopAllActions();
@@ -407,7 +410,7 @@ void GameScene::exitGame() {
     // Requests still out belong to screens that are gone; the new menu asks afresh.
     if (HttpClient* http = stage.http()) http->cancelAll();
     stopEffect();
-    if (Assets* a = assets()) a->removeAllCached();
+    if (Assets* a = GameKit::assets()) a->removeAllCached();
     if (Scene* home = homeScene()) stage.replaceScene(FadeTransition::create(kSceneFadeSeconds, home, Color3B::black()));
     if (Audio* audio = AppSound::audio()) audio->stopAllEffects();
 }
@@ -415,16 +418,15 @@ void GameScene::exitGame() {
 // ---------------------------------------------------------------- ending and continuous play
 
 void GameScene::initEndingScene() {
-    // A game may end its run from more than one path (its own end and the test hook); one ending.
-    if (isEnding) return;
+    // A run may be finished from more than one path (the game's own end and the test hook); one ending.
+    if (phase_ != Phase::RunOver) return;
     reportGameEvent("success");
     AppSound::stopAll();
     AppSound::playEffect("sound/game_base_4.mp3");
     AppSound::playMusic("sound/end.mp3");
     runAction(Sequence::create({Delay::create(1.5f), CallBack::create([this] { endingNarration(); })}));
 
-    isNotPlaying = true;
-    isEnding = true;
+    phase_ = Phase::Ending;
     optionMenu->setEnabled(false);
 
     coverLayer = makeBlackLayer(255);
@@ -457,7 +459,7 @@ void GameScene::initEndingScene() {
     restart->setContentSize({visibleSize.width, visibleSize.height - 100});
     centreAt(restart, visibleSize.width / 2, visibleSize.height / 2 + 50);
     restart->setEnabled(false);
-    MyMenuItem* home = MyMenuItem::create("home.png", [this](Ref* sender) { menuConfirmExitCallback(sender); });
+    FrameMenuItem* home = FrameMenuItem::create("home.png", [this](Ref* sender) { menuConfirmExitCallback(sender); });
     centreAt(home, 60, visibleSize.height - 48);
     Menu* menu = Menu::create({restart, home});
     menu->setPosition(0, 0);
@@ -474,7 +476,8 @@ void GameScene::menuRestartEnableCallback(Node* node) { static_cast<MenuItem*>(n
 
 void GameScene::menuReStartCallback(Ref* sender) {
     logLine("GameScene - menuReStartCallback");
-    if (isExitAsked) return;
+    if (exitAsked_) return;
+    phase_ = Phase::Leaving;
     stopEffect();
     AppSound::playEffect("sound/game_base_5.mp3");
 
@@ -490,11 +493,12 @@ void GameScene::menuReStartCallback(Ref* sender) {
 }
 
 void GameScene::restartGame() {
-    if (Assets* a = assets()) a->removeAllCached();
+    if (Assets* a = GameKit::assets()) a->removeAllCached();
     AppSound::stopAll();
     const Routes& to = routes();
-    int& index = Selection::current().gameIndex;
-    index = to.nextIndex ? to.nextIndex(index) : 0;
+    // Counted on from this game's own index, however it was opened; the selection follows.
+    int index = to.nextIndex ? to.nextIndex(gameIndex_) : 0;
+    Selection::current().gameIndex = index;
     Scene* next = to.game ? to.game(index) : nullptr;
     if (!next) {
         // The next game is not there: home is the one sound place to go.

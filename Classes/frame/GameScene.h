@@ -5,19 +5,30 @@
 // play) or home. It owns the per-frame guard, the touch guard, the 0.1 s debounce and the star
 // burst, and calls the game's hooks only while its run is being played.
 //
-// Adding a game (index N):
-//   1. `Classes/GameX.{h,cpp}`: a subclass constructed with its setup record (`GameSetup`) and a
-//      `static GameX* create(int gameIndex)` returning `createGame<GameX>(gameIndex)`. It overrides
-//      the hooks below: `buildPlayField` (its sprites, from `gamePath`), `gameBegin` (reset a run),
-//      `gameStep` (one frame of play), `acceptsTouch` and `onPlayTouchBegan` (and the moved / ended
-//      hooks if it follows a finger). It ends its run with `initEndingScene()`, and awards cards
-//      with `showGetItemPopup`. Shared helpers (sheets, faces, captions, sprite-or-empty, shuffle)
+// Adding a game (index N, the next place in the game table), every step:
+//   1. Its folder `Classes/games/<name>/` (the build takes in every folder there) with
+//      `GameX.{h,cpp}`: a subclass constructed with its setup record (`GameSetup`: card style,
+//      sheets, effects, step interval, own music) and a `static GameX* create(int gameIndex)`
+//      returning `createGame<GameX>(gameIndex)`. It overrides the protected hooks below:
+//      `buildPlayField` (its sprites, from `gamePath`), `gameBegin` (reset a run), `gameStep` (one
+//      step of play), `acceptsTouch` and `onPlayTouchBegan` (and the moved / ended hooks if it
+//      follows a finger). It awards cards with `showGetItemPopup` and ends its run with
+//      `finishRun(delay)`. Shared helpers (asset stores, sheets, faces, captions, sprite-or-empty)
 //      are in GameKit, sounds in AppSound.
-//   2. Its rules in a class of their own where they can be tested without a scene (as CarLetters).
-//   3. One line in GameFactory's table.
-//   4. Its manifest in tools/manifests/ (the content generator and checker read it).
-//   5. Its tests, on tests/app/game_fixture.h (open game N, start, tap, step the clock, find what a
+//   2. Its rules in a class of their own in that folder, tested without a scene (as CarLetters),
+//      drawing their random numbers from the source they are given (RandomSource, `shuffleWith`).
+//   3. One line in GameFactory's table: its name and `&GameScene::createGameScene<GameX>`. The
+//      game count, the menu's grid and continuous play follow from the table.
+//   4. Its content: a manifest tools/manifests/game_<name>.json for the folder "game0_N_en/"
+//      (op.jpg, ed.jpg, strings.json, narrations, title.mp3, card sounds, its sheets), and its
+//      menu thumbnail in tools/manifests/menu.json's menu sheet, named as
+//      `MenuLook::thumbnailFrame(N)` names it ("english_g_<N+1>-1.png"); content-check names a game
+//      of the table without its thumbnail.
+//   5. Its scripted child in tests/children (a ScriptedChild and one line in scripted_children.cpp's
+//      table), which plays it to its ending for the continuous-play tests and the tour.
+//   6. Its tests, on tests/app/game_fixture.h (open game N, start, tap, step the clock, find what a
 //      child sees, hear sounds); tests/app/test_every_game.cpp already walks it through the frame.
+//   7. Its steps in the tour (desktop/tour/tour.script): opening, play and its ending.
 #pragma once
 
 #include <functional>
@@ -84,13 +95,23 @@ public:
     static constexpr float kSceneFadeSeconds = 3.0f;
     static constexpr int kMaxFaces = 10;
 
+    // Where a game layer is in its one run. The pause box is not a phase: it opens over the opening
+    // or the play and closes back into it.
+    enum class Phase {
+        Opening,  // the opening picture and the start button
+        Playing,  // the run, from the start fade's end (the countdown runs over the live field)
+        RunOver,  // the game has finished its run (finishRun); the ending follows
+        Ending,   // the ending picture with the cards won
+        Leaving,  // on the way home or to the next game
+    };
+
     // ---- construction
     // A new autoreleased game `GameT` for game index `gameIndex`, built by initWithIndex; null when
     // it cannot be built.
     template <class GameT>
     static GameT* createGame(int gameIndex) {
         auto* game = new GameT();
-        if (!game->initWithIndex(gameIndex)) {
+        if (!static_cast<GameScene*>(game)->initWithIndex(gameIndex)) {
             delete game;
             return nullptr;
         }
@@ -121,68 +142,18 @@ public:
     static void setRoutes(Routes routes);
     static const Routes& getRoutes();
 
-    // The fixed steps: content folder, texts, shared sheets, card slots, pause button, the game's
-    // sheets and effects, its play field (buildPlayField), the opening, the per-frame schedule.
-    bool initWithIndex(int gameIndex);
     ~GameScene() override;
 
-    // ---- hooks a game overrides
-    // Builds the play field once the frame's parts and the game's sheets are loaded; false fails init.
-    virtual bool buildPlayField() { return true; }
-    // Resets a run; called on the first running frame after the countdown starts.
-    virtual void gameBegin() {}
-    // One step of play (every frame, or every scheduleInterval); only while a run is being played.
-    virtual void gameStep(float /*dt*/) {}
-    // Whether the game takes this first-finger touch now (in its field, not stunned, run not over);
-    // asked only while a run is played. Refused touches show no star burst.
-    virtual bool acceptsTouch(const stage::Touch& /*touch*/) const { return true; }
-    // An accepted touch, after the debounce and the star burst. The moved / ended / cancelled hooks
-    // follow a touch that began here, as the engine delivers them.
-    virtual void onPlayTouchBegan(stage::Touch* /*touch*/) {}
-    virtual void onPlayTouchMoved(stage::Touch* /*touch*/) {}
-    virtual void onPlayTouchEnded(stage::Touch* /*touch*/) {}
-    virtual void onPlayTouchCancelled(stage::Touch* /*touch*/) {}
-    // Does nothing; kept for games that start without the opening.
-    virtual void directPlay();
-
-    // ---- the frame's per-frame step and touch guard (bound by initWithIndex)
-    // Returns at once while paused or not playing; on the first running frame sets isStarted and
-    // calls gameBegin; afterwards calls gameStep.
-    void gameSchedule(float dt);
-    // Refuses while paused or not playing, for any but the first finger, when the game refuses, or
-    // inside the debounce; else shows the star burst and hands the touch to onPlayTouchBegan.
-    bool onTouchBegan(stage::Touch* touch, stage::Event* event);
-    // The back key (and other keys) as they are let go.
-    virtual void onKeyReleased(stage::KeyCode key, stage::Event* event);
-    // The alert dialog's answer (exit question: 0 "no", 1 "yes").
-    void clickedButtonAtIndex(ToastBox* box, int index) override;
-
-    // ---- opening and start
-    // The opening screen: picture, faces, caption, narration after 2 s, start button after 1 s.
-    void initOpeningScene(stage::Node* node);
-    void startNarration();
-    void menuEnableCallback(stage::Node* node);
-    void menuStartCallback(stage::Ref* sender);
-    // Starts the run and the 3-2-1 countdown; `node` is the start fade on the opening layer.
-    void startGame(stage::Node* node);
-
-    // ---- pause box
-    virtual void menuStopCallback(stage::Ref* sender);
-    virtual void menuResumeCallback(stage::Ref* sender);
-    void menuSoundCallback(stage::Ref* sender);
-    void menuExitCallback(stage::Ref* sender);
-
-    // ---- ending, continuous play, home
-    // The ending screen; the game calls it when its run is over (a second call does nothing).
-    void initEndingScene();
-    void endingNarration();
-    void menuReStartCallback(stage::Ref* sender);
-    void menuRestartEnableCallback(stage::Node* node);
-    // Opens the next game (after the last comes the first).
-    void restartGame();
-    void menuConfirmExitCallback(stage::Ref* sender);
-    // Back to a new main menu.
-    void exitGame();
+    // ---- where the run is (for the tests, the tours and the scripted children)
+    Phase phase() const { return phase_; }
+    bool isPlaying() const { return phase_ == Phase::Playing; }
+    // The ending screen is shown (and stays so while the game leaves from it).
+    bool isEnding() const { return coverLayer != nullptr; }
+    // The run's first frame has run (the game's gameBegin).
+    bool isStarted() const { return started_; }
+    bool isPaused() const { return paused_; }
+    bool isExitAsked() const { return exitAsked_; }
+    bool isBackKeyEnabled() const { return backKeyEnabled_; }
 
     // ---- reward cards
     // A card won (`value` >= 0: its sound number) or shown again from the ending (`value` < 0).
@@ -209,7 +180,9 @@ public:
     void resumeBackgroundMusic();
 
     // ---- test hooks (tests, scripted tours)
-    // Ends the run now as the game's own end would, and shows the ending.
+    // Starts the run now, as the end of the start button's fade would.
+    void startRunForTesting() { startGame(nullptr); }
+    // Ends the run now (from the opening too) and shows the ending, as the game's own end would.
     void endRunForTesting();
     // The game layer of the scene shown now (the incoming one during a fade), or null.
     static GameScene* shown();
@@ -228,31 +201,95 @@ public:
     float faceY[kMaxFaces] = {};
     stage::ColorLayer* coverLayer = nullptr;
     int narrationId = 0;
-    bool isBackKeyEnabled = false;
-    bool isStarted = false;
-    bool isPaused = false;
-    bool isNotPlaying = false;
-    bool isEnding = false;
-    bool isExitAsked = false;
 
 protected:
     explicit GameScene(GameSetup setup) : setup_(std::move(setup)) {}
+
+    // ---- hooks a game overrides
+    // Builds the play field once the frame's parts and the game's sheets are loaded; false fails init.
+    virtual bool buildPlayField() { return true; }
+    // Resets a run; called on the first running frame after the countdown starts.
+    virtual void gameBegin() {}
+    // One step of play (every frame, or every scheduleInterval); only while a run is being played.
+    virtual void gameStep(float /*dt*/) {}
+    // Whether the game takes this first-finger touch now (in its field, not stunned, run not over);
+    // asked only while a run is played. Refused touches show no star burst.
+    virtual bool acceptsTouch(const stage::Touch& /*touch*/) const { return true; }
+    // An accepted touch, after the debounce and the star burst. The moved / ended / cancelled hooks
+    // follow a touch that began here, as the engine delivers them.
+    virtual void onPlayTouchBegan(stage::Touch* /*touch*/) {}
+    virtual void onPlayTouchMoved(stage::Touch* /*touch*/) {}
+    virtual void onPlayTouchEnded(stage::Touch* /*touch*/) {}
+    virtual void onPlayTouchCancelled(stage::Touch* /*touch*/) {}
+
+    // ---- what a game calls
+    // Its run is over: from now on no step and no touch reaches the game, and the ending follows
+    // `delay` seconds later (at once for 0). Only the first call of a run, while it is played, counts.
+    void finishRun(float delay);
     // Seeds the random source the games draw from with the current time.
     static void seedRandomFromClock();
 
 private:
+    // The fixed steps: content folder, texts, shared sheets, card slots, pause button, the game's
+    // sheets and effects, its play field (buildPlayField), the opening, the per-frame schedule.
+    bool initWithIndex(int gameIndex);
     void bindInput();
     void loadStringsJson();
     void loadGameContent();
     void addPauseButton();
+
+    // ---- the frame's per-frame step and touch guard (bound by initWithIndex)
+    // Returns at once unless a run is played and not paused; on the first running frame calls
+    // gameBegin; afterwards gameStep.
+    void gameSchedule(float dt);
+    // Refuses unless a run is played and not paused, for any but the first finger, when the game
+    // refuses, or inside the debounce; else shows the star burst and hands the touch on.
+    bool onTouchBegan(stage::Touch* touch, stage::Event* event);
+    // The back key (and other keys) as they are let go.
+    void onKeyReleased(stage::KeyCode key, stage::Event* event);
+    // The alert dialog's answer (exit question: 0 "no", 1 "yes").
+    void clickedButtonAtIndex(ToastBox* box, int index) override;
+
+    // ---- opening and start
+    // The opening screen: picture, faces, caption, narration after 2 s, start button after 1 s.
+    void initOpeningScene();
+    void startNarration();
+    void menuEnableCallback(stage::Node* node);
+    void menuStartCallback(stage::Ref* sender);
+    // Starts the run and the 3-2-1 countdown; `node` is the start fade on the opening layer.
+    void startGame(stage::Node* node);
     void runCountdown();
+
+    // ---- pause box
+    void menuStopCallback(stage::Ref* sender);
+    void menuResumeCallback(stage::Ref* sender);
+    void menuSoundCallback(stage::Ref* sender);
+    void menuExitCallback(stage::Ref* sender);
     PauseBox* pauseBox() const;
+
+    // ---- ending, continuous play, home
+    // The ending screen, once per run.
+    void initEndingScene();
+    void endingNarration();
+    void menuReStartCallback(stage::Ref* sender);
+    void menuRestartEnableCallback(stage::Node* node);
+    // Opens the game after this one (after the last comes the first).
+    void restartGame();
+    void menuConfirmExitCallback(stage::Ref* sender);
+    // Back to a new main menu.
+    void exitGame();
+
     // "%d_%d%s": subject, this game's index, language suffix.
     std::string label() const;
     void reportGameEvent(const char* action) const;
 
     GameSetup setup_;
     int gameIndex_ = 0;
+    Phase phase_ = Phase::Opening;
+    bool started_ = false;
+    bool paused_ = false;
+    bool exitAsked_ = false;
+    bool backKeyEnabled_ = false;
     RewardCards cards_;
     TouchGate touchGate_;
 };

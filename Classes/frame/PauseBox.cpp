@@ -2,7 +2,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/shell/HostBridge.h"
-#include "Classes/ui/MyMenuItem.h"
+#include "Classes/ui/FrameMenuItem.h"
 #include "Classes/shell/PlaySettings.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu.h"
@@ -16,8 +16,8 @@ constexpr uint8_t kDimOpacity = 150;
 constexpr const char* kSoundOnPicture = "edit_1.png";
 constexpr const char* kSoundOffPicture = "edit_1_1.png";
 
-MyMenuItem* addButton(Menu* menu, const char* picture, Vec2 at, PauseBox::Callback callback) {
-    MyMenuItem* item = MyMenuItem::create(picture, std::move(callback));
+FrameMenuItem* addButton(Menu* menu, const char* picture, Vec2 at, PauseBox::Callback callback) {
+    FrameMenuItem* item = FrameMenuItem::create(picture, std::move(callback));
     item->setAnchorPoint({0.5f, 0.5f});
     item->setPosition(at);
     menu->addItem(item);
@@ -43,7 +43,7 @@ bool PauseBox::init(Buttons buttons) {
     box->addChild(menu);
     addButton(menu, "home.png", {59.5f, h / 2}, std::move(buttons.home));
     bool soundOn = PlaySettings::soundOn();
-    MyMenuItem* sound = addButton(menu, soundOn ? kSoundOnPicture : kSoundOffPicture, {150.5f, h / 2 - 11.5f},
+    FrameMenuItem* sound = addButton(menu, soundOn ? kSoundOnPicture : kSoundOffPicture, {150.5f, h / 2 - 11.5f},
                                   std::move(buttons.sound));
     sound->setScale(1.3f);
     cancel_ = addButton(menu, "cancel.png", {243.5f, h / 2}, std::move(buttons.cancel));
@@ -55,13 +55,13 @@ PauseBox::~PauseBox() { resumeScheduler(); }
 void PauseBox::freeze() {
     AppSound::pauseAll();
     frozen_ = Stage::get().scheduler().pauseAllTargets();
-    HostBridge::pauseMusicJni();
+    HostBridge::pauseMusic();
 }
 
 void PauseBox::thaw() {
     AppSound::resumeAll();
     resumeScheduler();
-    HostBridge::resumeMusicJni();
+    HostBridge::resumeMusic();
 }
 
 void PauseBox::resumeScheduler() {

@@ -13,6 +13,9 @@ const std::map<std::string, std::string>& englishFallback() {
         {GateWords::kTitleKey, "For grown-ups"},
         {GateWords::kRequestKey, "Please tap these numbers:"},
         {GateWords::kWrongKey, "Not quite. Try these:"},
+        {GateWords::kShutKey, "Too many wrong answers. Try again in {seconds} s."},
+        {GateWords::kLinkFailedKey, "No web browser could open this page. Its address:"},
+        {GateWords::kOkKey, "OK"},
         {"gate_digit_0", "zero"}, {"gate_digit_1", "one"}, {"gate_digit_2", "two"}, {"gate_digit_3", "three"},
         {"gate_digit_4", "four"}, {"gate_digit_5", "five"}, {"gate_digit_6", "six"}, {"gate_digit_7", "seven"},
         {"gate_digit_8", "eight"}, {"gate_digit_9", "nine"},
@@ -44,6 +47,17 @@ std::string GateWords::title() const { return text(kTitleKey); }
 std::string GateWords::request() const { return text(kRequestKey); }
 
 std::string GateWords::wrong() const { return text(kWrongKey); }
+
+std::string GateWords::shut(int seconds) const {
+    std::string words = text(kShutKey);
+    static const std::string placeholder = "{seconds}";
+    if (size_t at = words.find(placeholder); at != std::string::npos) words.replace(at, placeholder.size(), std::to_string(seconds));
+    return words;
+}
+
+std::string GateWords::linkFailed() const { return text(kLinkFailedKey); }
+
+std::string GateWords::ok() const { return text(kOkKey); }
 
 std::string GateWords::digit(int digit) const { return text(kDigitKey + std::to_string(digit)); }
 

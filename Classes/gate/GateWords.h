@@ -15,6 +15,9 @@ public:
     static constexpr const char* kTitleKey = "gate_title";
     static constexpr const char* kRequestKey = "gate_request";
     static constexpr const char* kWrongKey = "gate_wrong";
+    static constexpr const char* kShutKey = "gate_shut";
+    static constexpr const char* kLinkFailedKey = "link_failed";
+    static constexpr const char* kOkKey = "ok";
     static constexpr const char* kDigitKey = "gate_digit_";
 
     // The words of the Korean table when "is_korean" is 1, else of the game table.
@@ -30,6 +33,11 @@ public:
     std::string request() const;
     // Said after a wrong answer, before the new digits.
     std::string wrong() const;
+    // Shown while wrong answers keep the gate shut, with the whole seconds left.
+    std::string shut(int seconds) const;
+    // Above the address of a page that could not be opened after the gate (LinkNotice), and its button.
+    std::string linkFailed() const;
+    std::string ok() const;
     std::string digit(int digit) const;
 
 private:

@@ -1,7 +1,10 @@
 #include "Classes/gate/ParentalGate.h"
 
+#include <cmath>
+
 #include "Classes/shell/AppSound.h"
 #include "Classes/gate/GateKeypad.h"
+#include "Classes/gate/GateLockout.h"
 #include "Classes/gate/GateSwitch.h"
 #include "engine/base/log.h"
 #include "engine/runtime/keyboard_listener.h"
@@ -31,14 +34,22 @@ ParentalGate::Action whileShown(stage::Node* owner, ParentalGate::Action action)
     };
 }
 
-// The app's layer of the running scene, where popups go so the back key can find them.
-stage::Node* runningLayer() {
+// The app's running time: frames run (none while it is in the background) times their length, which
+// on every clock, the virtual one of tests and scripts too, is the time its scenes have lived.
+double appSeconds() {
+    const stage::Stage& stage = stage::Stage::get();
+    return double(stage.getFrameCount()) * stage.getAnimationInterval();
+}
+
+constexpr const char* kShutTimer = "gate-shut";
+
+}  // namespace
+
+stage::Node* ParentalGate::popupLayer() {
     stage::Scene* scene = stage::Stage::get().getRunningScene();
     if (!scene) return nullptr;
     return scene->getChildren().empty() ? scene : scene->getChildren().front();
 }
-
-}  // namespace
 
 void ParentalGate::guard(stage::Node* owner, Action onPassed, Action onClosed) {
     if (!GateSwitch::isOn()) {
@@ -47,7 +58,7 @@ void ParentalGate::guard(stage::Node* owner, Action onPassed, Action onClosed) {
     }
     onPassed = whileShown(owner, std::move(onPassed));
     onClosed = whileShown(owner, std::move(onClosed));
-    stage::Node* layer = runningLayer();
+    stage::Node* layer = popupLayer();
     if (!layer) return;
     if (shown()) {
         stage::logLine("parental gate: already open, the second request is dropped");
@@ -57,11 +68,12 @@ void ParentalGate::guard(stage::Node* owner, Action onPassed, Action onClosed) {
     if (!gate) return;
     gate->setAnchorPoint({0, 0});
     gate->setPosition(0, 0);
+    gate->hidePopupsBeneath(layer);
     layer->addChild(gate, kZOrder, kTag);
 }
 
 ParentalGate* ParentalGate::shown() {
-    stage::Node* layer = runningLayer();
+    stage::Node* layer = popupLayer();
     return layer ? dynamic_cast<ParentalGate*>(layer->getChildByTag(kTag)) : nullptr;
 }
 
@@ -94,9 +106,29 @@ bool ParentalGate::init(Action onPassed, Action onClosed) {
 
     keypad_ = GateKeypad::create(size, [this](int digit) { onDigit(digit); });
     panel->addChild(keypad_, 4);
-    showQuestion(words_.request());
+    if (GateLockout::shared().secondsShut(appSeconds()) > 0) showShut();
+    else showQuestion(words_.request());
     listenForBack();
     return true;
+}
+
+void ParentalGate::showShut() {
+    keypad_->setVisible(false);
+    digitWords_->setString("");
+    auto refresh = [this](float) {
+        double left = GateLockout::shared().secondsShut(appSeconds());
+        if (left > 0) {
+            request_->setString(words_.shut(int(std::ceil(left))));
+            request_->setScale(1);
+            fitWidth(request_, kTextWidth);
+            return;
+        }
+        unschedule(kShutTimer);
+        keypad_->setVisible(true);
+        showQuestion(words_.request());
+    };
+    refresh(0);
+    schedule(refresh, 1, kShutTimer);
 }
 
 void ParentalGate::listenForBack() {
@@ -123,7 +155,22 @@ void ParentalGate::showQuestion(const std::string& request) {
     keypad_->showAnswer(challenge_.answer(), challenge_.entered());
 }
 
+void ParentalGate::hidePopupsBeneath(stage::Node* layer) {
+    for (stage::Node* child : layer->getChildren()) {
+        if (!dynamic_cast<PopupLayer*>(child) || !child->isVisible()) continue;
+        child->setVisible(false);
+        hiddenPopups_.emplace_back(child);
+    }
+}
+
+void ParentalGate::showPopupsBeneath() {
+    for (const stage::RefPtr<stage::Node>& popup : hiddenPopups_) popup->setVisible(true);
+    hiddenPopups_.clear();
+}
+
 void ParentalGate::cleanup() {
+    // Before the pass or close action runs, which may go on with the popup beneath.
+    showPopupsBeneath();
     onPassed_ = nullptr;
     onClosed_ = nullptr;
     PopupLayer::cleanup();
@@ -141,14 +188,22 @@ void ParentalGate::onDigit(int digit) {
             keypad_->showAnswer(challenge_.answer(), challenge_.entered());
             break;
         case GateChallenge::Outcome::Passed:
+            GateLockout::shared().notePassed();
             finish(true);
             break;
         case GateChallenge::Outcome::Wrong:
             AppSound::playEffect(kWrongSound);
+            if (GateLockout::shared().noteWrong(appSeconds())) {
+                stage::logLine("parental gate: %d wrong answers in a row, shut for %.0f s", GateLockout::kWrongInARow,
+                               GateLockout::kShutSeconds);
+                finish(false);
+                break;
+            }
             keypad_->shakeSlots();
             showQuestion(words_.wrong());
             break;
         case GateChallenge::Outcome::Refused:
+            GateLockout::shared().noteWrong(appSeconds());
             AppSound::playEffect(kWrongSound);
             finish(false);
             break;

@@ -2,12 +2,15 @@
 // video channel, policy pages, the forced update): three digits written as words ("seven, two,
 // five") to be tapped on a keypad, new each time. A parent passes it at once; a small child, who
 // cannot read the words, does not by chance. Passing it runs what the button was to do; closing it
-// (its close button, the back key, or the last of three wrong answers) runs nothing of it and
-// leaves the child where they were. The "parentalGate" setting (on by default) and
-// `playroom --no-gate` turn it off.
+// (its close button, the back key, or the third wrong answer in a row) runs nothing of it and
+// leaves the child where they were; after three wrong answers in a row it stays shut for a while
+// (GateLockout), showing how long instead of its keys. A popup the gate opens over (settings, a
+// promotion) steps aside while it is open, so one close button shows, and comes back as it closes.
+// The "parentalGate" setting (on by default) and `playroom --no-gate` turn it off.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "Classes/gate/GateChallenge.h"
 #include "Classes/gate/GateWords.h"
@@ -15,6 +18,7 @@
 
 namespace stage {
 class Label;
+class Node;
 }
 class GateKeypad;
 
@@ -38,6 +42,8 @@ public:
     static void guard(stage::Node* owner, Action onPassed, Action onClosed = {});
     // The gate open on the running scene's layer, or null.
     static ParentalGate* shown();
+    // The app's layer of the running scene, where popups go so the back key can find them.
+    static stage::Node* popupLayer();
 
     // An autoreleased gate; guard() is the way in.
     static ParentalGate* create(Action onPassed, Action onClosed);
@@ -55,9 +61,14 @@ protected:
 private:
     void listenForBack();
     void showQuestion(const std::string& request);
+    // While wrong answers keep the gate shut: the seconds left and no keys; the question once it opens.
+    void showShut();
     void onDigit(int digit);
     // Removes the gate, then runs `then` (passing) or the close action (dismissing).
     void finish(bool passed);
+    // Hides the popups shown on `layer`, to show them again when the gate goes.
+    void hidePopupsBeneath(stage::Node* layer);
+    void showPopupsBeneath();
 
     GateChallenge challenge_;
     GateWords words_;
@@ -67,4 +78,5 @@ private:
     Action onPassed_;
     Action onClosed_;
     bool finished_ = false;
+    std::vector<stage::RefPtr<stage::Node>> hiddenPopups_;
 };

@@ -7,13 +7,13 @@
 #include "Classes/popups/AdAppPopup.h"
 #include "Classes/shell/AppSound.h"
 #include "Classes/popups/CommonPopup.h"
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/popups/EventAppPopup.h"
 #include "Classes/frame/GameFactory.h"
 #include "Classes/shell/HostBridge.h"
 #include "Classes/shell/LayerScene.h"
 #include "Classes/ui/ModalDimLayer.h"
-#include "Classes/ui/MyMenuItem.h"
+#include "Classes/ui/FrameMenuItem.h"
 #include "Classes/story/StoryShelf.h"
 #include "Classes/popups/OptionPopup.h"
 #include "Classes/gate/ParentalGate.h"
@@ -21,6 +21,7 @@
 #include "Classes/ui/ScaleMenuItem.h"
 #include "Classes/popups/ToastBox.h"
 #include "Classes/menu/MenuLook.h"
+#include "Classes/menu/ThumbnailGrid.h"
 #include "Classes/server/PopupRotation.h"
 #include "Classes/shell/AppLanguage.h"
 #include "Classes/shell/PlaySettings.h"
@@ -42,10 +43,8 @@ MainScene* mainScene = nullptr;
 
 namespace {
 
-// Centres of the thumbnails: five columns, two rows (y measured down from the top).
-constexpr float kGridX[] = {122, 316, 511, 707, 902};
-constexpr float kGridYFromTop[] = {386, 512};
-constexpr int kGridColumns = 5;
+// The line the log has always shown when a game was chosen; log readers look for it as it stands.
+constexpr const char* kGameChosenLog = "thema --- x";
 
 constexpr float kResumeNoticeDelay = 0.3f;
 constexpr int kLoadingZ = 185;
@@ -56,18 +55,8 @@ constexpr int kNetworkErrorZ = 190;
 constexpr float kHeaderPictureWidth = 112;
 constexpr float kHeaderWidePictureWidth = 105;
 
-std::string thumbnailFrame(const std::string& prefix, int i) {
-    char name[128];
-    if (i < 2) {
-        std::snprintf(name, sizeof name, "%s%d.png", prefix.c_str(), i + 1);
-    } else {
-        std::snprintf(name, sizeof name, "%s%d-%d.png", prefix.c_str(), i + 1, 1);
-    }
-    return name;
-}
-
 // What the server said at the last start-up exchange.
-ServerData& serverData() { return CommonRPC::getInstance()->data; }
+ServerData& serverData() { return ServerClient::getInstance()->data; }
 
 stage::Menu* makeEmptyMenu() {
     stage::Menu* menu = stage::Menu::create();
@@ -229,11 +218,12 @@ void MainScene::makeMenu() {
     contentLayer->addChild(gameMenu, 2);
     const float h = stage::Stage::get().getVisibleSize().height;
     const MenuLook& look = MenuLook::current();
-    for (int i = 0; i < look.gameCount; ++i) {
-        auto* item = MyMenuItem::create(thumbnailFrame(look.thumbPrefix, i),
-                                    [this](stage::Ref* sender) { gameCallBack(sender); });
+    const std::vector<ThumbnailGrid::Place> places = ThumbnailGrid::layout(GameFactory::gameCount(), h);
+    for (int i = 0; i < int(places.size()); ++i) {
+        auto* item = FrameMenuItem::create(look.thumbnailFrame(i), [this](stage::Ref* sender) { gameCallBack(sender); });
         item->setTag(i);
-        item->setPosition(kGridX[i % kGridColumns], h - kGridYFromTop[(i / kGridColumns) % 2]);
+        item->setPosition(places[size_t(i)].centre);
+        if (places[size_t(i)].scale != 1) item->setScale(places[size_t(i)].scale);
         gameMenu->addItem(item);
     }
     if (storyMenu) storyMenu->removeFromParent();
@@ -254,25 +244,25 @@ void MainScene::setMenusEnabled(bool enabled) {
 
 void MainScene::gameCallBack(stage::Ref* sender) {
     setMenusEnabled(false);
+    const int index = static_cast<stage::Node*>(sender)->getTag();
+    // Continuous play counts on from the chosen game; the story index goes with it, as it always has.
     Selection& chosen = Selection::current();
-    chosen.gameIndex = chosen.storyIndex = static_cast<stage::Node*>(sender)->getTag();
-    finishFullAds();
+    chosen.gameIndex = chosen.storyIndex = index;
+    startChosenGame(index);
 }
 
-void MainScene::finishFullAds() {
-    stage::logLine("thema --- x");
+void MainScene::startChosenGame(int index) {
+    stage::logLine("%s", kGameChosenLog);
     char voice[64];
-    const Selection& chosen = Selection::current();
-    std::snprintf(voice, sizeof voice, "game%d_%d_en/title.mp3", chosen.gameSubject, chosen.gameIndex);
+    std::snprintf(voice, sizeof voice, "game%d_%d_en/title.mp3", Selection::current().gameSubject, index);
     AppSound::playEffect(voice);
     runAction(stage::Sequence::create({
         stage::Delay::create(kGameStartDelay),
-        stage::CallBack::create([this] { goGame(); }),
+        stage::CallBack::create([this, index] { goGame(index); }),
     }));
 }
 
-void MainScene::goGame() {
-    int index = Selection::current().gameIndex;
+void MainScene::goGame(int index) {
     stage::Scene* game = GameFactory::createScene(index);
     if (!game) {
         stage::logLine("MainScene: no game scene for index %d, staying on the menu", index);
@@ -334,7 +324,7 @@ void MainScene::onKeyReleased(stage::KeyCode key, stage::Event*) {
         return;
     }
     if (closeOpenPopup()) return;
-    make_finish_popup();
+    showQuitQuestion();
 }
 
 bool MainScene::closeOpenPopup() {
@@ -350,7 +340,7 @@ bool MainScene::closeOpenPopup() {
 
 // ---- dialogs and the waiting indicator
 
-void MainScene::make_finish_popup() {
+void MainScene::showQuitQuestion() {
     auto* toast = ToastBox::create(
         [](ToastBox*, int index) {
             if (index == 1) HostBridge::exitApp(0);
@@ -382,14 +372,14 @@ void MainScene::clickedButtonAtIndex(ToastBox*, int) {}
 // ---- server-driven flow
 
 void MainScene::requestInfo() {
-    if (!HostBridge::isWifiConnectedJNI() && !HostBridge::isNetWorkConnectedJNI()) {
+    if (!HostBridge::isWifiConnected() && !HostBridge::isNetworkConnected()) {
         showNetworkError();
         firstBuild = false;
         return;
     }
     showLoading();
     std::weak_ptr<int> alive = lifeToken_;
-    CommonRPC::getInstance()->startNetwork([this, alive](bool success) {
+    ServerClient::getInstance()->startNetwork([this, alive](bool success) {
         if (!alive.expired()) onStartupResult(success);
     });
 }
@@ -400,7 +390,7 @@ void MainScene::onStartupResult(bool success) {
         showNetworkError();
     } else if (serverData().active != 1) {
         showMaintenance();
-    } else if (HostBridge::getVersionCodeJni() < serverData().versionCode) {
+    } else if (HostBridge::getVersionCode() < serverData().versionCode) {
         showUpdateNotice();
     } else {
         setHeader();
@@ -449,8 +439,8 @@ void MainScene::setHeader() {
         addChild(strip, 2);
     }
     // A picture that could not be fetched or saved leaves its button inert.
-    addHeaderButton(CommonRPC::localImagePath(serverData().moreIcon), kTagMoreApp, {102, h - 19});
-    addHeaderButton(CommonRPC::localImagePath(serverData().youtubeImage), kTagVideo, {216, h - 19});
+    addHeaderButton(ServerClient::localImagePath(serverData().moreIcon), kTagMoreApp, {102, h - 19});
+    addHeaderButton(ServerClient::localImagePath(serverData().youtubeImage), kTagVideo, {216, h - 19});
     addHeaderButton("image/main/button_setup.png", kTagSetup, {967, h - 9})->setScale(1);
     reportMoreApp("show");
     makeMenu();
@@ -469,7 +459,7 @@ ScaleMenuItem* MainScene::addHeaderButton(const std::string& picture, int tag, s
 }
 
 void MainScene::reportMoreApp(const std::string& action) {
-    CommonRPC::getInstance()->setUserAction(action, HostBridge::getPackageID(), CommonRPC::kOs, AppLanguage::name(), 1,
+    ServerClient::getInstance()->setUserAction(action, HostBridge::getPackageId(), ServerClient::kOs, AppLanguage::name(), 1,
                                             0, 0, 0, serverData().morePackage);
 }
 
@@ -478,12 +468,12 @@ void MainScene::callbackHeaderButtons(stage::Ref* sender) {
     switch (static_cast<stage::Node*>(sender)->getTag()) {
         case kTagMoreApp:
             ParentalGate::guard(this, [this] {
-                HostBridge::moveAppStoreJNI(serverData().morePackage);
+                HostBridge::openStorePage(serverData().morePackage);
                 reportMoreApp("click");
             });
             break;
         case kTagVideo:
-            ParentalGate::guard(this, [] { HostBridge::moveYoutubeJni(serverData().youtubeLink); });
+            ParentalGate::guard(this, [] { HostBridge::openVideoChannel(serverData().youtubeLink); });
             break;
         case kTagSetup: {
             auto* popup = OptionPopup::create(E_CATEGORY_MAIN, [this](int index) {
@@ -506,14 +496,14 @@ void MainScene::changeLanguage() {
 }
 
 void MainScene::showWebView() {
-    HostBridge::showWebViewJNI(PolicyPages::privacyPolicy(AppLanguage::name() == "korean"));
+    HostBridge::showWebView(PolicyPages::privacyPolicy(AppLanguage::name() == "korean"));
 }
 
 // ---- notices
 
 void MainScene::showEventPopUp() {
     if (serverData().eventList.empty()) {
-        showAppAdPoUp();
+        showAppAdPopUp();
         return;
     }
     auto* popup = EventAppPopup::create([this] { offerNextEvent(); });
@@ -526,7 +516,7 @@ void MainScene::offerNextEvent() {
     showEventPopUp();
 }
 
-void MainScene::showAppAdPoUp() {
+void MainScene::showAppAdPopUp() {
     if (!PopupRotation::isDue(serverData()) || serverData().popupList.empty()) return;
     auto* popup = AdAppPopup::create();
     addPopup(popup, kPopupZ, kTagPromotionPopup);

@@ -57,15 +57,18 @@ public:
 
     // ---- the way into a game
     void gameCallBack(stage::Ref* sender);
-    void finishFullAds();
-    void goGame();
+    // Game `index`'s title voice, then after 1 s goGame.
+    void startChosenGame(int index);
+    // Fades into game `index`; an index with no game leaves the menu as it was.
+    void goGame(int index);
 
     // ---- input
     bool onTouchBegan(stage::Touch* touch, stage::Event* event);
     void onKeyReleased(stage::KeyCode key, stage::Event* event);
 
     // ---- dialogs and the waiting indicator
-    void make_finish_popup();
+    // The quit question; "yes" ends the app.
+    void showQuitQuestion();
     void showLoading();
     void hideLoading();
     // Every dialog of the menu reports through a callback, so this does nothing.
@@ -81,7 +84,7 @@ public:
     void showEventPopUp();
     // Drops the first event (it was shown or closed) and offers the next notice.
     void offerNextEvent();
-    void showAppAdPoUp();
+    void showAppAdPopUp();
     // The popup that only ends the app: the network or the exchange failed.
     void showNetworkError();
     // The option popup's language entry: a notice that changes nothing.

@@ -1,6 +1,6 @@
 #include "Classes/popups/AdAppPopup.h"
 
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/server/PopupRotation.h"
 #include "Classes/shell/HostBridge.h"
 #include "Classes/gate/ParentalGate.h"
@@ -30,7 +30,7 @@ bool AdAppPopup::init() {
 }
 
 void AdAppPopup::setPopupInfo() {
-    const ServerData& data = CommonRPC::getInstance()->data;
+    const ServerData& data = ServerClient::getInstance()->data;
     const int count = static_cast<int>(data.popupList.size());
     if (count == 0) return;
     int index = PopupRotation::storedIndex();
@@ -50,7 +50,7 @@ void AdAppPopup::onEnter() {
 }
 
 void AdAppPopup::setUi() {
-    makePicturePanel(CommonRPC::localImagePath(img), kFallbackPanel,
+    makePicturePanel(ServerClient::localImagePath(img), kFallbackPanel,
                      AppLanguage::name() == "korean" ? kStoreKorean : kStoreEnglish);
     const stage::Size size = panel->getContentSize();
     stage::Label* text = makeLabel(imgText, kTextSize, kTextColour);
@@ -75,11 +75,11 @@ void AdAppPopup::moveAppStore(const std::string& appPackage) {
     report("click");
     // The app leaves for the store; the host's return resumes the frame loop.
     stage::Stage::get().pause();
-    HostBridge::moveAppStoreJNI(appPackage);
+    HostBridge::openStorePage(appPackage);
     closePopup();
 }
 
 void AdAppPopup::report(const std::string& action) const {
-    CommonRPC::getInstance()->setUserAction(action, HostBridge::getPackageID(), CommonRPC::kOs,
+    ServerClient::getInstance()->setUserAction(action, HostBridge::getPackageId(), ServerClient::kOs,
                                             AppLanguage::name(), 0, 0, 0, 1, package);
 }

@@ -1,6 +1,6 @@
 #include "Classes/popups/EventAppPopup.h"
 
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/server/InitReply.h"
 #include "Classes/gate/ParentalGate.h"
 #include "Classes/shell/AppLanguage.h"
@@ -27,7 +27,7 @@ bool EventAppPopup::init(Callback onClosed) {
 }
 
 void EventAppPopup::setPopupInfo() {
-    const std::vector<EventInfo>& events = CommonRPC::getInstance()->data.eventList;
+    const std::vector<EventInfo>& events = ServerClient::getInstance()->data.eventList;
     if (events.empty()) {
         if (callback) callback();
         return;
@@ -45,15 +45,15 @@ void EventAppPopup::onEnter() {
     if (!hasEvent_) runAction(stage::RemoveSelf::create());
 }
 
-std::string EventAppPopup::getImageName(const std::string& url) { return CommonRPC::imageName(url); }
+std::string EventAppPopup::getImageName(const std::string& url) { return ServerClient::imageName(url); }
 
 void EventAppPopup::setUi() {
-    fitWidth(makePicturePanel(CommonRPC::localImagePath(imgUrl), kFallbackPanel, btnText), kButtonTextWidth);
+    fitWidth(makePicturePanel(ServerClient::localImagePath(imgUrl), kFallbackPanel, btnText), kButtonTextWidth);
     report("show");
 }
 
 void EventAppPopup::report(const std::string& type) const {
-    CommonRPC::getInstance()->setEventAction(HostBridge::getPackageID(), CommonRPC::kOs, AppLanguage::name(),
+    ServerClient::getInstance()->setEventAction(HostBridge::getPackageId(), ServerClient::kOs, AppLanguage::name(),
                                              type, eventName);
 }
 
@@ -79,12 +79,12 @@ void EventAppPopup::onButton(int tag) {
 void EventAppPopup::storeNextShowing() {
     stage::SettingsStore* store = stage::Stage::get().settings();
     if (!store) return;
-    const float serverTime = CommonRPC::getInstance()->data.serverTime;
+    const float serverTime = ServerClient::getInstance()->data.serverTime;
     store->setFloat(InitReply::eventKey(event_.tblKey, event_.fixDate), serverTime + event_.interval);
     store->flush();
 }
 
 void EventAppPopup::moveEventPage(const std::string& link) {
-    HostBridge::moveWebView(link);
+    HostBridge::openEventPage(link);
     report("click");
 }

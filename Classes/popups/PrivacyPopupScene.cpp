@@ -201,7 +201,7 @@ bool PrivacyPopupScene::isCheckEnable() const { return ticked_[0] && ticked_[1];
 
 void PrivacyPopupScene::clickViewBox(int tag) {
     ParentalGate::guard(this, [this, tag] {
-        HostBridge::showWebViewJNI(tag == kTagViewTerms ? PolicyPages::termsOfService(korean_)
+        HostBridge::showWebView(tag == kTagViewTerms ? PolicyPages::termsOfService(korean_)
                                                                     : PolicyPages::privacyPolicy(korean_));
     });
 }

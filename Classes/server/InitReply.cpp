@@ -39,7 +39,7 @@ float floatOr(const Json& object, const char* key, float fallback) {
 // The elements of a list worth reading: at most kMaxListEntries of them.
 rapidjson::SizeType entriesToRead(const Json& list, const char* key) {
     if (list.Size() <= InitReply::kMaxListEntries) return list.Size();
-    stage::logLine("CommonRPC: \"%s\" holds %u entries; only the first %zu are read", key, list.Size(),
+    stage::logLine("ServerClient: \"%s\" holds %u entries; only the first %zu are read", key, list.Size(),
                    InitReply::kMaxListEntries);
     return rapidjson::SizeType(InitReply::kMaxListEntries);
 }
@@ -112,7 +112,7 @@ void readEvents(const Json& root, ServerData& data, std::deque<std::string>& ima
         const Json& element = (*events)[i];
         EventInfo event;
         if (!readEvent(element, event)) {
-            stage::logLine("CommonRPC: an event without its texts is left out");
+            stage::logLine("ServerClient: an event without its texts is left out");
             continue;
         }
         if (data.popupSettingTime == 0) data.popupSettingTime = event.fixDate;
@@ -143,7 +143,7 @@ void readPopups(const Json& root, ServerData& data, std::deque<std::string>& ima
         const Json& element = (*popups)[i];
         PopupInfo popup;
         if (!readPopup(element, popup)) {
-            stage::logLine("CommonRPC: a promotion without its texts is left out");
+            stage::logLine("ServerClient: a promotion without its texts is left out");
             continue;
         }
         if (data.popupSettingTime == 0) data.popupSettingTime = popup.fixDate;
@@ -165,7 +165,7 @@ bool InitReply::read(const std::string& text, ServerData& data, std::deque<std::
     rapidjson::Document document;
     std::string why;
     if (!stage::parseJson(text, document, &why) || !document.IsObject()) {
-        if (!why.empty()) stage::logLine("CommonRPC: the start-up reply is not JSON (%s)", why.c_str());
+        if (!why.empty()) stage::logLine("ServerClient: the start-up reply is not JSON (%s)", why.c_str());
         return false;
     }
     // A member the reply leaves out keeps the value of the last reply that had it.

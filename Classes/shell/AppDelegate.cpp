@@ -3,6 +3,8 @@
 
 #include "Classes/frame/GameFactory.h"
 #include "Classes/frame/GameScene.h"
+#include "Classes/gate/GateLockout.h"
+#include "Classes/gate/LinkNotice.h"
 #include "Classes/shell/HostBridge.h"
 #include "Classes/shell/LogoScene.h"
 #include "Classes/menu/MainScene.h"
@@ -14,6 +16,8 @@ AppDelegate::AppDelegate(host::Host* host) : host_(host) {}
 
 bool AppDelegate::launch() {
     if (host_) HostBridge::setHost(host_);
+    HostBridge::setLinkFailedHandler(&LinkNotice::show);
+    GateLockout::shared().reset();
     GameScene::setRoutes({&MainScene::createScene, &GameFactory::nextIndex, &GameFactory::createScene});
     StoryNavigation::setHomeRoute(&MainScene::createScene);
     stage::Stage& stage = stage::Stage::get();

@@ -1,4 +1,6 @@
-// Host methods by name and signature; a call the host cannot answer is skipped with a log line.
+// Each function calls its host method by the host's own name and signature (those the host
+// activity declares, so they stay as it spells them); a call the host cannot answer is skipped with
+// a log line.
 #include "Classes/shell/HostBridge.h"
 
 #include <vector>
@@ -10,6 +12,7 @@ namespace {
 
 host::Host* g_host = nullptr;
 std::function<void()> g_resumeHandler;
+std::function<void(const std::string&)> g_linkFailedHandler;
 
 const char* const kVoidInt = "(I)V";
 const char* const kVoidString = "(Ljava/lang/String;)V";
@@ -33,26 +36,31 @@ bool callBool(const char* name) {
 }  // namespace
 
 void HostBridge::setHost(host::Host* host) {
-    if (g_host) g_host->setResumeCallback({});
+    if (g_host) {
+        g_host->setResumeCallback({});
+        g_host->setLinkFailedCallback({});
+    }
     g_host = host;
-    if (g_host) g_host->setResumeCallback([] { nativeOnResumeCallback(); });
+    if (!g_host) return;
+    g_host->setResumeCallback([] { nativeOnResumeCallback(); });
+    g_host->setLinkFailedCallback([](const std::string& url) { nativeOnLinkFailed(url); });
 }
 
 host::Host* HostBridge::getHost() { return g_host; }
 
-void HostBridge::initBannerJNI(int useBanner) { callVoid("initBannerJNI", kVoidInt, {useBanner}); }
+void HostBridge::initBanner(int useBanner) { callVoid("initBannerJNI", kVoidInt, {useBanner}); }
 
-void HostBridge::initInterstitialJNI(int useInterstitial) {
+void HostBridge::initInterstitial(int useInterstitial) {
     callVoid("initInterstitialJNI", kVoidInt, {useInterstitial});
 }
 
-bool HostBridge::isNetWorkConnectedJNI() { return callBool("isNetWorkConnectedJNI"); }
+bool HostBridge::isNetworkConnected() { return callBool("isNetWorkConnectedJNI"); }
 
-bool HostBridge::isWifiConnectedJNI() { return callBool("isWifiConnectedJNI"); }
+bool HostBridge::isWifiConnected() { return callBool("isWifiConnectedJNI"); }
 
-int HostBridge::getVersionCodeJni() { return g_host ? g_host->callInt("getVersionCodeJni", "()I", 0) : 0; }
+int HostBridge::getVersionCode() { return g_host ? g_host->callInt("getVersionCodeJni", "()I", 0) : 0; }
 
-std::string HostBridge::getPackageID() {
+std::string HostBridge::getPackageId() {
     return g_host ? g_host->callString("getPackageID", "()Ljava/lang/String;") : std::string();
 }
 
@@ -60,26 +68,26 @@ int HostBridge::isFileInAssets(const std::string& path) {
     return g_host ? g_host->callInt("isFileInAssets", "(Ljava/lang/String;)I", 0, {path}) : 0;
 }
 
-void HostBridge::showWebViewJNI(const std::string& url) { callVoid("showWebViewJNI", kVoidString, {url}); }
+void HostBridge::showWebView(const std::string& url) { callVoid("showWebViewJNI", kVoidString, {url}); }
 
-void HostBridge::moveWebView(const std::string& url) { callVoid("moveWebView", kVoidString, {url}); }
+void HostBridge::openEventPage(const std::string& url) { callVoid("moveWebView", kVoidString, {url}); }
 
-void HostBridge::moveAppStoreJNI(const std::string& appId) { callVoid("moveAppStoreJNI", kVoidString, {appId}); }
+void HostBridge::openStorePage(const std::string& appId) { callVoid("moveAppStoreJNI", kVoidString, {appId}); }
 
-void HostBridge::moveYoutubeJni(const std::string& link) { callVoid("moveYoutubeJni", kVoidString, {link}); }
+void HostBridge::openVideoChannel(const std::string& link) { callVoid("moveYoutubeJni", kVoidString, {link}); }
 
-void HostBridge::forceUpdateAppJNI() { callVoid("forceUpdateAppJNI", kVoid); }
+void HostBridge::forceUpdate() { callVoid("forceUpdateAppJNI", kVoid); }
 
 void HostBridge::updateAppAndExit() {
-    forceUpdateAppJNI();
+    forceUpdate();
     exitApp(0);
 }
 
-void HostBridge::pauseMusicJni() { callVoid("pauseMusicJni", kVoid); }
+void HostBridge::pauseMusic() { callVoid("pauseMusicJni", kVoid); }
 
-void HostBridge::resumeMusicJni() { callVoid("resumeMusicJni", kVoid); }
+void HostBridge::resumeMusic() { callVoid("resumeMusicJni", kVoid); }
 
-void HostBridge::stopMusicJni() { callVoid("stopMusicJni", kVoid); }
+void HostBridge::stopMusic() { callVoid("stopMusicJni", kVoid); }
 
 void HostBridge::exitApp(int status) {
     stage::logLine("HostBridge: exit with status %d", status);
@@ -91,3 +99,11 @@ void HostBridge::nativeOnResumeCallback() {
 }
 
 void HostBridge::setResumeHandler(std::function<void()> handler) { g_resumeHandler = std::move(handler); }
+
+void HostBridge::nativeOnLinkFailed(const std::string& url) {
+    if (g_linkFailedHandler) g_linkFailedHandler(url);
+}
+
+void HostBridge::setLinkFailedHandler(std::function<void(const std::string& url)> handler) {
+    g_linkFailedHandler = std::move(handler);
+}

@@ -1,7 +1,9 @@
-// The app's calls into the host activity, one function per host method with the host's own name and
-// signature, and the host's one call back (resume), which goes to the handler the live menu sets
-// (the bridge knows no scene). The host is handed in once at launch; without one, or when the host
-// lacks a method, the call is skipped: queries then answer false, 0 or an empty string.
+// The app's calls into the host activity, one function per host method, named for what it does
+// (the host's own method names and signatures are in the source), and the host's calls back:
+// resume, which goes to the handler the live menu sets (the bridge knows no scene), and a link it
+// could not open, which goes to the handler set at launch. The host is handed in once at launch;
+// without one, or when the host lacks a method, the call is skipped: queries then answer false, 0
+// or an empty string.
 #pragma once
 
 #include <functional>
@@ -19,30 +21,30 @@ public:
     static host::Host* getHost();
 
     // ---- ads
-    static void initBannerJNI(int useBanner);
-    static void initInterstitialJNI(int useInterstitial);
+    static void initBanner(int useBanner);
+    static void initInterstitial(int useInterstitial);
 
     // ---- queries
-    static bool isNetWorkConnectedJNI();
-    static bool isWifiConnectedJNI();
-    static int getVersionCodeJni();
-    static std::string getPackageID();
+    static bool isNetworkConnected();
+    static bool isWifiConnected();
+    static int getVersionCode();
+    static std::string getPackageId();
     // 1 when `path` is among the app's assets.
     static int isFileInAssets(const std::string& path);
 
     // ---- pages and links
-    static void showWebViewJNI(const std::string& url);
-    static void moveWebView(const std::string& url);
-    static void moveAppStoreJNI(const std::string& appId);
-    static void moveYoutubeJni(const std::string& link);
-    static void forceUpdateAppJNI();
+    static void showWebView(const std::string& url);
+    static void openEventPage(const std::string& url);
+    static void openStorePage(const std::string& appId);
+    static void openVideoChannel(const std::string& link);
+    static void forceUpdate();
     // The forced update: opens the store for it, then ends the program with status 0.
     static void updateAppAndExit();
 
     // ---- the host's music player
-    static void pauseMusicJni();
-    static void resumeMusicJni();
-    static void stopMusicJni();
+    static void pauseMusic();
+    static void resumeMusic();
+    static void stopMusic();
 
     // ---- ending
     // Ends the program with `status` once the current frame is done.
@@ -53,4 +55,8 @@ public:
     static void nativeOnResumeCallback();
     // The handler of the host's resume callback; the menu sets it and clears it (empty) as it goes.
     static void setResumeHandler(std::function<void()> handler);
+    // What the host's report of a link it could not open does: calls the link handler, if one is set.
+    static void nativeOnLinkFailed(const std::string& url);
+    // The handler of that report; the app sets it at launch.
+    static void setLinkFailedHandler(std::function<void(const std::string& url)> handler);
 };

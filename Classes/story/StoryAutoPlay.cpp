@@ -1,7 +1,11 @@
 #include "Classes/story/StoryAutoPlay.h"
 
+#include <algorithm>
+
 #include "Classes/story/StoryAutoPlayFile.h"
-#include "Classes/story/StoryScene.h"
+#include "Classes/story/StoryInteraction.h"
+#include "Classes/story/StoryNavigation.h"
+#include "Classes/story/StoryPageInfo.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/file_system.h"
 #include "engine/base/log.h"
@@ -9,29 +13,28 @@
 
 using namespace stage;
 
-namespace {
-
-void after(StoryScene& page, float seconds, std::function<void()> step) {
-    page.runAction(Sequence::create({Delay::create(seconds), CallBack::create(std::move(step))}));
+void StoryAutoPlay::after(float seconds, std::function<void()> step) {
+    page_->runAction(Sequence::create({Delay::create(seconds), CallBack::create(std::move(step))}));
 }
 
-}  // namespace
-
-namespace StoryAutoPlay {
-
-void schedule(StoryScene& page) {
-    std::string path = page.storyDir + "story" + std::to_string(page.pageNumber) + "_auto.json";
-    StoryAutoPlayFile file = StoryAutoPlayFile::parse(Stage::get().files().getStringFromFile(path), page.visibleSize.height);
+void StoryAutoPlay::start(Node& page, const StoryPageInfo& info, float extraDelay) {
+    page_ = &page;
+    number_ = info.number;
+    std::string path = info.storyFile("story" + std::to_string(info.number) + "_auto.json");
+    StoryAutoPlayFile file = StoryAutoPlayFile::parse(Stage::get().files().getStringFromFile(path), info.visibleSize.height);
     if (!file.loaded) {
-        logLine("story page %d: no auto-play file %s; the page waits for a finger", page.pageNumber, path.c_str());
+        logLine("story page %d: no auto-play file %s; the page waits for a finger", info.number, path.c_str());
         return;
     }
-    const float extra = page.tutorialWasShown ? 0 : kTutorialDelay;
+    schedule(file, extraDelay);
+}
+
+void StoryAutoPlay::schedule(const StoryAutoPlayFile& file, float extra) {
     for (const StoryAutoTap& tap : file.taps) {
         Vec2 p = tap.point;
-        after(page, tap.delay + extra, [&page, p] {
-            page.myTouchBegan(p);
-            page.myTouchEnded(p);
+        after(tap.delay + extra, [this, p] {
+            interaction_.pick(p);
+            interaction_.release(p);
         });
     }
     for (const StoryAutoDrag& drag : file.drags) {
@@ -40,22 +43,20 @@ void schedule(StoryScene& page) {
         // still makes one.
         int steps = std::max(1, int(drag.duration / kMoveSeconds + 1e-3f));
         Vec2 from = drag.from, step = (drag.to - drag.from) / float(steps);
-        after(page, drag.delay + extra, [&page, from, step, steps] {
-            page.myTouchBegan(from);
-            after(page, kMoveSeconds, [&page, from, step, steps] { page.autoTouchMoved(from, step, steps); });
+        after(drag.delay + extra, [this, from, step, steps] {
+            interaction_.pick(from);
+            after(kMoveSeconds, [this, from, step, steps] { moveStep(from, step, steps); });
         });
     }
-    if (file.next) after(page, *file.next + extra, [&page] { page.nextScene(page.pageNumber + 1); });
+    if (file.next) after(*file.next + extra, [this] { navigation_.turnTo(number_ + 1); });
 }
 
-void moveStep(StoryScene& page, Vec2 p, Vec2 step, int steps) {
-    if (page.dragTarget >= 0 && page.pickedNode) page.pickedNode->setPosition(page.pickedOrigin + (p - page.lastTouchPoint));
+void StoryAutoPlay::moveStep(Vec2 p, Vec2 step, int steps) {
+    interaction_.dragTo(p);
     p += step;
     if (steps < 2) {
-        page.myTouchEnded(p);
+        interaction_.release(p);
         return;
     }
-    after(page, kMoveSeconds, [&page, p, step, steps] { page.autoTouchMoved(p, step, steps - 1); });
+    after(kMoveSeconds, [this, p, step, steps] { moveStep(p, step, steps - 1); });
 }
-
-}  // namespace StoryAutoPlay

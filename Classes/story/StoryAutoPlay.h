@@ -4,19 +4,38 @@
 // page that shows the one-time tutorial every delay is 5 s longer.
 #pragma once
 
+#include <functional>
+
 #include "engine/base/geometry.h"
 
-class StoryScene;
+class StoryInteraction;
+class StoryNavigation;
+struct StoryAutoPlayFile;
+struct StoryPageInfo;
+namespace stage {
+class Node;
+}
 
-namespace StoryAutoPlay {
+class StoryAutoPlay {
+public:
+    // Seconds between the moves of an automatic drag.
+    static constexpr float kMoveSeconds = 0.016f;
 
-// Seconds between the moves of an automatic drag.
-constexpr float kMoveSeconds = 0.016f;
-constexpr float kTutorialDelay = 5;
+    StoryAutoPlay(StoryInteraction& interaction, StoryNavigation& navigation)
+        : interaction_(interaction), navigation_(navigation) {}
 
-// Reads the page's auto-play file and schedules its events on the page.
-void schedule(StoryScene& page);
-// One move of an automatic drag at `p`; `steps` moves remain, then the release.
-void moveStep(StoryScene& page, stage::Vec2 p, stage::Vec2 step, int steps);
+    // Reads the page's auto-play file and schedules its events on `page`, each `extraDelay` later.
+    void start(stage::Node& page, const StoryPageInfo& info, float extraDelay);
+    // Schedules the events of `file`.
+    void schedule(const StoryAutoPlayFile& file, float extraDelay);
 
-}  // namespace StoryAutoPlay
+private:
+    void after(float seconds, std::function<void()> step);
+    // One move of an automatic drag at `p`; `steps` moves remain, then the release.
+    void moveStep(stage::Vec2 p, stage::Vec2 step, int steps);
+
+    StoryInteraction& interaction_;
+    StoryNavigation& navigation_;
+    stage::Node* page_ = nullptr;
+    int number_ = 1;
+};

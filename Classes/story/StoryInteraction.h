@@ -1,55 +1,83 @@
-// What a story page does under the child's finger: picking up draggable objects, dragging them and
-// dropping them onto their targets (reactions, hiding, the day/night change), tapping characters and
-// touch areas (reactions, after-tap runs, background pans and zooms), the fast horizontal swipe that
-// turns the page, the touch star, and the one-by-one touch and back-key listeners. Automatic play
-// drives the same picking and releasing (StoryAutoPlay). Points are in page coordinates.
+// What a story page does at a point, for a finger and for automatic play alike: picking up
+// draggable objects, dragging them and dropping them onto their targets (reactions, hiding, the
+// day/night change), and tapping characters or touch areas (reactions, after-tap runs, the
+// background's pan and zooms). Holds the drag records with their draggable nodes, the touch areas,
+// what is picked up, and the night overlay. Points are in page coordinates.
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "Classes/story/StoryPageFile.h"
 #include "engine/base/geometry.h"
+#include "engine/base/ref.h"
 
-class StoryScene;
-struct StoryRunTarget;
-namespace skel {
-class SkeletonNode;
-}
+class StoryActors;
+class StoryBackground;
+class StoryPictures;
 namespace stage {
-class Touch;
-}
+class Node;
+class Sprite;
+}  // namespace stage
 
-namespace StoryInteraction {
+class StoryInteraction {
+public:
+    // Drag target: nothing picked, or a tap-only object; otherwise the picked index.
+    static constexpr int kNothingPicked = -2;
+    static constexpr int kTapOnly = -1;
+    static constexpr int kDarkOverlayZ = 98;
+    static constexpr const char* kMissSound = "sound/game_base_5.mp3";
+    static constexpr const char* kNightSuffix = "_2";
+    static constexpr const char* kDarkOverlayPicture = "dark_back.png";
 
-// A swipe turns the page when it covers more than this many points ...
-constexpr float kSwipeDistance = 70;
-// ... at under this many seconds a point (faster than about 667 points a second).
-constexpr float kSwipeSecondsPerPoint = 0.0015f;
-// The open option bar covers the top 100 points.
-constexpr float kOptionBarHeight = 100;
-constexpr int kTouchStarZ = 98;
-constexpr const char* kJumpSound = "sound/snd_jump.mp3";
-constexpr const char* kMissSound = "sound/game_base_5.mp3";
-constexpr const char* kNightSuffix = "_2";
+    StoryInteraction(StoryActors& actors, StoryPictures& pictures, StoryBackground& background);
+    ~StoryInteraction();
 
-// Registers the page's touch and keyboard listeners.
-void registerListeners(StoryScene& page);
+    // ---- building
+    void addDraggable(stage::Node* node, const StoryDragRecord& record);
+    void setTouchAreas(std::vector<StoryTouchArea> areas) { touchAreas_ = std::move(areas); }
+    // The overlay the day/night change shows ("dark_back.png", clear until night falls).
+    void addDarkOverlay(stage::Node& page, stage::Size visible);
 
-// ---- the listener's steps
-bool touchBegan(StoryScene& page, stage::Touch* touch);
-void touchMoved(StoryScene& page, stage::Touch* touch);
-void touchEnded(StoryScene& page, stage::Touch* touch);
+    // ---- at a point
+    // Picks up the last draggable object under `p`.
+    void pick(stage::Vec2 p);
+    // Moves the picked object with the finger.
+    void dragTo(stage::Vec2 p);
+    // Drops what is picked, or taps what is under `p`; the miss sound when nothing answered.
+    void release(stage::Vec2 p);
 
-// ---- shared with automatic play
-// Picks up the last draggable object under `p`.
-void pick(StoryScene& page, stage::Vec2 p);
-// Moves the picked object with the finger.
-void dragTo(StoryScene& page, stage::Vec2 p);
-// Drops what is picked, or taps what is under `p`.
-void release(StoryScene& page, stage::Vec2 p);
+    // ---- state
+    int dragTarget() const { return dragTarget_; }
+    bool holding() const { return dragTarget_ >= 0; }
+    const std::vector<stage::RefPtr<stage::Node>>& draggables() const { return draggables_; }
+    const std::vector<StoryTouchArea>& touchAreas() const { return touchAreas_; }
+    bool night() const { return night_; }
+    stage::Sprite* darkOverlay() const { return darkOverlay_; }
+    // Forgets every record (the page is being left).
+    void clear();
 
-// The end of an after-tap run: the runner's animation, then each target's reaction.
-void endRunAnimation(StoryScene& page, skel::SkeletonNode* runner, const std::string& after, int afterVar,
-                     const std::vector<StoryRunTarget>& targets);
+private:
+    bool tap(stage::Vec2 p);
+    bool tapArea(stage::Vec2 p);
+    bool drop(stage::Vec2 p);
+    bool dropsOnTarget(const StoryDragRecord& record, stage::Vec2 p) const;
+    void putBack(const StoryDragRecord& record);
+    void toggleNight(const std::vector<int>& reacting);
+    void hideRemoved(StoryDragRecord& record);
 
-}  // namespace StoryInteraction
+    StoryActors& actors_;
+    StoryPictures& pictures_;
+    StoryBackground& background_;
+
+    std::vector<StoryDragRecord> dragRecords_;
+    std::vector<stage::RefPtr<stage::Node>> draggables_;
+    std::vector<StoryTouchArea> touchAreas_;
+
+    stage::Node* picked_ = nullptr;
+    stage::Vec2 pickedOrigin_, lastPoint_;
+    int pickedIndex_ = -1;
+    int dragTarget_ = kNothingPicked;
+
+    stage::Sprite* darkOverlay_ = nullptr;
+    bool night_ = false;
+};

@@ -1,14 +1,12 @@
 #include "Classes/story/StoryNarration.h"
 
-#include "Classes/shell/ChildName.h"
-#include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
+#include "Classes/shell/AppSound.h"
 #include "Classes/shell/HostBridge.h"
-#include "Classes/story/StoryScene.h"
+#include "Classes/shell/ChildName.h"
 #include "Classes/shell/Selection.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
-#include "engine/runtime/stage.h"
 #include "engine/scene/label.h"
 
 using namespace stage;
@@ -23,36 +21,20 @@ float widthOf(const std::string& text) {
     return label->getContentSize().width;
 }
 
-void addCaption(StoryScene& page) {
-    StoryNarration::CaptionLayout layout = StoryNarration::checkNarrationText(page.narration.text);
-    Label* label = Label::create(layout.rows != 0 ? layout.text : page.narration.text, StoryNarration::kCaptionFont,
-                                 StoryNarration::kCaptionSize, {}, TextHAlignment::Center);
-    if (!label) return;
-    label->setPosition(page.visibleSize.width / 2, StoryNarration::kCaptionY);
-    label->enableOutline({0, 0, 0, 255}, 2);
-    label->enableShadow({0, 0, 0, 255}, {0, -3}, 0);
-    if (layout.rows != 0)
-        label->setDimensions(StoryNarration::kCaptionWidth, float(layout.rows) * StoryNarration::kCaptionRowHeight);
-    page.addChild(label, StoryScene::kCaptionZ);
-    page.caption = label;
-}
-
 }  // namespace
 
-namespace StoryNarration {
-
-bool isFileReadEnable(const std::string& path) {
+bool StoryNarration::isFileReadEnable(const std::string& path) {
     bool inAssets = HostBridge::isFileInAssets(path) == 1;
     logLine("1111");
     logLine(inAssets ? "file good" : "file false");
     return inAssets;
 }
 
-std::string narrationPath(const StoryScene& page, int file) {
-    return page.storyDir + "narr" + std::to_string(page.pageNumber) + "_" + std::to_string(file) + ".mp3";
+std::string StoryNarration::narrationPath(int file) const {
+    return info_.storyDir + "narr" + std::to_string(info_.number) + "_" + std::to_string(file) + ".mp3";
 }
 
-CaptionLayout checkNarrationText(const std::string& text) {
+StoryNarration::CaptionLayout StoryNarration::checkNarrationText(const std::string& text) {
     std::vector<std::string> pieces;
     std::string rest = text;
     while (int(pieces.size()) < kMostCaptionPieces - 1) {
@@ -87,40 +69,66 @@ CaptionLayout checkNarrationText(const std::string& text) {
     return layout;
 }
 
-void prepare(StoryScene& page) {
-    page.narration = StoryNarrationTable::build(
-        page.pageFile,
-        [&page](int file) {
-            std::string path = narrationPath(page, file);
+void StoryNarration::addCaption() {
+    CaptionLayout layout = checkNarrationText(table_.text);
+    Label* label = Label::create(layout.rows != 0 ? layout.text : table_.text, kCaptionFont, kCaptionSize, {},
+                                 TextHAlignment::Center);
+    if (!label) return;
+    label->setPosition(info_.visibleSize.width / 2, kCaptionY);
+    label->enableOutline({0, 0, 0, 255}, 2);
+    label->enableShadow({0, 0, 0, 255}, {0, -3}, 0);
+    if (layout.rows != 0) label->setDimensions(kCaptionWidth, float(layout.rows) * kCaptionRowHeight);
+    page_->addChild(label, kCaptionZ);
+    caption_ = label;
+}
+
+void StoryNarration::prepare(Node& page, const StoryPageInfo& info, const StoryPageFile& file) {
+    page_ = &page;
+    info_ = info;
+    table_ = StoryNarrationTable::build(
+        file,
+        [this](int k) {
+            std::string path = narrationPath(k);
             logLine("filePath === %s", path.c_str());
             return isFileReadEnable(path);
         },
         // No second name form is kept: type-1 variables read as empty.
         {ChildName::get(), std::string()});
-    addCaption(page);
+    addCaption();
 }
 
-void play(StoryScene& page, int index) {
+void StoryNarration::startAfter(float delay) {
+    if (!page_) return;
+    page_->runAction(Sequence::create({Delay::create(delay), CallBack::create([this] { play(1); })}));
+}
+
+void StoryNarration::play(int index) {
     logLine("start narr === %d", index);
     Audio* audio = AppSound::audio();
-    const StoryNarrationTable& table = page.narration;
-    int c = table.at(index).kind == StoryNarrationTable::kStart ? index + 1 : index;
-    if (table.at(c).kind == StoryNarrationTable::kNarration) {
-        page.nextSegment = c + 1;
+    int c = table_.at(index).kind == StoryNarrationTable::kStart ? index + 1 : index;
+    if (table_.at(c).kind == StoryNarrationTable::kNarration) {
+        nextSegment_ = c + 1;
         float volume = Selection::current().storySubject == 1 ? 0.5f : 1.0f;
         if (!audio) return;
-        page.narrationId = audio->playEffect(narrationPath(page, StoryNarrationTable::fileOf(c)), false, volume);
-        std::weak_ptr<int> alive = page.lifeToken();
-        audio->onEffectFinished(page.narrationId, [&page, alive] {
-            if (!alive.expired()) page.endNarration();
+        playing_ = audio->playEffect(narrationPath(StoryNarrationTable::fileOf(c)), false, volume);
+        std::weak_ptr<int> alive = alive_;
+        audio->onEffectFinished(playing_, [this, alive] {
+            if (!alive.expired()) fileEnded();
         });
         return;
     }
     if (audio) audio->playEffect(GameKit::nameVoicePath(0, 0), false, 1.0f);
-    logLine("nextSw === %d", StoryNarrationTable::kindAsInt(table.at(c + 1).kind));
-    if (!StoryNarrationTable::continues(table.at(c + 1).kind)) return;
-    page.runAction(Sequence::create({Delay::create(table.at(c).time + kNameGapSeconds),
-                                     CallBack::create([&page, c] { page.startNarration(c + 1); })}));
+    logLine("nextSw === %d", StoryNarrationTable::kindAsInt(table_.at(c + 1).kind));
+    if (!StoryNarrationTable::continues(table_.at(c + 1).kind) || !page_) return;
+    page_->runAction(Sequence::create({Delay::create(table_.at(c).time + kNameGapSeconds),
+                                       CallBack::create([this, c] { play(c + 1); })}));
 }
 
-}  // namespace StoryNarration
+void StoryNarration::fileEnded() {
+    if (StoryNarrationTable::continues(table_.at(nextSegment_).kind)) play(nextSegment_);
+}
+
+void StoryNarration::stop() {
+    Audio* audio = AppSound::audio();
+    if (audio && playing_ != kNoEffect) audio->stopEffect(playing_);
+}

@@ -2,43 +2,73 @@
 // narration files exist, asked of the host as the packaged assets hold them) and the caption label
 // with the child's name put in. Once the page has started: the segments in turn, each narration
 // file when the one before has ended and the recorded name voice between them, 0.2 s before the
-// next segment. Narration plays whatever the sound switch says; `isNarration` decides whether it
-// starts at all (StoryScene::startScene).
+// next segment. Narration plays whatever the sound switch says; whether it starts at all is the
+// page's choice (StoryScene::startScene).
 #pragma once
 
+#include <memory>
 #include <string>
 
-class StoryScene;
+#include "Classes/story/StoryNarrationTable.h"
+#include "Classes/story/StoryPageInfo.h"
+#include "engine/audio/audio.h"
 
-namespace StoryNarration {
+struct StoryPageFile;
+namespace stage {
+class Label;
+class Node;
+}  // namespace stage
 
-constexpr const char* kCaptionFont = "myfont.ttf";
-constexpr float kCaptionSize = 33;
-constexpr float kCaptionY = 80;
-constexpr float kCaptionWidth = 1010;
-constexpr float kCaptionRowHeight = 42;
-constexpr float kNameGapSeconds = 0.2f;
-// Caption pieces laid out one by one at most; the last keeps the rest of the text.
-constexpr int kMostCaptionPieces = 10;
+class StoryNarration {
+public:
+    static constexpr const char* kCaptionFont = "myfont.ttf";
+    static constexpr float kCaptionSize = 33;
+    static constexpr float kCaptionY = 80;
+    static constexpr float kCaptionWidth = 1010;
+    static constexpr float kCaptionRowHeight = 42;
+    static constexpr int kCaptionZ = 110;
+    static constexpr float kNameGapSeconds = 0.2f;
+    // Caption pieces laid out one by one at most; the last keeps the rest of the text.
+    static constexpr int kMostCaptionPieces = 10;
 
-// How a caption is laid out: rows to reserve (0: the text as written, its own breaks kept) and the
-// text to show.
-struct CaptionLayout {
-    int rows = 0;
-    std::string text;
+    // How a caption is laid out: rows to reserve (0: the text as written, its own breaks kept) and
+    // the text to show.
+    struct CaptionLayout {
+        int rows = 0;
+        std::string text;
+    };
+
+    // True when the host reports `path` among the packaged assets.
+    static bool isFileReadEnable(const std::string& path);
+    // A caption whose every written line fits the caption width keeps its breaks; one with a wider
+    // line becomes a paragraph wrapped in rows of the caption width.
+    static CaptionLayout checkNarrationText(const std::string& text);
+
+    // Builds the segment table and adds the caption to `page` (while the page is built).
+    void prepare(stage::Node& page, const StoryPageInfo& info, const StoryPageFile& file);
+    // Plays from segment 1 after `delay` seconds.
+    void startAfter(float delay);
+    // Plays segment `index` of the table.
+    void play(int index);
+    // Stops the narration file playing now (the page is being left).
+    void stop();
+
+    // "narr<page>_<file>.mp3" in the story folder.
+    std::string narrationPath(int file) const;
+    stage::Label* caption() const { return caption_; }
+    const StoryNarrationTable& table() const { return table_; }
+
+private:
+    void addCaption();
+    // The narration file playing now has ended: on to the next segment.
+    void fileEnded();
+
+    stage::Node* page_ = nullptr;
+    StoryPageInfo info_;
+    StoryNarrationTable table_;
+    stage::Label* caption_ = nullptr;
+    stage::EffectId playing_ = stage::kNoEffect;
+    int nextSegment_ = 0;
+    // Expires with the page: the audio's call-backs come from outside the scene graph.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
-
-// True when the host reports `path` among the packaged assets.
-bool isFileReadEnable(const std::string& path);
-// "narr<page>_<file>.mp3" in the story folder.
-std::string narrationPath(const StoryScene& page, int file);
-// A caption whose every written line fits the caption width keeps its breaks; one with a wider
-// line becomes a paragraph wrapped in rows of the caption width.
-CaptionLayout checkNarrationText(const std::string& text);
-
-// Builds the segment table and the caption of `page` (during its building).
-void prepare(StoryScene& page);
-// Plays segment `index` (StoryScene::startNarration).
-void play(StoryScene& page, int index);
-
-}  // namespace StoryNarration

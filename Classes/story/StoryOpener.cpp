@@ -1,7 +1,9 @@
 #include "Classes/story/StoryOpener.h"
 
-#include "Classes/shell/Selection.h"
+#include <algorithm>
+
 #include "Classes/frame/GameKit.h"
+#include "Classes/shell/Selection.h"
 #include "Classes/story/StoryScene.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -10,10 +12,10 @@
 
 namespace StoryOpener {
 
-void loadThumbnails() {
+void loadThumbnails(int story) {
     stage::Assets* assets = stage::Stage::get().assets();
     if (!assets) return;
-    std::string dir = StoryScene::storyDirectory();
+    std::string dir = StoryPageInfo::directoryOf(story);
     assets->sheets().addSheet(dir + "story_thumb.plist", dir + "story_thumb.png");
 }
 
@@ -21,11 +23,11 @@ stage::Scene* createScene(int story, int page) {
     Selection::current().storyIndex = story;
     page = std::max(1, page);
     stage::logLine("story %d: opening page %d", story, page);
-    loadThumbnails();
+    loadThumbnails(story);
     GameKit::loadSharedInterface();
 
-    StoryScene* first = StoryScene::create(page);
-    if (page < first->pageCount) first->nextPage = StoryScene::create(page + 1);
+    StoryScene* first = StoryScene::create(story, page);
+    if (page < first->pageCount()) first->navigation().setNextPage(StoryScene::create(story, page + 1));
     first->startScene();
     stage::Scene* scene = stage::Scene::create();
     scene->addChild(first);

@@ -12,7 +12,7 @@ namespace StoryOpener {
 // A scene showing page `page` (from 1) of story `story`, started, with page + 1 built in advance
 // when the story has one. Page numbers below 1 open page 1.
 stage::Scene* createScene(int story, int page = 1);
-// Loads the story's thumbnail atlas ("story_thumb.plist" in the story folder) into the sheet cache.
-void loadThumbnails();
+// Loads the thumbnail atlas of `story` ("story_thumb.plist" in its folder) into the sheet cache.
+void loadThumbnails(int story);
 
 }  // namespace StoryOpener

@@ -1,36 +1,21 @@
 #include "Classes/story/StoryScene.h"
 
-#include "Classes/story/StoryMusic.h"
 #include "Classes/shell/AppSound.h"
 #include "Classes/shell/HostBridge.h"
-#include "Classes/story/StoryActors.h"
-#include "Classes/story/StoryAutoPlay.h"
-#include "Classes/story/StoryInteraction.h"
-#include "Classes/story/StoryNavigation.h"
-#include "Classes/story/StoryTutorial.h"
-#include "Classes/story/StoryNarration.h"
-#include "Classes/story/StoryPageBuilder.h"
-#include "Classes/story/StoryWeather.h"
 #include "Classes/shell/PlaySettings.h"
-#include "Classes/shell/Selection.h"
+#include "Classes/story/StoryMusic.h"
 #include "engine/actions/actions.h"
+#include "engine/assets/file_system.h"
 #include "engine/base/log.h"
 #include "engine/runtime/stage.h"
-#include "engine/runtime/touch.h"
-#include "engine/store/settings_store.h"
+#include "engine/scene/node.h"
 #include "skeleton/skeleton_node.h"
 
 using namespace stage;
 
 namespace {
 
-constexpr float kTutorialNarrationDelay = 5;
 constexpr const char* kScheduleKey = "gameSchedule";
-
-bool tutorialShown() {
-    SettingsStore* settings = stage::Stage::get().settings();
-    return settings && settings->getBool(StoryTutorial::kSettingsKey, false);
-}
 
 // Plays a page sound from the story folder while sound is on; kNoEffect when it was not played.
 EffectId playPageSound(const std::string& file, bool loop) {
@@ -41,129 +26,99 @@ EffectId playPageSound(const std::string& file, bool loop) {
 
 }  // namespace
 
-StoryScene* StoryScene::create(int page) {
-    auto* scene = new StoryScene();
-    scene->pageNumber = page;
+StoryScene::StoryScene(int story, int page) {
+    info_.story = story;
+    info_.number = page;
+    info_.storyDir = StoryPageInfo::directoryOf(story);
+}
+
+StoryScene* StoryScene::create(int story, int page) {
+    auto* scene = new StoryScene(story, page);
     // A page whose pictures are missing is still a page: it shows what it could build.
-    if (!scene->init()) logLine("story page %d: built in part", page);
+    if (!scene->build()) logLine("story page %d: built in part", page);
     scene->autorelease();
     return scene;
 }
 
-StoryScene::~StoryScene() { alive_.reset(); }
+StoryScene::~StoryScene() = default;
 
-bool StoryScene::init() {
-    if (!Layer::init()) return false;
-    return StoryPageBuilder::build(*this);
+bool StoryScene::buildContent() {
+    const StoryPageFile& f = file_;
+    // Decoded now, while the page is built ahead, rather than in the frame its turn starts.
+    if (!f.effect.empty()) AppSound::preloadEffect(info_.storyFile(f.effect + ".mp3"));
+    if (!f.effectOnce.empty()) AppSound::preloadEffect(info_.storyFile(f.effectOnce + ".mp3"));
+    narration_.prepare(*this, info_, f);
+    if (!background_.build(*this, info_, f)) return false;
+    weather_.build(*this, background_, info_, f);
+    auto addDraggable = [this](Node* node, const StoryDragRecord& record) { interaction_.addDraggable(node, record); };
+    actors_.buildAll(*this, background_, info_, f.characters, addDraggable);
+    if (!pictures_.build(*this, background_, info_, f.sprites, addDraggable)) return false;
+    interaction_.setTouchAreas(f.touchAreas);
+    return true;
 }
 
-std::string StoryScene::storyDirectory() {
-    return "story0_" + std::to_string(Selection::current().storyIndex) + "_en/";
+bool StoryScene::build() {
+    if (!Layer::init()) return false;
+    // Stories are heard with the sound switch off too (music and narration; effects stay silent):
+    // the volumes go up, the stored switch stays off.
+    if (Audio* audio = AppSound::audio(); audio && !PlaySettings::soundOn()) {
+        audio->setMusicVolume(PlaySettings::kMusicVolume);
+        audio->setEffectsVolume(PlaySettings::kEffectsVolume);
+    }
+    info_.visibleSize = Stage::get().getVisibleSize();
+    finger_.listen(*this, info_.number, info_.visibleSize.height);
+    navigation_.listenForBackKey();
+
+    std::string path = info_.storyFile("story" + std::to_string(info_.number) + "_data.json");
+    file_ = StoryPageFile::parse(Stage::get().files().getStringFromFile(path), info_.visibleSize.height);
+    bool built = true;
+    if (file_.loaded) built = buildContent();
+    else logLine("story page %d: %s is missing or broken; the page shows no content", info_.number, path.c_str());
+    if (built) {
+        interaction_.addDarkOverlay(*this, info_.visibleSize);
+        navigation_.buildControls();
+    }
+    return built;
 }
 
 // ---------------------------------------------------------------- playing
 
 void StoryScene::startScene() {
     started_ = true;
-    StoryMusic::play(musicTrack);
-    if (!ambienceName.empty()) soundIds.push_back(playPageSound(storyFile(ambienceName + ".mp3"), true));
-    if (!oneShotName.empty()) soundIds.push_back(playPageSound(storyFile(oneShotName + ".mp3"), false));
+    StoryMusic::play(file_.music);
+    if (!file_.effect.empty()) soundIds_.push_back(playPageSound(info_.storyFile(file_.effect + ".mp3"), true));
+    if (!file_.effectOnce.empty()) soundIds_.push_back(playPageSound(info_.storyFile(file_.effectOnce + ".mp3"), false));
 
-    tutorialWasShown = tutorialShown();
-    if (PlaySettings::autoPlay()) StoryAutoPlay::schedule(*this);
-    if (!tutorialWasShown) StoryTutorial::show(*this);
+    tutorial_.begin(*this, info_.visibleSize.width, info_.visibleSize.height);
+    if (PlaySettings::autoPlay()) autoPlay_.start(*this, info_, tutorial_.extraDelay());
     // A page without a file has no narration to start.
-    if (pageFile.loaded && PlaySettings::narration()) {
-        float delay = pageFile.narrTime + (tutorialWasShown ? 0 : kTutorialNarrationDelay);
-        runAction(Sequence::create({Delay::create(delay), CallBack::create([this] { startNarration(1); })}));
-    }
-    schedule([this](float dt) { gameSchedule(dt); }, 0, kScheduleKey);
-}
-
-void StoryScene::gameSchedule(float dt) {
-    StoryWeather::updateRain(*this, dt);
-    if (swipeTimerRunning) swipeTimer += dt;
+    if (file_.loaded && PlaySettings::narration()) narration_.startAfter(file_.narrTime + tutorial_.extraDelay());
+    schedule(
+        [this](float dt) {
+            weather_.update(dt);
+            finger_.update(dt);
+        },
+        0, kScheduleKey);
 }
 
 void StoryScene::destroy() {
-    Audio* audio = AppSound::audio();
-    if (audio && narrationId != kNoEffect) audio->stopEffect(narrationId);
+    narration_.stop();
     stopAllActions();
     for (Node* child : getChildren()) child->stopAllActions();
-    if (backgroundLayer)
-        for (Node* child : backgroundLayer->getChildren()) child->stopAllActions();
-    characters.clear();
-    sprites.clear();
-    dragRecords.clear();
-    draggables.clear();
-    touchAreas.clear();
-    if (audio)
-        for (EffectId id : soundIds)
+    background_.stop();
+    actors_.clear();
+    pictures_.clear();
+    interaction_.clear();
+    if (Audio* audio = AppSound::audio())
+        for (EffectId id : soundIds_)
             if (id != kNoEffect) audio->stopEffect(id);
-    soundIds.clear();
+    soundIds_.clear();
     unschedule(kScheduleKey);
-    raining = false;
-    HostBridge::stopMusicJni();
-}
-
-// ---------------------------------------------------------------- narration
-
-void StoryScene::startNarration(int index) { StoryNarration::play(*this, index); }
-
-void StoryScene::endNarration() {
-    if (StoryNarrationTable::continues(narration.at(nextSegment).kind)) startNarration(nextSegment);
-}
-
-// ---------------------------------------------------------------- character steps
-
-void StoryScene::endAnimation(skel::SkeletonNode* character, const std::string& runAfter, int runVar) {
-    StoryActors::endRun(*this, character, runAfter, runVar);
-}
-
-void StoryScene::nextMoveAnimation(skel::SkeletonNode* character) { StoryActors::wanderStep(*this, character); }
-
-void StoryScene::playRunSound(const std::string& file) {
-    if (PlaySettings::soundOn()) AppSound::playEffect(storyFile(file));
-}
-
-void StoryScene::removeSprite(Node* node) {
-    if (node) node->removeFromParent(true);
-}
-
-// ---------------------------------------------------------------- touch
-
-bool StoryScene::onTouchBegan(Touch* touch) { return StoryInteraction::touchBegan(*this, touch); }
-void StoryScene::onTouchMoved(Touch* touch) { StoryInteraction::touchMoved(*this, touch); }
-void StoryScene::onTouchEnded(Touch* touch) { StoryInteraction::touchEnded(*this, touch); }
-void StoryScene::myTouchBegan(Vec2 p) { StoryInteraction::pick(*this, p); }
-void StoryScene::myTouchMoved(Vec2 p) { StoryInteraction::dragTo(*this, p); }
-void StoryScene::myTouchEnded(Vec2 p) { StoryInteraction::release(*this, p); }
-void StoryScene::autoTouchMoved(Vec2 p, Vec2 step, int steps) { StoryAutoPlay::moveStep(*this, p, step, steps); }
-bool StoryScene::touchStart() { return touchGate.tryPass(this); }
-void StoryScene::setTouchStart() { touchGate.open(); }
-void StoryScene::resumeBackground() { touchesEnabled = true; }
-
-// ---------------------------------------------------------------- navigation
-
-void StoryScene::nextScene(int page) { StoryNavigation::turnTo(*this, page); }
-void StoryScene::menuOptionCallback(Ref*) { StoryNavigation::openBar(*this); }
-void StoryScene::menuCancelCallback(Ref*) { StoryNavigation::closeBar(*this); }
-void StoryScene::menuHomeCallback(Ref* sender) { StoryNavigation::leave(*this, sender); }
-
-void StoryScene::onKeyReleased(KeyCode key) {
-    if (key == KeyCode::Back && !leaving) StoryNavigation::leave(*this, nullptr);
+    weather_.stop();
+    HostBridge::stopMusic();
 }
 
 void StoryScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
-    if (!buildNextWhenShown) return;
-    buildNextWhenShown = false;
-    if (!nextPage && !pageTurning && !leaving) nextPage = StoryScene::create(pageNumber + 1);
+    navigation_.shown();
 }
-
-int StoryScene::numberOfCellsInTableView(TableView*) { return pageCount; }
-Size StoryScene::tableCellSizeForIndex(TableView*, int) { return StoryNavigation::kCellSize; }
-TableViewCell* StoryScene::tableCellAtIndex(TableView* table, int index) { return StoryNavigation::cellAt(*this, table, index); }
-void StoryScene::tableCellTouched(TableView*, TableViewCell* cell) { StoryNavigation::touched(*this, cell); }
-void StoryScene::tableCellHighlight(TableView*, TableViewCell* cell) { StoryNavigation::highlight(*this, cell, true); }
-void StoryScene::tableCellUnhighlight(TableView*, TableViewCell* cell) { StoryNavigation::highlight(*this, cell, false); }

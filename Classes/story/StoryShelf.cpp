@@ -4,7 +4,7 @@
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
 #include "Classes/ui/ModalDimLayer.h"
-#include "Classes/ui/MyMenuItem.h"
+#include "Classes/ui/FrameMenuItem.h"
 #include "Classes/ui/ScaleMenuItem.h"
 #include "Classes/story/StoryOpener.h"
 #include "Classes/shell/PlaySettings.h"
@@ -80,7 +80,7 @@ bool StoryShelf::init() {
     menu_->setPosition(0, 0);
     addChild(menu_);
     GameKit::loadSharedInterface();
-    MyMenuItem* cancel = MyMenuItem::create("cancel.png", [this](Ref*) { close(); });
+    FrameMenuItem* cancel = FrameMenuItem::create("cancel.png", [this](Ref*) { close(); });
     cancel->setPosition(size.width / 2 + 340, size.height / 2 + 150);
     menu_->addItem(cancel);
     autoOn_ = ScaleMenuItem::create(kAutoOnPicture, [this](Ref*) { toggleAutoPlay(); });
@@ -106,7 +106,7 @@ void StoryShelf::addCovers(const std::vector<int>& stories) {
             continue;
         }
         auto* item = makeAutoreleased<ImageMenuItem>();
-        MyMenuItem::setUpPictures(item, normal, pressed, [this, story](Ref*) { chooseStory(story); });
+        FrameMenuItem::setUpPictures(item, normal, pressed, [this, story](Ref*) { chooseStory(story); });
         item->setScale(kCoverScale);
         item->setTag(story);
         item->setPosition(left + kCoverGap * float(i), size.height / 2 + 20);

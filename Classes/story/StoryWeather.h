@@ -4,18 +4,42 @@
 // none.
 #pragma once
 
-class StoryScene;
+class StoryBackground;
+struct StoryPageFile;
+struct StoryPageInfo;
+namespace stage {
+class BatchGroup;
+class Node;
+}  // namespace stage
 
-namespace StoryWeather {
+class StoryWeather {
+public:
+    static constexpr int kRain = 1, kSnowFalling = 2, kSnowToTheLeft = 3, kSnowToTheRight = 4;
+    // Drops a batch is made for, and each drop's fall time in seconds.
+    static constexpr int kRainBatchCapacity = 29;
+    static constexpr float kDropSeconds = 1;
+    static constexpr int kFrontZ = 98;
 
-constexpr int kRain = 1, kSnowFalling = 2, kSnowToTheLeft = 3, kSnowToTheRight = 4;
-// Drops a batch is made for, and each drop's fall time in seconds.
-constexpr int kRainBatchCapacity = 29;
-constexpr float kDropSeconds = 1;
+    // Creates the page file's weather on `page`.
+    void build(stage::Node& page, const StoryBackground& background, const StoryPageInfo& info, const StoryPageFile& file);
+    // The rain's share of the per-frame update: counts down and makes a pair of drops when due.
+    void update(float dt);
+    // No more drops (the page is being left).
+    void stop() { raining_ = false; }
 
-// Creates the page file's weather on `page`.
-void build(StoryScene& page);
-// The rain's share of the per-frame update: counts down and makes a pair of drops when due.
-void updateRain(StoryScene& page, float dt);
+    bool raining() const { return raining_; }
+    float rainInterval() const { return interval_; }
+    stage::BatchGroup* rainFront() const { return front_; }
+    stage::BatchGroup* rainBack() const { return back_; }
 
-}  // namespace StoryWeather
+private:
+    void buildRain(stage::Node& page, const StoryBackground& background, const StoryPageInfo& info, const StoryPageFile& file);
+    void buildSnow(stage::Node& page, const StoryBackground& background, const StoryPageInfo& info, const StoryPageFile& file);
+
+    bool raining_ = false;
+    float interval_ = 0, countdown_ = 0;
+    stage::BatchGroup* front_ = nullptr;
+    stage::BatchGroup* back_ = nullptr;
+    stage::Node* backLayer_ = nullptr;
+    float visibleWidth_ = 0, visibleHeight_ = 0;
+};

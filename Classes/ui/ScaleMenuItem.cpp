@@ -1,7 +1,7 @@
 // The picture-file button; an unreadable picture gives an inert button.
 #include "Classes/ui/ScaleMenuItem.h"
 
-#include "Classes/ui/MyMenuItem.h"
+#include "Classes/ui/FrameMenuItem.h"
 #include "engine/base/log.h"
 #include "engine/scene/sprite.h"
 
@@ -15,7 +15,7 @@ bool ScaleMenuItem::init(const std::string& path, Callback callback) {
         stage::logLine("____ %s, IMAGE IS NOT CONSIST :: %s", "ScaleMenuItem", path.c_str());
         initWithNodes(nullptr, nullptr, nullptr, {});
     } else {
-        MyMenuItem::setUpPictures(this, normal, stage::Sprite::create(path), std::move(callback));
+        FrameMenuItem::setUpPictures(this, normal, stage::Sprite::create(path), std::move(callback));
     }
     // Inert or not, the item exists: a menu may hold it.
     return true;

@@ -1,4 +1,4 @@
-// The app's button from a picture file, with the same pressed look as MyMenuItem (110 % about its
+// The app's button from a picture file, with the same pressed look as FrameMenuItem (110 % about its
 // centre). A missing file gives an inert item that draws nothing and takes no touches.
 #pragma once
 

@@ -18,10 +18,10 @@ void BandWorkload::prepareFrame(int frame) {
         if (b.cards().count() >= b.cards().slotCount()) b.cards().forgetWonCards();
         b.rules.soloState[member] = 1;
         b.rules.isWaiting = false;
-        b.ChangeMovingAction(true, member);
+        b.setSoloing(true, member);
     }
     // Halfway through each solo the child taps the soloist.
-    if (frame % kSoloFrames == kWinFrames && b.rules.isSoloing(member)) b.TouchSuccessCall(member);
+    if (frame % kSoloFrames == kWinFrames && b.rules.isSoloing(member)) b.winSolo(member);
     if (frame % kBurstFrames == 0) b.showEffect({600.0f + float(frame % 60) * 4, 300});
 }
 

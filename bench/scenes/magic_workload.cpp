@@ -26,10 +26,7 @@ void MagicWorkload::fillSky() {
     m.rules.foundCount = 0;
     if (m.cards().count() >= m.cards().slotCount()) m.cards().forgetWonCards();
     // Let the game make its own drops, quickly, until the sky holds a dozen.
-    while (int(m.dropLayer->getChildrenCount()) < kDrops) {
-        m.rules.dropTimer = 0;
-        m.gameStep(0);
-    }
+    while (int(m.dropLayer->getChildrenCount()) < kDrops) m.makeDrop();
     for (int i = 0; i < kDrops; ++i) m.dropLayer->getChildren()[size_t(i)]->setPositionX(150.0f + 70.0f * float(i));
 }
 

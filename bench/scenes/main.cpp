@@ -115,7 +115,7 @@ GameScene* openGame(int index) {
     stage.queueTouch(stage::TouchPhase::Began, 0, {512, 307});
     stage.queueTouch(stage::TouchPhase::Ended, 0, {512, 307});
     for (int i = 0; i < 6 * 60; ++i) stage.stepFrame(kFrame);
-    return game->isStarted ? game : nullptr;
+    return game->isStarted() ? game : nullptr;
 }
 
 // Runs the busy play; `frameWork` does (and times) one frame, returning its milliseconds.

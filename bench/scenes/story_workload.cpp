@@ -7,7 +7,6 @@
 #include "Classes/frame/GameKit.h"
 #include "Classes/story/StoryOpener.h"
 #include "Classes/story/StoryScene.h"
-#include "Classes/shell/Selection.h"
 #include "engine/assets/assets.h"
 #include "engine/base/ref.h"
 #include "engine/render/counting_backend.h"
@@ -35,7 +34,7 @@ void emptyCaches() {
     assets->textures().removeAllTextures();
     assets->sheets().removeAll();
     skel::SkeletonStore::shared().clear();
-    StoryOpener::loadThumbnails();
+    StoryOpener::loadThumbnails(kLongStory);
     GameKit::loadSharedInterface();
 }
 
@@ -43,7 +42,7 @@ void emptyCaches() {
 double timeBuild(int page, bool cold) {
     if (cold) emptyCaches();
     auto start = Clock::now();
-    stage::RefPtr<StoryScene> built(StoryScene::create(page));
+    stage::RefPtr<StoryScene> built(StoryScene::create(kLongStory, page));
     double ms = millisecondsSince(start);
     built = nullptr;
     stage::ReleasePool::shared().drain();
@@ -72,7 +71,7 @@ void printPageTurn(stage::Stage& stage, int pages) {
         for (int frame = 0; frame < 90; ++frame) stage.stepFrame(kFrame), stage.drawFrame();
         StoryScene* shown = shownPage(stage);
         if (!shown) break;
-        shown->nextScene(page + 1);
+        shown->navigation().turnTo(page + 1);
         auto start = Clock::now();
         stage.stepFrame(kFrame);
         stage.drawFrame();
@@ -87,11 +86,10 @@ void printPageTurn(stage::Stage& stage, int pages) {
 }  // namespace
 
 bool printStoryFigures(stage::CountingBackend& backend) {
-    Selection::current().storyIndex = kLongStory;
-    StoryOpener::loadThumbnails();
+    StoryOpener::loadThumbnails(kLongStory);
     GameKit::loadSharedInterface();
-    stage::RefPtr<StoryScene> first(StoryScene::create(1));
-    int pages = first->pageCount;
+    stage::RefPtr<StoryScene> first(StoryScene::create(kLongStory, 1));
+    int pages = first->pageCount();
     first = nullptr;
     if (pages < 1) {
         std::fprintf(stderr, "bench-scenes: the demo story has no pages\n");

@@ -10,7 +10,7 @@
 #include "Classes/gate/GateSwitch.h"
 #include "Classes/menu/MenuLook.h"
 #include "Classes/popups/ToastBox.h"
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/shell/PlaySettings.h"
 #include "Classes/shell/Selection.h"
 #include "Classes/story/StoryMusic.h"
@@ -82,7 +82,7 @@ void AppFixture::endRun() {
     GateSwitch::setOffForThisRun(false);
     ToastBox::forgetCurrent();
     StoryMusic::forget();
-    CommonRPC::resetForTesting();
+    ServerClient::resetForTesting();
 }
 
 void AppFixture::launch() {

@@ -57,7 +57,7 @@ void GameFixture::openProbe(int index) {
 void GameFixture::startRun() {
     ASSERT_TRUE(stepUntil([this] { return game()->startButton && game()->startButton->isEnabled(); }, 3));
     tap(screenCentre());
-    ASSERT_TRUE(stepUntil([this] { return !game()->isNotPlaying; }, 3)) << "the run did not start";
+    ASSERT_TRUE(stepUntil([this] { return game()->isPlaying(); }, 3)) << "the run did not start";
     stepFrames(1);
 }
 
@@ -73,7 +73,7 @@ void GameFixture::playBlindly(float seconds) {
         stepSeconds(0.25f);
     }
     ASSERT_NE(game(), nullptr);
-    EXPECT_FALSE(game()->isNotPlaying && !game()->isEnding) << "the run stopped by itself";
+    EXPECT_TRUE(game()->isPlaying() || game()->isEnding()) << "the run stopped by itself";
 }
 
 void GameFixture::endRun() {

@@ -28,6 +28,18 @@ public:
     GameProbe() : GameScene(GameSetup{}) {}
     static GameProbe* create(int gameIndex) { return createGame<GameProbe>(gameIndex); }
 
+    int fieldsBuilt = 0;
+    int runsBegun = 0;
+    std::vector<float> steps;
+    std::vector<stage::Vec2> touchesTaken;
+    bool stunned = false;
+
+    // Ends the run as a game does when its goal is met.
+    void finish(float delay) { finishRun(delay); }
+
+protected:
+    explicit GameProbe(GameSetup setup) : GameScene(std::move(setup)) {}
+
     bool buildPlayField() override {
         ++fieldsBuilt;
         return true;
@@ -41,12 +53,21 @@ public:
         touchesTaken.push_back(touch->getLocation());
         playNarration(ProbeTexts::kTouchSound);
     }
+};
 
-    int fieldsBuilt = 0;
-    int runsBegun = 0;
-    std::vector<float> steps;
-    std::vector<stage::Vec2> touchesTaken;
-    bool stunned = false;
+// The probe with the car's cards (card style 0, the car's letter sheet), so the cards can be shown
+// with real card pictures while no road wins cards of its own.
+class CardProbe : public GameProbe {
+public:
+    CardProbe() : GameProbe(cardSetup()) {}
+
+private:
+    static GameSetup cardSetup() {
+        GameSetup setup;
+        setup.cardStyle = 0;
+        setup.sheets = {"data_item"};
+        return setup;
+    }
 };
 
 }  // namespace app_testing

@@ -39,12 +39,12 @@ void StoryFixture::tutorialAlreadyShown() {
 
 skel::SkeletonNode* StoryFixture::character(size_t i) const {
     StoryScene* p = page();
-    return p && i < p->characters.size() ? p->characters[i].get() : nullptr;
+    return p && i < p->actors().list().size() ? p->actors().list()[i].get() : nullptr;
 }
 
 stage::Node* StoryFixture::backgroundPicture() const {
     StoryScene* p = page();
-    return p && p->backgroundLayer ? p->backgroundLayer->getChildByTag(StoryScene::kBackgroundPictureTag) : nullptr;
+    return p && p->background().layer() ? p->background().layer()->getChildByTag(StoryBackground::kPictureTag) : nullptr;
 }
 
 stage::Vec2 StoryFixture::onScreen(const stage::Node* node) {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/shell/HostBridge.h"
 #include "Classes/menu/MainScene.h"
 #include "Classes/popups/PrivacyPopupScene.h"
@@ -88,10 +88,10 @@ TEST_F(BadInput, HostWithoutAMethodIsSkipped) {
     host().removeMethod("isWifiConnectedJNI");
     host().removeMethod("getVersionCodeJni");
     host().removeMethod("getPackageID");
-    EXPECT_FALSE(HostBridge::isWifiConnectedJNI());
-    EXPECT_EQ(HostBridge::getVersionCodeJni(), 0);
-    EXPECT_EQ(HostBridge::getPackageID(), "");
-    EXPECT_TRUE(HostBridge::isNetWorkConnectedJNI());
+    EXPECT_FALSE(HostBridge::isWifiConnected());
+    EXPECT_EQ(HostBridge::getVersionCode(), 0);
+    EXPECT_EQ(HostBridge::getPackageId(), "");
+    EXPECT_TRUE(HostBridge::isNetworkConnected());
     consentGiven = false;
     launchPastLogo();
     ASSERT_NE(layer<PrivacyPopupScene>(), nullptr);
@@ -102,14 +102,14 @@ TEST_F(BadInput, HostWithoutAMethodIsSkipped) {
 }
 
 TEST_F(BadInput, HostCallsCarryTheirNamesSignaturesAndArguments) {
-    CommonRPC::getInstance()->data.useBanner = 1;
-    CommonRPC::getInstance()->data.useInterstitial = 0;
-    HostBridge::initBannerJNI(CommonRPC::getInstance()->data.useBanner);
-    HostBridge::initInterstitialJNI(CommonRPC::getInstance()->data.useInterstitial);
-    HostBridge::moveWebView("http://example.test/event");
-    HostBridge::moveAppStoreJNI("com.example.other");
-    HostBridge::moveYoutubeJni("http://video.example.test");
-    HostBridge::pauseMusicJni();
+    ServerClient::getInstance()->data.useBanner = 1;
+    ServerClient::getInstance()->data.useInterstitial = 0;
+    HostBridge::initBanner(ServerClient::getInstance()->data.useBanner);
+    HostBridge::initInterstitial(ServerClient::getInstance()->data.useInterstitial);
+    HostBridge::openEventPage("http://example.test/event");
+    HostBridge::openStorePage("com.example.other");
+    HostBridge::openVideoChannel("http://video.example.test");
+    HostBridge::pauseMusic();
     const auto& calls = host().calls();
     ASSERT_EQ(calls.size(), 6u);
     EXPECT_EQ(calls[0].name, "initBannerJNI");

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Classes/menu/MainScene.h"
-#include "Classes/ui/MyMenuItem.h"
+#include "Classes/ui/FrameMenuItem.h"
 #include "Classes/ui/ScaleMenuItem.h"
 #include "Classes/popups/ToastBox.h"
 #include "Classes/shell/PlaySettings.h"
@@ -138,11 +138,11 @@ TEST_F(Dialogs, ScaleMenuItemWithAMissingPictureIsInert) {
     EXPECT_EQ(presses, 0);
 }
 
-TEST_F(Dialogs, MyMenuItemWithAnUnknownFrameIsInertToo) {
+TEST_F(Dialogs, FrameMenuItemWithAnUnknownFrameIsInertToo) {
     int presses = 0;
-    auto* item = MyMenuItem::create("no_such_frame.png", [&](stage::Ref*) { ++presses; });
-    stage::RefPtr<MyMenuItem> keep(item);
-    EXPECT_TRUE(logged("____ MyMenuItem, IMAGE IS NOT CONSIST :: no_such_frame.png"));
+    auto* item = FrameMenuItem::create("no_such_frame.png", [&](stage::Ref*) { ++presses; });
+    stage::RefPtr<FrameMenuItem> keep(item);
+    EXPECT_TRUE(logged("____ FrameMenuItem, IMAGE IS NOT CONSIST :: no_such_frame.png"));
     EXPECT_EQ(item->getNormalImage(), nullptr);
     item->activate();
     EXPECT_EQ(presses, 0);
@@ -158,7 +158,7 @@ TEST_F(Dialogs, PressedButtonGrowsAboutItsCentreAndFiresOnceOnRelease) {
     menu->addChild(buttons, 50);
     const stage::Size size = item->getContentSize();
     stage::Node* pressed = item->getSelectedImage();
-    EXPECT_FLOAT_EQ(pressed->getScale(), MyMenuItem::kPressedScale);
+    EXPECT_FLOAT_EQ(pressed->getScale(), FrameMenuItem::kPressedScale);
     EXPECT_EQ(pressed->getPosition(), (stage::Vec2{size.width / 2, size.height / 2}));
 
     const stage::Vec2 centre = stage::TestDriver::worldCentre(item);

@@ -15,7 +15,7 @@ class EveryGame : public GameFixture {};
 
 TEST_F(EveryGame, OpensStartsTakesATapReachesItsEndingAndGoesHome) {
     int built = 0;
-    for (int index = 0; index < GameFactory::kGameCount; ++index) {
+    for (int index = 0; index < GameFactory::gameCount(); ++index) {
         if (!GameFactory::isBuilt(index)) continue;
         ++built;
         SCOPED_TRACE("game " + std::to_string(index));
@@ -31,7 +31,7 @@ TEST_F(EveryGame, OpensStartsTakesATapReachesItsEndingAndGoesHome) {
         stepSeconds(1.2f);
         EXPECT_NE(findShowing(folder + "op.jpg"), nullptr) << "its opening picture";
         startRunPastCountdown();
-        EXPECT_FALSE(g->isNotPlaying);
+        EXPECT_TRUE(g->isPlaying());
         if (!g->setup().playsOwnMusic) {
             EXPECT_NE(lastHeard("sound/play0.mp3"), nullptr) << "the run's music";
         }
@@ -42,7 +42,7 @@ TEST_F(EveryGame, OpensStartsTakesATapReachesItsEndingAndGoesHome) {
 
         g->endRunForTesting();
         stepSeconds(1.6f);
-        EXPECT_TRUE(g->isEnding);
+        EXPECT_TRUE(g->isEnding());
         EXPECT_NE(findShowing(folder + "ed.jpg"), nullptr) << "its ending picture";
         EXPECT_EQ(heardCount(folder + "narr_ed.mp3"), 1) << "its ending narration";
 

@@ -48,7 +48,7 @@ protected:
         openGame(7);
         startRunPastCountdown();
         ASSERT_NE(airplane(), nullptr);
-        ASSERT_TRUE(airplane()->isStarted);
+        ASSERT_TRUE(airplane()->isStarted());
     }
 
     GameAirplane* airplane() const { return layer<GameAirplane>(); }
@@ -81,12 +81,12 @@ TEST_F(AirplaneGame, AScriptedPilotWinsAllTenCardsAndTheEndingForThreeSeeds) {
         child.holdOn(driver());
         const float kMaxSeconds = 420;
         int frames = 0;
-        for (; frames < int(kMaxSeconds * 60) && !a->isEnding; ++frames) {
+        for (; frames < int(kMaxSeconds * 60) && !a->isEnding(); ++frames) {
             child.play(driver());
             if (seed == 2021 && frames == 60 * 12) screenshot("airplane-fly");
         }
         child.end(driver());
-        ASSERT_TRUE(a->isEnding) << "seed " << seed << ": no ending after " << kMaxSeconds << " s; cards won: " << a->flight.cardsWon();
+        ASSERT_TRUE(a->isEnding()) << "seed " << seed << ": no ending after " << kMaxSeconds << " s; cards won: " << a->flight.cardsWon();
         EXPECT_EQ(a->cards().count(), 10) << "seed " << seed;
         stage::Menu* row = dynamic_cast<stage::Menu*>(a->coverLayer->getChildByTag(RewardCards::kCardMenuTag));
         ASSERT_NE(row, nullptr);
@@ -157,7 +157,6 @@ TEST_F(AirplaneGame, AStormCloudStunsThePlaneThenTheShieldLetsTheNextOnePass) {
     stepFrames(2);
     EXPECT_EQ(a->faceSprite->getColor(), (stage::Color3B{100, 100, 100})) << "a sooty face";
     EXPECT_TRUE(shows(a->plane, {"plane2-1.png", "plane2-2.png", "plane2-3.png"}));
-    std::printf("DBG frame %p p2 %p p1 %p actions %d\n", (void*)a->plane->getSpriteFrame(), (void*)frameNamed("plane2-1.png"), (void*)frameNamed("plane1-1.png"), (int)a->plane->getNumberOfRunningActions());
     // Steering does nothing while stunned.
     stepSeconds(0.3f);
     Vec2 stunned = planeAt();
@@ -259,10 +258,10 @@ TEST_F(AirplaneGame, TheTenthCardEndsTheRunAndThePlaneFliesOff) {
     EXPECT_EQ(a->itemLayer->getChildrenCount(), 0u) << "the sky is cleared and nothing new comes";
     tap({600, 300});
     stepSeconds(3.2f);
-    EXPECT_TRUE(a->isNotPlaying);
+    EXPECT_FALSE(a->isPlaying());
     stepSeconds(1.9f);
     EXPECT_GT(planeAt().x, 900) << "flown off";
-    ASSERT_TRUE(stepUntil([a] { return a->isEnding; }, 1.5f));
+    ASSERT_TRUE(stepUntil([a] { return a->isEnding(); }, 1.5f));
     EXPECT_EQ(a->itemLayer->getChildrenCount(), 0u);
 }
 

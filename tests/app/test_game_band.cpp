@@ -27,7 +27,7 @@ protected:
         GameFixture::SetUp();
         openGame(1);
         startRunPastCountdown();
-        ASSERT_TRUE(band()->isStarted);
+        ASSERT_TRUE(band()->isStarted());
     }
 
     GameBand* band() const { return layer<GameBand>(); }
@@ -57,7 +57,7 @@ TEST_F(BandGame, AScriptedChildTapsEverySoloistAndReachesTheEnding) {
         BandChild child(b);
         bool shot = false;
         float played = 0;
-        while (!b->isEnding && played < 200) {
+        while (!b->isEnding() && played < 200) {
             played += child.play(driver());
             if (!shot && child.solosTapped() == 1) {
                 screenshot("band-card");
@@ -65,7 +65,7 @@ TEST_F(BandGame, AScriptedChildTapsEverySoloistAndReachesTheEnding) {
             }
         }
         EXPECT_EQ(child.tapsMissed(), 0) << "the soloist was not on screen";
-        ASSERT_TRUE(b->isEnding) << "seed " << seed << ": no ending; solos won: " << b->rules.cardsWon;
+        ASSERT_TRUE(b->isEnding()) << "seed " << seed << ": no ending; solos won: " << b->rules.cardsWon;
         EXPECT_EQ(b->cards().count(), 10);
         auto* row = dynamic_cast<stage::Menu*>(b->coverLayer->getChildByTag(RewardCards::kCardMenuTag));
         ASSERT_NE(row, nullptr);

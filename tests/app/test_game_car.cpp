@@ -37,7 +37,7 @@ protected:
         GameFixture::SetUp();
         openGame(0);
         startRunPastCountdown();
-        ASSERT_TRUE(car()->isStarted);
+        ASSERT_TRUE(car()->isStarted());
     }
 
     // Empties the road and keeps the game from laying out new obstacles while a test lays its own.
@@ -85,14 +85,14 @@ TEST_F(CarGame, AScriptedChildWinsAllTenCardsAndReachesTheEnding) {
     bool shotDrive = false;
     const float kMaxSeconds = 400;
     int frames = 0;
-    for (; frames < int(kMaxSeconds * 60) && !c->isEnding; ++frames) {
+    for (; frames < int(kMaxSeconds * 60) && !c->isEnding(); ++frames) {
         child.play(driver());
         if (!shotDrive && frames > 600) {
             screenshot("car-drive");
             shotDrive = true;
         }
     }
-    ASSERT_TRUE(c->isEnding) << "no ending after " << kMaxSeconds << " s; cards won: " << c->cardsWon();
+    ASSERT_TRUE(c->isEnding()) << "no ending after " << kMaxSeconds << " s; cards won: " << c->cardsWon();
     EXPECT_EQ(c->cardsWon(), 10);
     EXPECT_EQ(c->cards().count(), 10);
     stage::Menu* row = dynamic_cast<stage::Menu*>(c->coverLayer->getChildByTag(RewardCards::kCardMenuTag));
@@ -119,7 +119,7 @@ TEST_F(CarGame, FiveLettersOfOneSlotWinItsCardWithTheHappyFace) {
     EXPECT_TRUE(car()->letters.isDone(0));
     EXPECT_EQ(heardCount("game0_0_en/card_" + std::to_string(car()->letterOfSlot(0)) + ".mp3"), 1);
     stepSeconds(2.2f);
-    EXPECT_EQ(car()->cards().count(), 1);
+    ASSERT_EQ(car()->cards().count(), 1);
     EXPECT_EQ(car()->cards().won()[0].value, car()->letterOfSlot(0));
 }
 
@@ -257,11 +257,9 @@ TEST_F(CarGame, TheTenthCardEndsTheRunWhileTheNinthPopupIsStillShown) {
     tap(kTapPoint);
     EXPECT_EQ(burstsAt(kTapPoint), 0);
     stepSeconds(4);
-    EXPECT_TRUE(c->isNotPlaying);
+    EXPECT_FALSE(c->isPlaying());
     EXPECT_GT(c->car->getPositionX(), GameCar::kCarX + 400);
-    ASSERT_TRUE(stepUntil([c] { return c->isEnding; }, 2.5f));
-    stepFrames(1);
-    EXPECT_NEAR(c->car->getPositionX(), GameCar::kCarX, 1);
+    ASSERT_TRUE(stepUntil([c] { return c->isEnding(); }, 2.5f));
     EXPECT_EQ(c->cards().count(), 10);
 }
 

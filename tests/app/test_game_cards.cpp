@@ -1,9 +1,11 @@
-// Reward cards in the car game: the popup that grows each card, its flight into the next slot, the
-// music under the popup, and the ending's row of cards that pulse and can be shown again.
+// Reward cards with the car's card pictures: the popup that grows each card, its flight into the
+// next slot, the music under the popup, and the ending's row of cards that pulse and can be shown
+// again.
 #include <gtest/gtest.h>
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/CardScale.h"
+#include "Classes/frame/GameFactory.h"
 #include "Classes/shell/PlaySettings.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
@@ -22,10 +24,10 @@ class GameCards : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        // The car's cards on a probe game: no letter on a road wins a card on its own here.
+        GameFactory::setMakerForTesting([](int i) { return GameScene::createGameScene<app_testing::CardProbe>(i); });
         openGame(0);
         startRunPastCountdown();
-        // Hold the drive so no letter on the road wins a card on its own during the test.
-        car()->isNotPlaying = true;
     }
 
     SpriteFrame* letterFrame(char letter) const {
@@ -59,7 +61,7 @@ TEST_F(GameCards, ACardGrowsInItsPopupThenFliesIntoTheFirstSlot) {
     stepSeconds(0.2f);
     EXPECT_EQ(popupCount(), 0) << "the popup goes once the card has grown";
     ASSERT_NE(wonCard(0), nullptr);
-    EXPECT_EQ(g->cards().count(), 1);
+    ASSERT_EQ(g->cards().count(), 1);
     EXPECT_EQ(g->cards().won()[0].value, 2);
 
     stepSeconds(1.1f);
@@ -80,7 +82,7 @@ TEST_F(GameCards, TwoQuickCardsShowTwoPopupsAndTakeSlotsInTheOrderTheirPopupsEnd
     stepFrames(1);
     EXPECT_EQ(popupCount(), 2);
     stepSeconds(3);
-    EXPECT_EQ(g->cards().count(), 2);
+    ASSERT_EQ(g->cards().count(), 2);
     EXPECT_EQ(g->cards().won()[0].value, 0);
     EXPECT_EQ(g->cards().won()[1].value, 1);
     ASSERT_NE(wonCard(0), nullptr);

@@ -58,14 +58,14 @@ TEST_F(CookingGame, AScriptedChildWhoServesEveryGoldenCookieWinsAllTenCardsForTh
         float played = 0;
         bool shot = false;
         const float kMaxSeconds = 400;
-        while (played < kMaxSeconds && !g->isEnding) {
+        while (played < kMaxSeconds && !g->isEnding()) {
             played += child.play(driver());
             if (seed == 2021 && !shot && played >= 14) {
                 screenshot("cooking-play");
                 shot = true;
             }
         }
-        ASSERT_TRUE(g->isEnding) << "seed " << seed << ": cards won " << g->batches.cardsWon;
+        ASSERT_TRUE(g->isEnding()) << "seed " << seed << ": cards won " << g->batches.cardsWon;
         EXPECT_EQ(g->cards().count(), 10) << "seed " << seed;
         std::printf("seed %d: the scripted child won in %.1f s of play\n", seed, played);
     }

@@ -34,7 +34,7 @@ protected:
         // The play runs under the countdown: the first bite comes 5 to 6 s after the start.
         startRun();
         ASSERT_NE(fish(), nullptr);
-        ASSERT_TRUE(fish()->isStarted);
+        ASSERT_TRUE(fish()->isStarted());
         floatSprite_ = dynamic_cast<Sprite*>(findNamed(GameFish::kFloatName));
         ASSERT_NE(floatSprite_, nullptr);
     }
@@ -66,8 +66,8 @@ TEST_F(FishGame, AScriptedChildCatchesTenFishAndReachesTheEndingForSeveralSeeds)
         const float kMaxSeconds = 150;
         float played = 0;
         bool shotBite = false;
-        while (played < kMaxSeconds && !fish()->isEnding) {
-            bool biting = !fish()->isNotPlaying && child.seesAFish();
+        while (played < kMaxSeconds && !fish()->isEnding()) {
+            bool biting = fish()->isPlaying() && child.seesAFish();
             if (!shotBite && biting && seed == 1 && fish()->bite.caught == 2 && fish()->bite.power < 7) {
                 screenshot("fish-bite");
                 shotBite = true;
@@ -77,9 +77,9 @@ TEST_F(FishGame, AScriptedChildCatchesTenFishAndReachesTheEndingForSeveralSeeds)
             // The card of the third fish, growing over its turning light.
             if (seed == 1 && caught == 2 && fish()->bite.caught == 3) screenshot("fish-card");
         }
-        ASSERT_TRUE(fish()->isEnding) << "seed " << seed << ": no ending after " << kMaxSeconds << " s; caught "
+        ASSERT_TRUE(fish()->isEnding()) << "seed " << seed << ": no ending after " << kMaxSeconds << " s; caught "
                                       << fish()->bite.caught;
-        EXPECT_EQ(fish()->cards().count(), 10);
+        ASSERT_EQ(fish()->cards().count(), 10);
         // Every card is a different fish kind, in the order they were caught.
         for (int i = 0; i < 10; ++i) EXPECT_EQ(fish()->cards().won()[size_t(i)].value, fish()->fishOrder[i]) << "card " << i;
         auto* row = dynamic_cast<stage::Menu*>(fish()->coverLayer->getChildByTag(RewardCards::kCardMenuTag));
@@ -175,13 +175,13 @@ TEST_F(FishGame, AfterTheTenthCatchTheCheeringIsLongerAndNoFishBitesAgain) {
         tapFish();
         stepSeconds(0.12f);
     }
-    EXPECT_TRUE(fish()->isNotPlaying);
+    EXPECT_FALSE(fish()->isPlaying());
     // Ten sways of 0.4 s: still cheering after 3.5 s (four would be over by 1.6 s).
     stepSeconds(3.5f);
     EXPECT_GT(fish()->faceSprite->getNumberOfRunningActions(), 0u);
-    EXPECT_FALSE(fish()->isEnding);
+    EXPECT_FALSE(fish()->isEnding());
     stepSeconds(0.7f);
-    EXPECT_TRUE(fish()->isEnding);
+    EXPECT_TRUE(fish()->isEnding());
     EXPECT_FALSE(showsAFish(floatSprite_) && floatSprite_->getOpacity() > 0);
     // The run's looping sea sound started once and was only stopped by the ending.
     const stage::HeardSound* sea = lastHeard("game0_2_en/game_fishing_1.mp3");

@@ -46,7 +46,7 @@ protected:
         FruitChild child(fruit(), skip);
         float played = 0;
         int lastWaveCount = -1;
-        while (played < maxSeconds && !fruit()->isEnding) {
+        while (played < maxSeconds && !fruit()->isEnding()) {
             if (kindsThrown && fruit()->waves.fruitCounter / 9 != lastWaveCount && fruit()->waves.currentKindNumber() > 0) {
                 lastWaveCount = fruit()->waves.fruitCounter / 9;
                 kindsThrown->push_back(fruit()->waves.currentKindNumber());
@@ -88,7 +88,7 @@ TEST_F(FruitGame, AScriptedChildCompletesTenKindsAndReachesTheEndingForSeveralSe
         showGame(6);
         startRun();
         float played = play(200);
-        ASSERT_TRUE(fruit()->isEnding) << "seed " << seed << ": no ending; kinds complete: " << fruit()->waves.completedKinds();
+        ASSERT_TRUE(fruit()->isEnding()) << "seed " << seed << ": no ending; kinds complete: " << fruit()->waves.completedKinds();
         EXPECT_EQ(fruit()->cards().count(), 10);
         // The cards are the run's ten kinds (numbered by their sounds), each once; a kind the child
         // missed comes later than its first wave.
@@ -116,13 +116,13 @@ TEST_F(FruitGame, AKindCaughtOnlyInPartComesBackAfterTheFirstTenWaves) {
             return true;
         },
         &kinds);
-    ASSERT_TRUE(fruit()->isEnding);
+    ASSERT_TRUE(fruit()->isEnding());
     ASSERT_GE(kinds.size(), 11u);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(kinds[i], fruit()->kindDeck[i]) << "wave " << i;
     // It is thrown again after the tenth wave, and its card is won then, after the others.
     EXPECT_NE(std::find(kinds.begin() + 10, kinds.end(), firstKind), kinds.end());
+    ASSERT_EQ(fruit()->cards().count(), 10);
     EXPECT_NE(fruit()->cards().won()[size_t(0)].value, firstKind - 1);
-    EXPECT_EQ(fruit()->cards().count(), 10);
 }
 
 TEST_F(FruitGame, ACaughtFruitFliesToTheBasketAndTheLastOfTheKindWinsItsCard) {
@@ -142,7 +142,7 @@ TEST_F(FruitGame, ACaughtFruitFliesToTheBasketAndTheLastOfTheKindWinsItsCard) {
     // The fruit shows in the child's basket.
     EXPECT_GT(findNamed(GameFruit::kBasketFruitName)->getOpacity(), 0);
     stepSeconds(2.2f);
-    EXPECT_EQ(fruit()->cards().count(), 1);
+    ASSERT_EQ(fruit()->cards().count(), 1);
     EXPECT_EQ(fruit()->cards().won()[size_t(0)].value, kind - 1);
 }
 

@@ -77,7 +77,7 @@ TEST_F(JumpGame, AScriptedChildClimbsToAllTenCardsAndTheEnding) {
         const float kMaxSeconds = 420;
         int frames = 0;
         float highest = 0;
-        for (; frames < int(kMaxSeconds * 60) && !j->isEnding; ++frames) {
+        for (; frames < int(kMaxSeconds * 60) && !j->isEnding(); ++frames) {
             child.play(driver());
             highest = std::max(highest, jumperY());
             if (j->isGameOver && overAt < 0) overAt = frames;
@@ -91,7 +91,7 @@ TEST_F(JumpGame, AScriptedChildClimbsToAllTenCardsAndTheEnding) {
                 shot = true;
             }
         }
-        ASSERT_TRUE(j->isEnding) << "seed " << seed << ": no ending after " << kMaxSeconds << " s; cards won: " << j->cardsWon()
+        ASSERT_TRUE(j->isEnding()) << "seed " << seed << ": no ending after " << kMaxSeconds << " s; cards won: " << j->cardsWon()
                                  << ", highest " << highest;
         EXPECT_EQ(j->cards().count(), 10);
         auto* row = dynamic_cast<stage::Menu*>(j->coverLayer->getChildByTag(RewardCards::kCardMenuTag));

@@ -27,7 +27,7 @@ protected:
         GameFixture::SetUp();
         openGame(9);
         startRunPastCountdown();
-        ASSERT_TRUE(magic()->isStarted);
+        ASSERT_TRUE(magic()->isStarted());
     }
 
     GameMagic* magic() const { return layer<GameMagic>(); }
@@ -70,14 +70,14 @@ TEST_F(MagicGame, AScriptedChildFindsEveryWantedWandAndReachesTheEnding) {
         MagicChild child(m);
         bool shot = false;
         int frames = 0;
-        for (; frames < 300 * 60 && !m->isEnding; ++frames) {
+        for (; frames < 300 * 60 && !m->isEnding(); ++frames) {
             child.play(driver());
             if (!shot && m->cards().count() == 1) {
                 screenshot("magic-card");
                 shot = true;
             }
         }
-        ASSERT_TRUE(m->isEnding) << "seed " << seed << ": no ending; wands found: " << m->rules.foundCount;
+        ASSERT_TRUE(m->isEnding()) << "seed " << seed << ": no ending; wands found: " << m->rules.foundCount;
         EXPECT_EQ(m->cards().count(), 10);
         auto* row = dynamic_cast<stage::Menu*>(m->coverLayer->getChildByTag(RewardCards::kCardMenuTag));
         ASSERT_NE(row, nullptr);
@@ -158,7 +158,7 @@ TEST_F(MagicGame, AfterTheTenthWandNoDropsComeNoBallIsThrownAndTheEndingFollows)
     magic()->rules.dropTimer = 0;
     stepSeconds(1);
     EXPECT_EQ(magic()->dropLayer->getChildrenCount(), 0u) << "and none comes";
-    EXPECT_FALSE(magic()->isEnding);
+    EXPECT_FALSE(magic()->isEnding());
     stepSeconds(2.5f);
-    EXPECT_TRUE(magic()->isEnding) << "4 s after the tenth wand";
+    EXPECT_TRUE(magic()->isEnding()) << "4 s after the tenth wand";
 }

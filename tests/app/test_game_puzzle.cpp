@@ -71,7 +71,7 @@ TEST_F(PuzzleGame, AScriptedChildFindsTenPicturesInBothSceneries) {
             std::string firstLayer = std::string(PuzzleScenery::nameOf(theme)) + "_bg1.png";
             PuzzleChild child(puzzle());
             float played = 0;
-            while (played < 200 && !puzzle()->isEnding) {
+            while (played < 200 && !puzzle()->isEnding()) {
                 if (puzzle()->isBusy && child.askedFor()) {
                     findAsked(child);
                     played += 1 / 60.f;
@@ -80,8 +80,8 @@ TEST_F(PuzzleGame, AScriptedChildFindsTenPicturesInBothSceneries) {
                 stepFrames(6);
                 played += 0.1f;
             }
-            ASSERT_TRUE(puzzle()->isEnding) << "scenery " << theme << ": found " << puzzle()->foundCount;
-            EXPECT_EQ(puzzle()->cards().count(), 10);
+            ASSERT_TRUE(puzzle()->isEnding()) << "scenery " << theme << ": found " << puzzle()->foundCount;
+            ASSERT_EQ(puzzle()->cards().count(), 10);
             // The cards are the ten pictures asked for, in their order.
             for (int i = 0; i < 10; ++i) EXPECT_EQ(puzzle()->cards().won()[size_t(i)].value, puzzle()->board.itemValues[size_t(i)]) << i;
             auto* row = dynamic_cast<stage::Menu*>(puzzle()->coverLayer->getChildByTag(RewardCards::kCardMenuTag));
@@ -155,9 +155,9 @@ TEST_F(PuzzleGame, TheFirstTwoCharactersComeBackInTurnsNineAndTenAndReturnToThei
     for (size_t turn = 1; turn < 10; ++turn) EXPECT_NEAR(asks[turn] - thanks[turn - 1], 1.95, 0.05) << "turn " << turn;
     // After the tenth find (2.9 s ago) the child keeps its happy face; the ending comes 3 s after it.
     EXPECT_EQ(puzzle()->faceSprite->getSpriteFrame(), stage::Stage::get().assets()->sheets().frame("face1"));
-    EXPECT_FALSE(puzzle()->isEnding);
+    EXPECT_FALSE(puzzle()->isEnding());
     stepSeconds(0.3f);
-    EXPECT_TRUE(puzzle()->isEnding);
+    EXPECT_TRUE(puzzle()->isEnding());
 }
 
 TEST_F(PuzzleGame, AnItemNotFoundPulsesAfterElevenSecondsThenSevenForTheNext) {

@@ -44,14 +44,14 @@ TEST_F(RabbitGame, AScriptedChildWhoTapsEveryRabbitOutWinsAllTenCardsForThreeSee
         float played = 0;
         bool shot = false;
         const float kMaxSeconds = 600;
-        while (played < kMaxSeconds && !g->isEnding) {
+        while (played < kMaxSeconds && !g->isEnding()) {
             played += child.play(driver());
             if (seed == 2021 && !shot && played >= 9) {
                 screenshot("rabbit-play");
                 shot = true;
             }
         }
-        ASSERT_TRUE(g->isEnding) << "seed " << seed << ": cards won " << g->waves.cardsWon();
+        ASSERT_TRUE(g->isEnding()) << "seed " << seed << ": cards won " << g->waves.cardsWon();
         EXPECT_EQ(g->cards().count(), 10) << "seed " << seed;
         std::printf("seed %d: the scripted child won in %.1f s of play\n", seed, played);
     }
@@ -61,7 +61,7 @@ TEST_F(RabbitGame, TheFirstWavesRabbitsStartFourSecondsInAnHalfASecondApart) {
     showGame(3);
     startRun();
     GameRabbit* g = rabbit();
-    ASSERT_TRUE(stepUntil([g] { return g->isStarted; }, 2));
+    ASSERT_TRUE(stepUntil([g] { return g->isStarted(); }, 2));
     std::vector<float> starts;
     std::vector<float> firstY;
     for (Sprite* r : g->rabbits) firstY.push_back(r->getPositionY());

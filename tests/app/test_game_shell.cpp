@@ -139,6 +139,30 @@ TEST_F(GameShell, TouchesReachTheGameOnlyWhenPlayingInItsFieldAndNotTooQuickly) 
     EXPECT_EQ(heardCount(ProbeTexts::kTouchSound), 2);
 }
 
+TEST_F(GameShell, AFinishedRunTakesNoStepOrTouchAndShowsTheEndingAfterItsDelay) {
+    openProbe();
+    startRunPastCountdown();
+    GameProbe* p = probe();
+    p->finish(2);
+    EXPECT_EQ(p->phase(), GameScene::Phase::RunOver);
+    size_t steps = p->steps.size();
+    stepFrames(10);
+    EXPECT_EQ(p->steps.size(), steps) << "no play step once the run is over";
+    int burstsBefore = bursts();
+    tap(kInField);
+    EXPECT_TRUE(p->touchesTaken.empty());
+    EXPECT_EQ(bursts(), burstsBefore) << "no star burst for a touch the game does not take";
+
+    p->finish(0);
+    stepFrames(1);
+    EXPECT_FALSE(p->isEnding()) << "only the first end of a run counts";
+    stepSeconds(1.7f);
+    EXPECT_FALSE(p->isEnding());
+    stepSeconds(0.2f);
+    EXPECT_TRUE(p->isEnding());
+    EXPECT_NE(findNamed(GameScene::kEndingLayerName), nullptr);
+}
+
 // ---------------------------------------------------------------- opening and start
 
 TEST_F(GameShell, OpeningShowsPictureCaptionMusicAndNarrationThenStartsTheRun) {
@@ -154,7 +178,7 @@ TEST_F(GameShell, OpeningShowsPictureCaptionMusicAndNarrationThenStartsTheRun) {
     // The start button is disabled for 1 s; a tap before does nothing.
     tap(screenCentre());
     stepFrames(2);
-    EXPECT_TRUE(g->isNotPlaying);
+    EXPECT_FALSE(g->isPlaying());
     stepSeconds(1);
     ASSERT_NE(g->startButton, nullptr);
     EXPECT_TRUE(g->startButton->isEnabled());
@@ -170,7 +194,7 @@ TEST_F(GameShell, OpeningShowsPictureCaptionMusicAndNarrationThenStartsTheRun) {
     EXPECT_EQ(heardCount("sound/game_base_5.mp3"), 1) << "a second press of start does nothing";
     EXPECT_FALSE(shows(ProbeTexts::kOpening)) << "the caption goes at the press";
     EXPECT_TRUE(host().countOf("stopMusicJni") > 0);
-    ASSERT_TRUE(stepUntil([&] { return !g->isNotPlaying; }, 1.2f));
+    ASSERT_TRUE(stepUntil([&] { return g->isPlaying(); }, 1.2f));
     stepFrames(1);
     EXPECT_EQ(opening(), nullptr);
     EXPECT_TRUE(g->optionMenu->isEnabled());
@@ -183,7 +207,7 @@ TEST_F(GameShell, OpeningShowsPictureCaptionMusicAndNarrationThenStartsTheRun) {
 TEST_F(GameShell, ARunStartedBeforeTheNarrationsTurnSuppressesIt) {
     openProbe();
     stepSeconds(1.5f);
-    game()->startGame(nullptr);
+    game()->startRunForTesting();
     stepSeconds(1.5f);
     EXPECT_EQ(heardCount(kNarrationOp), 0) << "the narration never starts once the run has";
 }
@@ -216,7 +240,7 @@ TEST_F(GameShell, PauseBoxFreezesPlayAndSoundAndItsSwitchWorksInside) {
     ASSERT_TRUE(narrationPlaying("game0_0_en/card_2.mp3"));
 
     openPauseBox();
-    EXPECT_TRUE(p->isPaused);
+    EXPECT_TRUE(p->isPaused());
     EXPECT_TRUE(host().countOf("pauseMusicJni") > 0);
     EXPECT_FALSE(audio().isMusicPlaying()) << "the music pauses";
     size_t steps = p->steps.size();
@@ -248,7 +272,7 @@ TEST_F(GameShell, PauseBoxFreezesPlayAndSoundAndItsSwitchWorksInside) {
     ASSERT_TRUE(tapPicture("cancel.png"));
     stepFrames(1);
     EXPECT_EQ(pauseBox(), nullptr);
-    EXPECT_FALSE(p->isPaused);
+    EXPECT_FALSE(p->isPaused());
     EXPECT_TRUE(host().countOf("resumeMusicJni") > 0);
     EXPECT_TRUE(audio().isMusicPlaying()) << "the music goes on";
     stepFrames(5);
@@ -266,11 +290,11 @@ TEST_F(GameShell, BackKeyIsIgnoredForTwoSecondsThenTogglesThePauseBox) {
     pressBack();
     stepFrames(1);
     ASSERT_NE(pauseBox(), nullptr);
-    EXPECT_TRUE(game()->isPaused);
+    EXPECT_TRUE(game()->isPaused());
     pressBack();
     stepFrames(1);
     EXPECT_EQ(pauseBox(), nullptr) << "a second back closes it through the cancel item";
-    EXPECT_FALSE(game()->isPaused);
+    EXPECT_FALSE(game()->isPaused());
     EXPECT_GE(heardCount("sound/ui_base_2.mp3"), 1);
 }
 
@@ -299,7 +323,7 @@ TEST_F(GameShell, EndingShowsPictureCaptionNarrationAndWaitsThreeSecondsForTheRe
     GameFactory::setMakerForTesting(fakeGameScene);
     endRun();
     GameScene* g = game();
-    EXPECT_TRUE(g->isEnding);
+    EXPECT_TRUE(g->isEnding());
     ASSERT_NE(lastHeard("sound/end.mp3"), nullptr);
     EXPECT_TRUE(lastHeard("sound/end.mp3")->loop);
     EXPECT_EQ(heardCount("sound/game_base_4.mp3"), 1);
@@ -318,7 +342,7 @@ TEST_F(GameShell, EndingShowsPictureCaptionNarrationAndWaitsThreeSecondsForTheRe
     screenshot("probe-ending");
 
     // A second end of the run changes nothing.
-    g->initEndingScene();
+    g->endRunForTesting();
     EXPECT_EQ(heardCount("sound/game_base_4.mp3"), 1);
 
     // Before 3 s the screen takes no restart.
@@ -342,7 +366,7 @@ TEST_F(GameShell, ContinuousPlayWalksEveryIndexAndAfterTheLastOpensTheFirst) {
         asked.push_back(index);
         return GameScene::createGameScene<GameProbe>(index);
     });
-    for (int index = 0; index < GameFactory::kGameCount; ++index) {
+    for (int index = 0; index < GameFactory::gameCount(); ++index) {
         ASSERT_EQ(Selection::current().gameIndex, index);
         GameScene* g = game();
         ASSERT_NE(g, nullptr);
@@ -355,7 +379,7 @@ TEST_F(GameShell, ContinuousPlayWalksEveryIndexAndAfterTheLastOpensTheFirst) {
         ASSERT_TRUE(stepUntil([&] { return game() != nullptr && game() != g && !stage::Stage::get().isInTransition(); }, 5))
             << "after game " << index;
         ASSERT_EQ(asked.size(), size_t(index + 1));
-        EXPECT_EQ(asked.back(), (index + 1) % GameFactory::kGameCount) << "after game " << index;
+        EXPECT_EQ(asked.back(), (index + 1) % GameFactory::gameCount()) << "after game " << index;
     }
     EXPECT_EQ(Selection::current().gameIndex, 0);
 }
@@ -378,7 +402,7 @@ TEST_F(GameShell, ExitQuestionAnswersNoByBackAndYesLeavesForTheMenu) {
     GameScene* g = game();
     ASSERT_TRUE(tapPicture("home.png"));
     stepFrames(1);
-    ASSERT_TRUE(g->isExitAsked);
+    ASSERT_TRUE(g->isExitAsked());
     ASSERT_NE(ToastBox::current(), nullptr);
     EXPECT_NE(findByText(ProbeTexts::kAskExit), nullptr);
     // A second press of home asks nothing more.
@@ -389,17 +413,17 @@ TEST_F(GameShell, ExitQuestionAnswersNoByBackAndYesLeavesForTheMenu) {
     // Back answers "no".
     pressBack();
     stepFrames(1);
-    EXPECT_FALSE(g->isExitAsked);
+    EXPECT_FALSE(g->isExitAsked());
     EXPECT_EQ(ToastBox::current(), nullptr);
-    EXPECT_TRUE(g->isEnding);
+    EXPECT_TRUE(g->isEnding());
 
     // Back on the ending asks again; "yes" leaves.
     pressBack();
     stepFrames(1);
-    ASSERT_TRUE(g->isExitAsked);
+    ASSERT_TRUE(g->isExitAsked());
     ASSERT_TRUE(tapText(ProbeTexts::kYes));
     stepFrames(1);
-    EXPECT_TRUE(g->isPaused);
+    EXPECT_EQ(g->phase(), GameScene::Phase::Leaving);
     ASSERT_TRUE(stepUntil([this] { return layer<MainScene>() != nullptr && !stage::Stage::get().isInTransition(); }, 4));
 }
 
@@ -478,7 +502,7 @@ TEST_F(GameShell, BrokenStringsJsonLeavesCaptionsEmptyAndTheFaceOutButThePlayRun
     EXPECT_EQ(findByText("never shown"), nullptr);
     EXPECT_EQ(findShowing("face0_0.png"), nullptr);
     startRunPastCountdown();
-    EXPECT_FALSE(g->isNotPlaying);
+    EXPECT_TRUE(g->isPlaying());
 }
 
 // A caption of any length shows whole within the screen, on one line or two of even length, large
@@ -561,6 +585,6 @@ TEST_F(GameShell, WithoutItsStringTableTheExitQuestionStillOpensAndCloses) {
     pressBack();
     stepFrames(1);
     EXPECT_EQ(ToastBox::current(), nullptr);
-    EXPECT_FALSE(g->isExitAsked);
-    EXPECT_TRUE(g->isEnding);
+    EXPECT_FALSE(g->isExitAsked());
+    EXPECT_TRUE(g->isEnding());
 }

@@ -6,7 +6,7 @@
 #include "Classes/menu/MainScene.h"
 #include "Classes/popups/ToastBox.h"
 #include "Classes/shell/Selection.h"
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "engine/mixer/virtual_audio.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu.h"
@@ -207,8 +207,7 @@ TEST_F(MainMenu, GameNotBuiltLeavesTheMenuUsable) {
 
 TEST_F(MainMenu, GameIndexOutsideTheTenLeavesTheMenuOnScreen) {
     for (int index : {-1, 10, 12}) {
-        Selection::current().gameIndex = index;
-        menu->goGame();
+        menu->goGame(index);
         stepSeconds(0.5f);
         EXPECT_EQ(layer<MainScene>(), menu) << index;
         EXPECT_FALSE(stage::Stage::get().isInTransition()) << index;
@@ -239,22 +238,22 @@ TEST_F(MainMenu, BackgroundPausesSoundAndMotionAndForegroundResumes) {
 }
 
 TEST_F(MainMenu, HostResumeReachesTheLiveMenu) {
-    CommonRPC::getInstance()->data.eventList.resize(2);
+    ServerClient::getInstance()->data.eventList.resize(2);
     host().deliverResume();
     stepSeconds(0.2f);
-    EXPECT_EQ(CommonRPC::getInstance()->data.eventList.size(), 2u);
+    EXPECT_EQ(ServerClient::getInstance()->data.eventList.size(), 2u);
     stepSeconds(0.2f);
-    EXPECT_EQ(CommonRPC::getInstance()->data.eventList.size(), 1u) << "the first notice is dropped after 0.3 s";
+    EXPECT_EQ(ServerClient::getInstance()->data.eventList.size(), 1u) << "the first notice is dropped after 0.3 s";
 }
 
 TEST_F(MainMenu, HostResumeAfterTheMenuIsGoneReachesNothing) {
-    CommonRPC::getInstance()->data.eventList.resize(2);
+    ServerClient::getInstance()->data.eventList.resize(2);
     stage::Stage::get().replaceScene(stage::Scene::create());
     stepFrames(2);
     ASSERT_EQ(mainScene, nullptr) << "the menu that went clears its pointer";
     host().deliverResume();
     stepSeconds(0.5f);
-    EXPECT_EQ(CommonRPC::getInstance()->data.eventList.size(), 2u) << "no notice is offered by a menu that is gone";
+    EXPECT_EQ(ServerClient::getInstance()->data.eventList.size(), 2u) << "no notice is offered by a menu that is gone";
 }
 
 TEST_F(MainMenu, WaitingIndicatorBlocksTouchesUntilHidden) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "Classes/gate/GateChallenge.h"
+#include "Classes/gate/GateLockout.h"
 #include "Classes/menu/MainScene.h"
 #include "Classes/gate/ParentalGate.h"
 #include "Classes/shell/Selection.h"
@@ -52,6 +53,22 @@ TEST(GateChallengeRules, TheRightDigitsInOrderPass) {
     EXPECT_EQ(challenge.enter(d[1]), GateChallenge::Outcome::Pending);
     EXPECT_EQ(challenge.enter(d[2]), GateChallenge::Outcome::Passed);
     EXPECT_EQ(challenge.enter(d[2]), GateChallenge::Outcome::Passed) << "a late key changes nothing";
+}
+
+TEST(GateLockoutRules, ThreeWrongAnswersInARowShutTheGateForAMinute) {
+    GateLockout lockout;
+    EXPECT_FALSE(lockout.noteWrong(10));
+    EXPECT_FALSE(lockout.noteWrong(11));
+    lockout.notePassed();
+    EXPECT_FALSE(lockout.noteWrong(12)) << "a right answer starts the count again";
+    EXPECT_FALSE(lockout.noteWrong(13));
+    EXPECT_EQ(lockout.secondsShut(13), 0);
+    EXPECT_TRUE(lockout.noteWrong(14));
+    EXPECT_EQ(lockout.secondsShut(14), 60);
+    EXPECT_EQ(lockout.secondsShut(44), 30);
+    EXPECT_EQ(lockout.secondsShut(74), 0);
+    EXPECT_EQ(lockout.secondsShut(5), 0) << "a clock that started again (a new run) has no wait";
+    EXPECT_EQ(lockout.wrongInARow(), 0);
 }
 
 class ParentalGateOverMenu : public GameFixture {
@@ -118,6 +135,41 @@ TEST_F(ParentalGateOverMenu, AWrongAnswerAsksAgainAndTheThirdClosesTheGateWithou
     EXPECT_EQ(shownGate(), nullptr);
     EXPECT_EQ(passed, 0);
     EXPECT_EQ(closed, 1);
+}
+
+// Mashing keys cannot try again and again: after three wrong answers in a row, the next openings
+// show how long to wait and no keys, until a minute has passed.
+TEST_F(ParentalGateOverMenu, ThreeWrongAnswersInARowKeepItShutForAMinute) {
+    // In a row across openings: two wrong, closed, reopened, one more wrong.
+    guard();
+    ASSERT_TRUE(answerGateWrongly(driver()));
+    ASSERT_TRUE(answerGateWrongly(driver()));
+    ASSERT_TRUE(app_testing::closeGate(driver()));
+    stepFrames(1);
+    guard();
+    ASSERT_TRUE(answerGateWrongly(driver()));
+    stepFrames(1);
+    EXPECT_EQ(shownGate(), nullptr) << "the third wrong answer in a row closes it";
+    EXPECT_EQ(closed, 2);
+
+    guard();
+    ASSERT_NE(shownGate(), nullptr);
+    EXPECT_NE(findByText("Too many wrong answers. Try again in 60 s."), nullptr);
+    EXPECT_EQ(gateWords(), "");
+    EXPECT_FALSE(tapGateKeys(driver(), {1, 2, 3})) << "no keys while it is shut";
+    screenshot("parental-gate-shut");
+    stepSeconds(30.5f);
+    EXPECT_NE(findByText("Too many wrong answers. Try again in 30 s."), nullptr) << "the wait counts down";
+    pressBack();
+    stepFrames(1);
+    guard();
+    EXPECT_NE(findByText("Too many wrong answers. Try again in 30 s."), nullptr) << "reopening does not shorten it";
+    stepSeconds(30);
+    // Open again, on the gate still on screen: the question and its keys.
+    EXPECT_NE(findByText("Please tap these numbers:"), nullptr);
+    ASSERT_TRUE(passGate(driver()));
+    EXPECT_EQ(passed, 1);
+    EXPECT_EQ(shownGate(), nullptr);
 }
 
 TEST_F(ParentalGateOverMenu, BackAndTheCloseButtonCloseOnlyTheGate) {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/server/InitReply.h"
-#include "Classes/server/Parameter.h"
+#include "Classes/server/RequestForm.h"
 #include "Classes/popups/PrivacyPopupScene.h"
 #include "engine/store/settings_store.h"
 #include "tests/app/test_server_support.h"
@@ -37,7 +37,7 @@ protected:
         launchPastLogo();
         ASSERT_NE(layer<PrivacyPopupScene>(), nullptr) << "the consent screen waits, with no exchange of its own";
     }
-    ServerData& data() { return CommonRPC::getInstance()->data; }
+    ServerData& data() { return ServerClient::getInstance()->data; }
     std::vector<std::string> pictureRequests() {
         std::vector<std::string> list;
         for (const auto& request : customServer().requests()) {
@@ -60,7 +60,7 @@ TEST_F(Exchange, RunningServiceIsReadIntoTheSharedStateAndItsPicturesFetched) {
     EXPECT_EQ(host().countOf("initInterstitialJNI"), 1u);
     EXPECT_EQ(writableFiles(), downloaded({"more_app_icon.png", "video_channel.png"}));
     // The saved pictures are the server's bytes.
-    EXPECT_EQ(fs::file_size(CommonRPC::localImagePath("/video_channel.png")),
+    EXPECT_EQ(fs::file_size(ServerClient::localImagePath("/video_channel.png")),
               fs::file_size(app_testing::assetsDir() + "/server/pictures/video_channel.png"));
 }
 
@@ -151,14 +151,14 @@ TEST_F(Exchange, EventComesBackOnlyAfterItsStoredTime) {
 }
 
 TEST_F(Exchange, PicturesAlreadyPresentAreNotFetchedAgain) {
-    fs::create_directories(writableDir() + CommonRPC::kDownloadFolder);
+    fs::create_directories(writableDir() + ServerClient::kDownloadFolder);
     for (const char* name : {"video_channel.png", "more_app_icon.png"}) {
-        std::ofstream(CommonRPC::localImagePath(std::string("/") + name)) << "kept";
+        std::ofstream(ServerClient::localImagePath(std::string("/") + name)) << "kept";
     }
     serveReply(kRunningReply, {"video_channel.png", "more_app_icon.png"});
     ASSERT_TRUE(runExchange());
     EXPECT_TRUE(pictureRequests().empty());
-    std::ifstream kept(CommonRPC::localImagePath("/video_channel.png"));
+    std::ifstream kept(ServerClient::localImagePath("/video_channel.png"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
 }
 
@@ -184,7 +184,7 @@ TEST_F(Exchange, HostilePictureNamesWriteNothingAnywhere) {
     EXPECT_TRUE(pictureRequests().empty()) << "not even fetched";
     EXPECT_TRUE(writableFiles().empty());
     EXPECT_FALSE(fs::exists(outside));
-    EXPECT_EQ(CommonRPC::localImagePath(data().youtubeImage), "") << "and never read back";
+    EXPECT_EQ(ServerClient::localImagePath(data().youtubeImage), "") << "and never read back";
     EXPECT_TRUE(logged("has no usable file name, skipped"));
 }
 
@@ -196,7 +196,7 @@ TEST_F(Exchange, FileNameRules) {
     for (const Case& c : {Case{"pic.png", true}, Case{"pic.png?v=2", true}, Case{"..png", true}, Case{"", false},
                           Case{".", false}, Case{"..", false}, Case{"a/b.png", false}, Case{"a\\b.png", false},
                           Case{"a\nb.png", false}, Case{"a\x7f.png", false}}) {
-        EXPECT_EQ(CommonRPC::isSafeFileName(c.name), c.safe) << "\"" << c.name << "\"";
+        EXPECT_EQ(ServerClient::isSafeFileName(c.name), c.safe) << "\"" << c.name << "\"";
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(Exchange, CutOffDownloadLeavesNoFileAndFailsTheExchange) {
     EXPECT_GE(cutOff.connections(), 1);
     EXPECT_TRUE(writableFiles().empty()) << "no picture and no temporary file";
     // The queue keeps the picture, so the next exchange tries it again.
-    ASSERT_EQ(CommonRPC::getInstance()->imageQueue.size(), 1u);
+    ASSERT_EQ(ServerClient::getInstance()->imageQueue.size(), 1u);
 }
 
 TEST_F(Exchange, ErrorPageIsNeverSavedAsAPicture) {
@@ -219,7 +219,7 @@ TEST_F(Exchange, ErrorPageIsNeverSavedAsAPicture) {
 
 TEST_F(Exchange, ReportsGoToTheirPathsAndAnotherActionToTheServersRoot) {
     serveReply("{}");
-    CommonRPC* rpc = CommonRPC::getInstance();
+    ServerClient* rpc = ServerClient::getInstance();
     rpc->setUserAction("click", "com.playroom.kids", "android", "english", 0, 0, 0, 1, "a.two");
     rpc->setUserAction("share", "com.playroom.kids", "android", "english", 1, 0, 0, 0, "a.two");
     rpc->setEventAction("com.playroom.kids", "android", "english", "show", "Spring & songs = fun");
@@ -228,33 +228,33 @@ TEST_F(Exchange, ReportsGoToTheirPathsAndAnotherActionToTheServersRoot) {
     std::map<std::string, std::string> bodyByPath;
     for (const auto& request : customServer().requests()) bodyByPath[request.path] = request.body;
     ASSERT_EQ(bodyByPath.size(), 3u);
-    EXPECT_EQ(bodyByPath[CommonRPC::kClickPath],
+    EXPECT_EQ(bodyByPath[ServerClient::kClickPath],
               "banner=0&click_package=a.two&country=english&home=0&list=0&os=android&package=com.playroom.kids&popup=1"
               "&language=english");
     EXPECT_EQ(bodyByPath.count("/"), 1u);
-    EXPECT_EQ(bodyByPath[CommonRPC::kEventPath],
+    EXPECT_EQ(bodyByPath[ServerClient::kEventPath],
               "country=english&event_name=Spring+%26+songs+%3D+fun&os=android&package=com.playroom.kids&type=show"
               "&language=english");
 }
 
-TEST(ServerParameter, KeepsTheFirstValueOrdersKeysByteWiseAndFormatsNumbers) {
-    Parameter parameters;
-    parameters.putData("b", 7);
-    parameters.putData("b", 8);
-    parameters.putData("a", 1.5f);
-    parameters.putData("C", 12L);
-    parameters.putData("d", 0.25);
-    parameters.putData("e", std::string("text"));
-    EXPECT_EQ(parameters.get("b"), "7");
-    EXPECT_EQ(parameters.get("a"), "1.500000");
-    EXPECT_EQ(parameters.get("C"), "12");
-    EXPECT_EQ(parameters.get("d"), "0.250000");
+TEST(RequestForm, KeepsTheFirstValueOrdersKeysByteWiseAndFormatsNumbers) {
+    RequestForm form;
+    form.add("b", 7);
+    form.add("b", 8);
+    form.add("a", 1.5f);
+    form.add("C", 12L);
+    form.add("d", 0.25);
+    form.add("e", std::string("text"));
+    EXPECT_EQ(form.get("b"), "7");
+    EXPECT_EQ(form.get("a"), "1.500000");
+    EXPECT_EQ(form.get("C"), "12");
+    EXPECT_EQ(form.get("d"), "0.250000");
     std::vector<std::string> keys;
-    for (const auto& entry : parameters.entries()) keys.push_back(entry.first);
+    for (const auto& entry : form.entries()) keys.push_back(entry.first);
     EXPECT_EQ(keys, (std::vector<std::string>{"C", "a", "b", "d", "e"}));
 }
 
-TEST(ServerParameter, FormEncodingKeepsOrdinaryValuesAndDisarmsTheRest) {
+TEST(RequestForm, FormEncodingKeepsOrdinaryValuesAndDisarmsTheRest) {
     struct Case {
         const char* text;
         const char* encoded;
@@ -262,7 +262,7 @@ TEST(ServerParameter, FormEncodingKeepsOrdinaryValuesAndDisarmsTheRest) {
     for (const Case& c : {Case{"com.playroom.kids", "com.playroom.kids"}, Case{"android", "android"},
                           Case{"a&os=ios", "a%26os%3Dios"}, Case{"two words", "two+words"}, Case{"100%", "100%25"},
                           Case{"plus+", "plus%2B"}, Case{"\xed\x95\x9c", "%ED%95%9C"}, Case{"line\n", "line%0A"}}) {
-        EXPECT_EQ(Parameter::encode(c.text), c.encoded) << c.text;
+        EXPECT_EQ(RequestForm::encode(c.text), c.encoded) << c.text;
     }
 }
 

@@ -11,7 +11,7 @@
 
 #include "Classes/popups/AdAppPopup.h"
 #include "Classes/popups/CommonPopup.h"
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/popups/EventAppPopup.h"
 #include "Classes/server/InitReply.h"
 #include "Classes/menu/MainScene.h"
@@ -24,6 +24,7 @@
 #include "engine/store/settings_store.h"
 #include "tests/app/gate_answers.h"
 #include "tests/app/test_server_support.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(Notices, ThreeEventsOneAfterAnotherThenThePromotion) {
     EXPECT_TRUE(shows(MainScene::kTagPromotionPopup, "Stories to read together"));
     EXPECT_TRUE(shows(MainScene::kTagPromotionPopup, AdAppPopup::kStoreEnglish));
     screenshot("server-promotion");
-    EXPECT_TRUE(CommonRPC::getInstance()->data.eventList.empty());
+    EXPECT_TRUE(ServerClient::getInstance()->data.eventList.empty());
     EXPECT_EQ(heardCount("sound/ui_base_2.mp3"), 3);
 
     // Each closed event rests for its interval.
@@ -95,8 +96,8 @@ TEST_F(Notices, ThreeEventsOneAfterAnotherThenThePromotion) {
         EXPECT_FLOAT_EQ(savedSettings()->getFloat(InitReply::eventKey(key, kFixDate), -1), kServerTime + interval) << key;
     }
     stepSeconds(0.2f);
-    EXPECT_EQ(reportsTo(CommonRPC::kEventPath), 3) << "each event reported as shown";
-    EXPECT_NE(lastBodyTo(CommonRPC::kShowPath).find("popup=1&popup_package=com.playroom.stories"), std::string::npos);
+    EXPECT_EQ(reportsTo(ServerClient::kEventPath), 3) << "each event reported as shown";
+    EXPECT_NE(lastBodyTo(ServerClient::kShowPath).find("popup=1&popup_package=com.playroom.stories"), std::string::npos);
 
     ASSERT_TRUE(press(MainScene::kTagPromotionPopup, AdAppPopup::kTagClose));
     EXPECT_EQ(popup(MainScene::kTagPromotionPopup), nullptr);
@@ -112,7 +113,7 @@ TEST_F(Notices, EventButtonOpensItsPageAndTheNextEventWaitsForTheReturn) {
     EXPECT_EQ(popup(MainScene::kTagEventPopup), nullptr) << "gone, and the next one waits";
     EXPECT_FLOAT_EQ(settings().getFloat(InitReply::eventKey("spring", kFixDate), -1), kServerTime + 86400000.0f);
     stepSeconds(0.2f);
-    EXPECT_NE(lastBodyTo(CommonRPC::kEventPath).find("event_name=Spring+event&os=android&package=com.playroom.kids&type=click"),
+    EXPECT_NE(lastBodyTo(ServerClient::kEventPath).find("event_name=Spring+event&os=android&package=com.playroom.kids&type=click"),
               std::string::npos);
 
     host().deliverResume();
@@ -176,7 +177,7 @@ TEST_F(Notices, StoreButtonReportsTheClickAndLeavesForTheStore) {
     EXPECT_TRUE(stage::Stage::get().isPaused()) << "the frame loop waits for the app to come back";
     EXPECT_EQ(popup(MainScene::kTagPromotionPopup), nullptr);
     stepFrames(3);
-    EXPECT_EQ(lastBodyTo(CommonRPC::kClickPath),
+    EXPECT_EQ(lastBodyTo(ServerClient::kClickPath),
               "banner=0&click_package=com.playroom.stories&country=english&home=0&list=0&os=android"
               "&package=com.playroom.kids&popup=1&language=english");
     enterBackground();
@@ -215,8 +216,8 @@ TEST_F(Notices, HeaderButtonsOpenTheStoreAndTheVideoChannel) {
               "https://video.example.com/playroom-channel");
     EXPECT_EQ(heardCount("sound/ui_base_2.mp3"), 2 + 2 * GateChallenge::kDigits) << "each button and gate key clicks";
     stepFrames(3);
-    EXPECT_EQ(reportsTo(CommonRPC::kClickPath), 1);
-    EXPECT_NE(lastBodyTo(CommonRPC::kClickPath).find("click_package=com.playroom.stories&country=english&home=1"),
+    EXPECT_EQ(reportsTo(ServerClient::kClickPath), 1);
+    EXPECT_NE(lastBodyTo(ServerClient::kClickPath).find("click_package=com.playroom.stories&country=english&home=1"),
               std::string::npos);
 }
 
@@ -323,7 +324,10 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"http-500", 1, MainScene::kTagNetworkError,
                      {CommonPopup::kNetworkMessageKorean, CommonPopup::kButtonKorean}},
         LanguageCase{"update", 0, MainScene::kTagNoticeToast, {"Update the app to the latest version.", "Ok"}},
-        LanguageCase{"update", 1, MainScene::kTagNoticeToast, {"최신 버전으로 업데이트가 필요해요.", "확인"}}));
+        LanguageCase{"update", 1, MainScene::kTagNoticeToast, {"최신 버전으로 업데이트가 필요해요.", "확인"}}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) {
+        return testing_support::caseName(info.param.scenario) + (info.param.isKorean ? "Korean" : "English");
+    });
 
 // ---- texts that do not fit
 

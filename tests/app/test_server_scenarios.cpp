@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/menu/MainScene.h"
 #include "desktop/script.h"
 #include "desktop/script_runner.h"
@@ -152,10 +152,10 @@ TEST_F(ServerFlow, StartUpRequestBodyHoldsOsPackageAndLanguageInThatOrder) {
     stepSeconds(0.2f);
     const auto requests = server().requests();
     ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.front().path, CommonRPC::kInitPath);
+    EXPECT_EQ(requests.front().path, ServerClient::kInitPath);
     EXPECT_EQ(requests.front().body, "os=android&package_name=com.playroom.kids&language=english");
     // The header's report of the promoted app.
-    ASSERT_EQ(countOf(requests, CommonRPC::kShowPath), 1);
+    ASSERT_EQ(countOf(requests, ServerClient::kShowPath), 1);
     EXPECT_EQ(requests.back().body,
               "banner=0&country=english&home=1&list=0&os=android&package=com.playroom.kids&popup=0"
               "&popup_package=com.playroom.stories&language=english");
@@ -164,23 +164,23 @@ TEST_F(ServerFlow, StartUpRequestBodyHoldsOsPackageAndLanguageInThatOrder) {
 }
 
 TEST_F(ServerFlow, SlowServerGivesTheNetworkErrorAfterTheTimeOut) {
-    CommonRPC::setTimeouts(0.3, 0.8);
+    ServerClient::setTimeouts(0.3, 0.8);
     serverScenario = "slow";
     MainScene* menu = launchToMenu();
     ASSERT_NE(menu, nullptr);
     EXPECT_NE(menu->getChildByTag(MainScene::kTagNetworkError), nullptr);
-    EXPECT_TRUE(logged("CommonRPC: start-up request failed"));
+    EXPECT_TRUE(logged("ServerClient: start-up request failed"));
     EXPECT_EQ(writableFiles(), std::vector<std::string>{});
 }
 
 TEST_F(ServerFlow, TimeOutsAreSettingsWithTheDefaultsOfTheBuild) {
-    EXPECT_DOUBLE_EQ(CommonRPC::connectTimeoutSeconds(), 10);
-    EXPECT_DOUBLE_EQ(CommonRPC::totalTimeoutSeconds(), 20);
-    CommonRPC::setTimeouts(2, 5);
-    EXPECT_DOUBLE_EQ(CommonRPC::totalTimeoutSeconds(), 5);
-    CommonRPC::setTimeouts(-1, 0);
-    EXPECT_DOUBLE_EQ(CommonRPC::connectTimeoutSeconds(), 10) << "nonsense brings the default back";
-    EXPECT_DOUBLE_EQ(CommonRPC::totalTimeoutSeconds(), 20);
+    EXPECT_DOUBLE_EQ(ServerClient::connectTimeoutSeconds(), 10);
+    EXPECT_DOUBLE_EQ(ServerClient::totalTimeoutSeconds(), 20);
+    ServerClient::setTimeouts(2, 5);
+    EXPECT_DOUBLE_EQ(ServerClient::totalTimeoutSeconds(), 5);
+    ServerClient::setTimeouts(-1, 0);
+    EXPECT_DOUBLE_EQ(ServerClient::connectTimeoutSeconds(), 10) << "nonsense brings the default back";
+    EXPECT_DOUBLE_EQ(ServerClient::totalTimeoutSeconds(), 20);
 }
 
 TEST_F(ServerFlow, ReturningToTheMenuRunsTheExchangeAgainAndFetchesNothingTwice) {
@@ -192,7 +192,7 @@ TEST_F(ServerFlow, ReturningToTheMenuRunsTheExchangeAgainAndFetchesNothingTwice)
     ASSERT_TRUE(stepUntil([&] { return layer<MainScene>() != menu && !layer<MainScene>()->firstBuild; }, 5));
     stepSeconds(0.2f);
     const auto requests = server().requests();
-    EXPECT_EQ(countOf(requests, CommonRPC::kInitPath), 2);
+    EXPECT_EQ(countOf(requests, ServerClient::kInitPath), 2);
     EXPECT_EQ(countOf(requests, "/pictures/video_channel.png"), 1) << "the picture was already there";
     EXPECT_EQ(requests.size(), first + 2) << "init and the header's report";
     EXPECT_NE(layer<MainScene>()->gameMenu, nullptr);
@@ -221,7 +221,7 @@ TEST_P(ScenarioScripts, PassOnTheirScenario) {
         host().setAnswer("isWifiConnectedJNI", false);
         host().setAnswer("isNetWorkConnectedJNI", false);
     }
-    if (std::string(c.scenario) == "slow") CommonRPC::setTimeouts(0.3, 0.8);
+    if (std::string(c.scenario) == "slow") ServerClient::setTimeouts(0.3, 0.8);
     std::string error;
     auto script = desktop::loadScript(scriptsDir() + c.script, error);
     ASSERT_TRUE(script) << error;

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <optional>
 
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/server/ServerConfig.h"
 
 namespace app_testing {
@@ -66,7 +66,7 @@ void ServerFixture::TearDown() {
     AppFixture::TearDown();
     if (custom_) custom_->stop();
     custom_.reset();
-    CommonRPC::setTimeouts(0, 0);
+    ServerClient::setTimeouts(0, 0);
 }
 
 void ServerFixture::serveReply(const std::string& replyJson, const std::vector<std::string>& pictures) {
@@ -106,9 +106,9 @@ void ServerFixture::serveReply(const std::string& replyJson, const std::vector<s
 
 bool ServerFixture::runExchange() {
     std::optional<bool> result;
-    CommonRPC::getInstance()->startNetwork([&result](bool success) { result = success; });
+    ServerClient::getInstance()->startNetwork([&result](bool success) { result = success; });
     EXPECT_TRUE(stepUntil([&] { return result.has_value(); }, 10)) << "the exchange never ended";
-    CommonRPC::getInstance()->callback = {};
+    ServerClient::getInstance()->callback = {};
     return result.value_or(false);
 }
 
@@ -120,7 +120,7 @@ std::vector<std::string> ServerFixture::paths(const std::vector<desktop::ServedR
 
 std::vector<std::string> ServerFixture::downloaded(const std::vector<std::string>& names) {
     std::vector<std::string> paths;
-    for (const auto& name : names) paths.push_back(CommonRPC::kDownloadFolder + name);
+    for (const auto& name : names) paths.push_back(ServerClient::kDownloadFolder + name);
     return paths;
 }
 

@@ -12,7 +12,7 @@
 #include "Classes/server/ServerConfig.h"
 #include "Classes/shell/PlaySettings.h"
 #include "Classes/shell/AppLanguage.h"
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 #include "Classes/server/PopupRotation.h"
 #include "Classes/shell/ChildName.h"
 #include "Classes/shell/FacePictures.h"
@@ -23,6 +23,7 @@
 #include "engine/mixer/virtual_audio.h"
 #include "engine/store/settings_store.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct ImageNameCase {
 class PictureName : public ::testing::TestWithParam<ImageNameCase> {};
 
 TEST_P(PictureName, TakesTheTextAfterTheLastSlashBeforePng) {
-    EXPECT_EQ(CommonRPC::imageName(GetParam().path), GetParam().name);
+    EXPECT_EQ(ServerClient::imageName(GetParam().path), GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageNameCase{"http://host/pics/banner.jpg", "banner.jpg"},
                       ImageNameCase{"http://host/dir/", ""},
                       // No slash at all: the whole path.
-                      ImageNameCase{"plain.png", "plain.png"}));
+                      ImageNameCase{"plain.png", "plain.png"}),
+    [](const ::testing::TestParamInfo<ImageNameCase>& info) { return testing_support::caseName(info.param.path); });
 
 using SharedState = app_testing::AppFixture;
 
@@ -77,7 +79,7 @@ TEST_F(SharedState, LanguageIsKoreanOnlyWhenStoredSoOrNeverStored) {
     EXPECT_EQ(AppLanguage::name(), "english");
     settings().setInt("is_korean", 1);
     EXPECT_EQ(AppLanguage::name(), "korean");
-    EXPECT_EQ(std::string(CommonRPC::kOs), "android");
+    EXPECT_EQ(std::string(ServerClient::kOs), "android");
 }
 
 TEST_F(SharedState, FacePathPrefersTheWritableDirectory) {

@@ -126,7 +126,7 @@ TEST_F(StoryCharacters, ADelayedCharacterAppearsLateAndIdleOnesAreTappable) {
     skel::SkeletonNode* late = character(1);
     ASSERT_TRUE(hero && late);
     EXPECT_TRUE(hero->isVisible());
-    EXPECT_EQ(hero->getTag(), StoryScene::kIdle) << "no entry run: idle at once";
+    EXPECT_EQ(hero->getTag(), StoryActors::kIdle) << "no entry run: idle at once";
     EXPECT_FALSE(late->isVisible());
     stepSeconds(1.1f);
     EXPECT_TRUE(late->isVisible());
@@ -161,11 +161,11 @@ TEST_F(StoryCharacters, SpriteLoopsBlinkBobAndScroll) {
         "4":{"name":"moon.png","x":900,"y":100,"motion":1})"));
     openStory(kLongStory, 54);
     StoryScene* p = page();
-    ASSERT_EQ(p->sprites.size(), 5u);
-    stage::Node* blink = p->sprites[0].get();
-    stage::Node* bob = p->sprites[1].get();
-    stage::Node* scroll = p->sprites[2].get();
-    stage::Node* fade = p->sprites[4].get();
+    ASSERT_EQ(p->pictures().list().size(), 5u);
+    stage::Node* blink = p->pictures().list()[0].get();
+    stage::Node* bob = p->pictures().list()[1].get();
+    stage::Node* scroll = p->pictures().list()[2].get();
+    stage::Node* fade = p->pictures().list()[4].get();
     EXPECT_FALSE(blink->isVisible()) << "action 4 starts hidden";
     stepSeconds(1.1f);
     EXPECT_TRUE(blink->isVisible()) << "shown after 1 s";

@@ -103,13 +103,13 @@ TEST_F(StoryNarrationPlay, CaptionsKeepShortLinesAndWrapAnOverLongOne) {
     for (const Case& c : cases) {
         writePage(9, std::string(R"({"total":10,"music":2,"narrTime":1,"back":"back9.jpg","text1":")") + c.text + "\"}");
         openStory(kLongStory, 9);
-        ASSERT_NE(page()->caption, nullptr);
-        EXPECT_EQ(page()->caption->getString(), c.shown);
-        EXPECT_EQ(page()->caption->getDimensions().height, c.boxHeight);
+        ASSERT_NE(page()->narration().caption(), nullptr);
+        EXPECT_EQ(page()->narration().caption()->getString(), c.shown);
+        EXPECT_EQ(page()->narration().caption()->getDimensions().height, c.boxHeight);
     }
     writePage(9, R"({"total":10,"music":2,"narrTime":1,"back":"back9.jpg","text1":"Short.\n)" + longLine + "\"}");
     openStory(kLongStory, 9);
-    stage::Label* caption = page()->caption;
+    stage::Label* caption = page()->narration().caption();
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->getString(), "Short. " + longLine) << "joined into one paragraph";
     EXPECT_FLOAT_EQ(caption->getDimensions().width, StoryNarration::kCaptionWidth);
@@ -117,7 +117,7 @@ TEST_F(StoryNarrationPlay, CaptionsKeepShortLinesAndWrapAnOverLongOne) {
     EXPECT_GE(rows, 2);
     EXPECT_FLOAT_EQ(rows, float(int(rows)));
     EXPECT_FLOAT_EQ(caption->getPositionY(), StoryNarration::kCaptionY);
-    EXPECT_EQ(caption->getLocalZOrder(), StoryScene::kCaptionZ);
+    EXPECT_EQ(caption->getLocalZOrder(), StoryNarration::kCaptionZ);
 }
 
 TEST_F(StoryNarrationPlay, LeavingThePageStopsTheNarrationAndWhatWouldFollow) {

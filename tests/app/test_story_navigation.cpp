@@ -30,11 +30,11 @@ protected:
     void openBar() {
         tap({1024 - 50, 614 - 50});
         stepSeconds(0.3f);
-        ASSERT_TRUE(page()->optionBarOpen);
+        ASSERT_TRUE(page()->navigation().barOpen());
     }
     // A point on the page list's cell of page `n` (near its left edge, which is in view first).
     stage::Vec2 cellOf(int n) const {
-        stage::TableViewCell* cell = page()->pageList->cellAtIndex(n - 1);
+        stage::TableViewCell* cell = page()->navigation().pageList()->cellAtIndex(n - 1);
         if (!cell) return {-1, -1};
         return cell->getParent()->convertToWorldSpace(cell->getPosition() + stage::Vec2{20, 40});
     }
@@ -51,71 +51,71 @@ TEST_F(StoryNavigationFlow, TheListStartsWithTheCurrentPageInView) {
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(StoryNavigation::listOffsetFor(c.page, c.count), c.offset) << c.page << " of " << c.count;
     openStory(kLongStory, 9);
-    EXPECT_FLOAT_EQ(page()->pageList->getContentOffset().x, -454);
+    EXPECT_FLOAT_EQ(page()->navigation().pageList()->getContentOffset().x, -454);
 }
 
 TEST_F(StoryNavigationFlow, TheOptionBarSlidesDownWithTheCurrentPageDimmedAndATouchBelowClosesIt) {
     openStory(kLongStory, 2);
-    stage::MenuItem* option = page()->optionButton;
+    stage::MenuItem* option = page()->navigation().optionButton();
     openBar();
     EXPECT_FALSE(option->isVisible());
-    EXPECT_FLOAT_EQ(page()->optionBar->getPositionY(), 0);
+    EXPECT_FLOAT_EQ(page()->navigation().optionBar()->getPositionY(), 0);
     EXPECT_EQ(heardCount(StoryNavigation::kOpenSound), 1);
-    stage::TableViewCell* current = page()->pageList->cellAtIndex(1);
+    stage::TableViewCell* current = page()->navigation().pageList()->cellAtIndex(1);
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->getChildByTag(StoryNavigation::kCellPictureTag)->getOpacity(), 150);
-    EXPECT_EQ(page()->pageList->cellAtIndex(2)->getChildByTag(StoryNavigation::kCellPictureTag)->getOpacity(), 255);
+    EXPECT_EQ(page()->navigation().pageList()->cellAtIndex(2)->getChildByTag(StoryNavigation::kCellPictureTag)->getOpacity(), 255);
     EXPECT_NE(findByText("7"), nullptr) << "the cells carry their page numbers";
     screenshot("story-option-bar");
     // A touch on a character below the bar only closes the bar.
     tap(onScreen(character(1)));
     stepSeconds(0.3f);
-    EXPECT_FALSE(page()->optionBarOpen);
+    EXPECT_FALSE(page()->navigation().barOpen());
     EXPECT_EQ(heardCount("story0_0_en/kitty.mp3"), 0);
     EXPECT_EQ(heardCount(StoryNavigation::kCloseSound), 1);
     EXPECT_TRUE(option->isVisible() && option->isEnabled());
-    EXPECT_FLOAT_EQ(page()->optionBar->getPositionY(), StoryNavigation::kBarHeight);
+    EXPECT_FLOAT_EQ(page()->navigation().optionBar()->getPositionY(), StoryNavigation::kBarHeight);
 }
 
 TEST_F(StoryNavigationFlow, ChoosingAPageBuildsItAndItsNextAndDropsThePreparedOne) {
     openStory(kLongStory, 2);
-    stage::RefPtr<StoryScene> prepared = page()->nextPage;
+    stage::RefPtr<StoryScene> prepared = page()->navigation().nextPage();
     ASSERT_TRUE(prepared);
-    EXPECT_EQ(prepared->pageNumber, 3);
+    EXPECT_EQ(prepared->info().number, 3);
     openBar();
     // The current page's cell does not react.
     tap(cellOf(2));
     stepSeconds(0.3f);
-    EXPECT_EQ(page()->pageNumber, 2);
-    EXPECT_FALSE(page()->pageTurning);
+    EXPECT_EQ(page()->info().number, 2);
+    EXPECT_FALSE(page()->navigation().turning());
     tap(cellOf(7));
     stepSeconds(1.2f);
-    ASSERT_EQ(page()->pageNumber, 7);
-    ASSERT_TRUE(page()->nextPage);
-    EXPECT_EQ(page()->nextPage->pageNumber, 8);
-    EXPECT_TRUE(prepared->characters.empty()) << "the prepared page 3 was destroyed";
+    ASSERT_EQ(page()->info().number, 7);
+    ASSERT_TRUE(page()->navigation().nextPage());
+    EXPECT_EQ(page()->navigation().nextPage()->info().number, 8);
+    EXPECT_TRUE(prepared->actors().list().empty()) << "the prepared page 3 was destroyed";
     EXPECT_TRUE(page()->isStarted());
     // Back from the list: a backward turn to an earlier page.
     openBar();
     tap(cellOf(5));
     stepSeconds(1.2f);
     ASSERT_NE(page(), nullptr);
-    EXPECT_EQ(page()->pageNumber, 5);
-    ASSERT_TRUE(page()->nextPage);
-    EXPECT_EQ(page()->nextPage->pageNumber, 6);
+    EXPECT_EQ(page()->info().number, 5);
+    ASSERT_TRUE(page()->navigation().nextPage());
+    EXPECT_EQ(page()->navigation().nextPage()->info().number, 6);
 }
 
 TEST_F(StoryNavigationFlow, AForwardTurnShowsThePreparedPageAndBuildsTheOneAfterWhenTheTurnIsDone) {
     openStory(kLongStory, 1);
-    StoryScene* prepared = page()->nextPage.get();
+    StoryScene* prepared = page()->navigation().nextPage();
     swipe({700, 300}, {560, 300}, 0.05f);
     stepFrames(2);
     ASSERT_EQ(page(), prepared) << "the page built in advance is the one shown";
     EXPECT_TRUE(prepared->isStarted());
-    EXPECT_FALSE(prepared->nextPage) << "not built in the frame the turn starts";
+    EXPECT_FALSE(prepared->navigation().nextPage()) << "not built in the frame the turn starts";
     stepSeconds(1.2f);
-    ASSERT_TRUE(page()->nextPage);
-    EXPECT_EQ(page()->nextPage->pageNumber, 3);
+    ASSERT_TRUE(page()->navigation().nextPage());
+    EXPECT_EQ(page()->navigation().nextPage()->info().number, 3);
 }
 
 TEST_F(StoryNavigationFlow, PastTheLastPageTheStoryEndsAndBuildsNothing) {
@@ -139,7 +139,7 @@ TEST_F(StoryNavigationFlow, HomeAndTheBackKeyLeaveWithAFadeToTheMenu) {
     openStory(kLongStory, 5);
     StoryScene* five = page();
     pressBack();
-    EXPECT_TRUE(five->leaving);
+    EXPECT_TRUE(five->navigation().leaving());
     int sounds = heardCount(StoryNavigation::kCloseSound);
     pressBack();
     EXPECT_EQ(heardCount(StoryNavigation::kCloseSound), sounds) << "the back key is ignored while leaving";
@@ -149,8 +149,8 @@ TEST_F(StoryNavigationFlow, HomeAndTheBackKeyLeaveWithAFadeToTheMenu) {
 TEST_F(StoryNavigationFlow, TheBackKeyInTheFrameOfATurnStillLeavesTheStory) {
     openStory(kLongStory, 3);
     // The turn's step is posted to run after the frame; the back key comes first.
-    page()->nextScene(4);
-    page()->onKeyReleased(stage::KeyCode::Back);
+    page()->navigation().turnTo(4);
+    pressBack();
     EXPECT_TRUE(reachesMenu(4));
     stepSeconds(2);
     EXPECT_NE(layer<MainScene>(), nullptr) << "no page turn brings the story back";
@@ -178,16 +178,16 @@ TEST_F(StoryNavigationFlow, AutoPlayReadsTheShortStoryToTheEndAndReturnsToTheMen
     PlaySettings::setAutoPlayForThisRun(true);
     openStory(kShortStory, 1);
     StoryScene* first = page();
-    stage::Node* ball = first->draggables.at(0).get();
+    stage::Node* ball = first->interaction().draggables().at(0).get();
     stage::Vec2 home = ball->getPosition();
     ASSERT_TRUE(stepUntil([&] { return heardCount("story0_1_en/hero.mp3") > 0; }, 2)) << "the scripted tap";
     stepSeconds(3.0f - 1.5f + 0.32f + 0.2f);
     // Twenty moves of 16 ms: the ball is placed before each step, so it rests one step short of the
     // point where it is let go.
     EXPECT_NEAR(ball->getPositionX(), home.x + (360 - 700) * 19.f / 20, 0.5f) << "the scripted drag carried the ball";
-    EXPECT_EQ(first->characters.at(0)->getCurrent(0)->animation().name(), "dance");
+    EXPECT_EQ(first->actors().list().at(0)->getCurrent(0)->animation().name(), "dance");
     EXPECT_EQ(heardCount(StoryInteraction::kMissSound), 0) << "automatic play never plays the miss sound";
-    ASSERT_TRUE(stepUntil([this] { return page() && page()->pageNumber == 2; }, 10));
-    ASSERT_TRUE(stepUntil([this] { return page() && page()->pageNumber == 3; }, 10));
+    ASSERT_TRUE(stepUntil([this] { return page() && page()->info().number == 2; }, 10));
+    ASSERT_TRUE(stepUntil([this] { return page() && page()->info().number == 3; }, 10));
     EXPECT_TRUE(reachesMenu(12));
 }

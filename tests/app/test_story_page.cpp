@@ -59,13 +59,13 @@ TEST_F(StoryPage, TheOpenerShowsTheFirstPageStartedWithTheNextOneBuilt) {
     openStory(kLongStory, 1);
     StoryScene* p = page();
     EXPECT_EQ(Selection::current().storyIndex, kLongStory);
-    EXPECT_EQ(p->pageNumber, 1);
-    EXPECT_EQ(p->pageCount, 10);
+    EXPECT_EQ(p->info().number, 1);
+    EXPECT_EQ(p->pageCount(), 10);
     EXPECT_TRUE(p->isStarted());
-    ASSERT_TRUE(p->nextPage);
-    EXPECT_EQ(p->nextPage->pageNumber, 2);
-    EXPECT_FALSE(p->nextPage->isStarted()) << "the next page is built, not started";
-    EXPECT_EQ(p->characters.size(), 2u);
+    ASSERT_TRUE(p->navigation().nextPage());
+    EXPECT_EQ(p->navigation().nextPage()->info().number, 2);
+    EXPECT_FALSE(p->navigation().nextPage()->isStarted()) << "the next page is built, not started";
+    EXPECT_EQ(p->actors().list().size(), 2u);
     EXPECT_EQ(heardCount("music/1.mp3"), 1);
     const stage::HeardSound* wind = lastHeard("story0_0_en/wind.mp3");
     ASSERT_NE(wind, nullptr) << "the page's ambience";
@@ -75,13 +75,13 @@ TEST_F(StoryPage, TheOpenerShowsTheFirstPageStartedWithTheNextOneBuilt) {
 
 TEST_F(StoryPage, OpeningAMiddlePageBuildsItsNextAndTheLastBuildsNone) {
     openStory(kLongStory, 9);
-    ASSERT_TRUE(page()->nextPage);
-    EXPECT_EQ(page()->nextPage->pageNumber, 10);
+    ASSERT_TRUE(page()->navigation().nextPage());
+    EXPECT_EQ(page()->navigation().nextPage()->info().number, 10);
     openStory(kLongStory, 10);
-    EXPECT_FALSE(page()->nextPage);
+    EXPECT_FALSE(page()->navigation().nextPage());
     openStory(kShortStory, 0);
-    EXPECT_EQ(page()->pageNumber, 1) << "page numbers below 1 open the first page";
-    EXPECT_EQ(page()->pageCount, 3);
+    EXPECT_EQ(page()->info().number, 1) << "page numbers below 1 open the first page";
+    EXPECT_EQ(page()->pageCount(), 3);
 }
 
 TEST_F(StoryPage, MusicChangesOnlyWhenTheTrackDiffers) {
@@ -122,7 +122,7 @@ TEST_F(StoryPage, EachBackgroundModePlacesAndMovesThePicture) {
         ASSERT_NE(picture, nullptr) << "mode " << c.mode;
         EXPECT_NEAR(picture->getPositionX(), c.start.x, 0.5) << "mode " << c.mode;
         EXPECT_NEAR(picture->getPositionY(), c.start.y, 0.5) << "mode " << c.mode;
-        EXPECT_EQ(page()->backgroundState, c.state) << "mode " << c.mode;
+        EXPECT_EQ(int(page()->background().pendingPan()), c.state) << "mode " << c.mode;
         stepSeconds(c.after);
         EXPECT_NEAR(picture->getPositionX(), c.then.x, 20) << "mode " << c.mode << " after " << c.after << " s";
         EXPECT_NEAR(picture->getPositionY(), c.then.y, 10) << "mode " << c.mode << " after " << c.after << " s";
@@ -132,7 +132,7 @@ TEST_F(StoryPage, EachBackgroundModePlacesAndMovesThePicture) {
 TEST_F(StoryPage, EndlessScrollsWrapWithoutAGap) {
     writePage(40, pageWith("back1.jpg", 1));
     openStory(kLongStory, 40);
-    stage::Node* layer = page()->backgroundLayer;
+    stage::Node* layer = page()->background().layer();
     ASSERT_EQ(layer->getChildrenCount(), 2u);
     // Across a whole loop the two copies always cover the visible width.
     for (int step = 0; step < 50; ++step) {
@@ -149,7 +149,7 @@ TEST_F(StoryPage, EndlessScrollsWrapWithoutAGap) {
 
 TEST_F(StoryPage, ABackgroundZoomScalesTheLayerAtPageStart) {
     openStory(kLongStory, 10);
-    stage::Node* layer = page()->backgroundLayer;
+    stage::Node* layer = page()->background().layer();
     EXPECT_FLOAT_EQ(layer->getScale(), 1);
     stepSeconds(2.1f);
     EXPECT_NEAR(layer->getScale(), 1.15f, 0.01f);
@@ -164,18 +164,18 @@ TEST_F(StoryPage, RainMakesPairsOfDropsAtItsInterval) {
     for (const Case& c : cases) {
         writePage(41, pageWith("back9.jpg", 0, std::string("\"weather\":1") + c.weatherVar));
         openStory(kLongStory, 41);
-        ASSERT_TRUE(page()->raining);
+        ASSERT_TRUE(page()->weather().raining());
         stepSeconds(0.5f);
-        EXPECT_NEAR(int(page()->rainFront->getChildrenCount()), c.drops, 1) << c.weatherVar;
-        EXPECT_NEAR(int(page()->rainBack->getChildrenCount()), c.drops, 1) << c.weatherVar;
-        stage::Node* back = page()->rainBack->getChildren().front();
+        EXPECT_NEAR(int(page()->weather().rainFront()->getChildrenCount()), c.drops, 1) << c.weatherVar;
+        EXPECT_NEAR(int(page()->weather().rainBack()->getChildrenCount()), c.drops, 1) << c.weatherVar;
+        stage::Node* back = page()->weather().rainBack()->getChildren().front();
         EXPECT_FLOAT_EQ(back->getScale(), 0.7f);
         EXPECT_EQ(back->getOpacity(), 200);
-        stage::Node* front = page()->rainFront->getChildren().front();
+        stage::Node* front = page()->weather().rainFront()->getChildren().front();
         EXPECT_LT(front->getPositionY(), 614) << "drops fall";
     }
     stepSeconds(2);
-    EXPECT_LE(page()->rainFront->getChildrenCount(), 61u) << "each drop is removed after its second: one a frame live";
+    EXPECT_LE(page()->weather().rainFront()->getChildrenCount(), 61u) << "each drop is removed after its second: one a frame live";
 }
 
 TEST_F(StoryPage, SnowUsesTwoEmittersPlacedByItsKind) {
@@ -193,7 +193,7 @@ TEST_F(StoryPage, SnowUsesTwoEmittersPlacedByItsKind) {
     for (const Case& c : cases) {
         writePage(42, pageWith("back1.jpg", 0, "\"weather\":" + std::to_string(c.weather) + ",\"weatherVar\":80"));
         openStory(kLongStory, 42);
-        auto behind = emittersIn(page()->backgroundLayer);
+        auto behind = emittersIn(page()->background().layer());
         auto front = emittersIn(page());
         ASSERT_EQ(behind.size(), 1u) << "weather " << c.weather;
         ASSERT_EQ(front.size(), 1u) << "weather " << c.weather;
@@ -205,13 +205,13 @@ TEST_F(StoryPage, SnowUsesTwoEmittersPlacedByItsKind) {
         EXPECT_EQ(behind[0]->getTotalParticles(), 80);
         EXPECT_EQ(front[0]->getTotalParticles(), 40);
         EXPECT_FLOAT_EQ(behind[0]->getEmissionRate(), 80.0f / 45) << "taken with the preset's life";
-        EXPECT_EQ(front[0]->getLocalZOrder(), StoryScene::kWeatherFrontZ);
+        EXPECT_EQ(front[0]->getLocalZOrder(), StoryWeather::kFrontZ);
     }
     for (int none : {0, 5, 9}) {
         writePage(42, pageWith("back1.jpg", 0, "\"weather\":" + std::to_string(none)));
         openStory(kLongStory, 42);
-        EXPECT_TRUE(emittersIn(page()->backgroundLayer).empty()) << "weather " << none;
-        EXPECT_FALSE(page()->raining) << "weather " << none;
+        EXPECT_TRUE(emittersIn(page()->background().layer()).empty()) << "weather " << none;
+        EXPECT_FALSE(page()->weather().raining()) << "weather " << none;
     }
 }
 
@@ -243,10 +243,10 @@ TEST_F(StoryPage, AMissingOrBrokenPageFileGivesAnEmptyPageThatStillRuns) {
         if (*broken) writePage(44, broken);
         openStory(kLongStory, *broken ? 44 : 99);
         StoryScene* p = page();
-        EXPECT_FALSE(p->pageFile.loaded);
-        EXPECT_TRUE(p->characters.empty());
-        EXPECT_EQ(p->caption, nullptr);
-        EXPECT_NE(p->darkOverlay, nullptr) << "the overlay (and the option bar) are built as usual";
+        EXPECT_FALSE(p->file().loaded);
+        EXPECT_TRUE(p->actors().list().empty());
+        EXPECT_EQ(p->narration().caption(), nullptr);
+        EXPECT_NE(p->interaction().darkOverlay(), nullptr) << "the overlay (and the option bar) are built as usual";
         EXPECT_TRUE(logged("is missing or broken"));
         stepSeconds(8);
         EXPECT_EQ(heardCount("name0_0.wav"), 0) << "no narration on a page without a file";
@@ -259,15 +259,15 @@ TEST_F(StoryPage, AMissingSkeletonIsSkippedAndAMissingPictureStopsTheBuilding) {
         "sprite":{"0":{"name":"ball.png"},"1":{"name":"nowhere.png"},"2":{"name":"star.png"}})"));
     openStory(kLongStory, 45);
     StoryScene* p = page();
-    EXPECT_EQ(p->characters.size(), 1u) << "the character without skeleton files is left out";
+    EXPECT_EQ(p->actors().list().size(), 1u) << "the character without skeleton files is left out";
     EXPECT_TRUE(logged("ghost"));
-    EXPECT_EQ(p->sprites.size(), 1u) << "building stops at the missing picture";
-    EXPECT_EQ(p->darkOverlay, nullptr);
+    EXPECT_EQ(p->pictures().list().size(), 1u) << "building stops at the missing picture";
+    EXPECT_EQ(p->interaction().darkOverlay(), nullptr);
     EXPECT_TRUE(p->isStarted());
     stepSeconds(1);
 
     writePage(46, pageWith("nothing.jpg", 0, R"("char":{"0":{"name":"hero","first":"stand","second":"jump"}})"));
     openStory(kLongStory, 46);
-    EXPECT_TRUE(page()->characters.empty()) << "nothing after a missing background";
-    EXPECT_NE(page()->backgroundLayer, nullptr);
+    EXPECT_TRUE(page()->actors().list().empty()) << "nothing after a missing background";
+    EXPECT_NE(page()->background().layer(), nullptr);
 }

@@ -55,9 +55,9 @@ TEST_F(StoryShelfFlow, ChoosingACoverFadesIntoThatStorysFirstPage) {
     stepSeconds(3.2f);
     ASSERT_NE(page(), nullptr);
     EXPECT_FALSE(stage::Stage::get().isInTransition());
-    EXPECT_EQ(page()->pageNumber, 1);
-    EXPECT_EQ(page()->storyDir, "story0_1_en/");
-    EXPECT_TRUE(page()->nextPage);
+    EXPECT_EQ(page()->info().number, 1);
+    EXPECT_EQ(page()->info().storyDir, "story0_1_en/");
+    EXPECT_TRUE(page()->navigation().nextPage());
 }
 
 TEST_F(StoryShelfFlow, TheAutoPlaySwitchStoresTheSetting) {

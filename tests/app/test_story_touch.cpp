@@ -41,13 +41,13 @@ TEST_F(StoryTouch, ATappedCharacterSoundsPlaysItsTapAnimationAndIsBusyUntilItEnd
     tapCharacter(0);
     EXPECT_EQ(heardCount("story0_0_en/hero.mp3"), 1);
     EXPECT_EQ(animationOf(0), "jump");
-    EXPECT_EQ(hero->getTag(), StoryScene::kBusy);
+    EXPECT_EQ(hero->getTag(), StoryActors::kBusy);
     EXPECT_EQ(misses(), 0);
     // A busy character lets the tap through to what lies below: here nothing, so the miss sound.
     tapCharacter(0);
     EXPECT_EQ(heardCount("story0_0_en/hero.mp3"), 1);
     EXPECT_EQ(misses(), 1);
-    ASSERT_TRUE(stepUntil([&] { return hero->getTag() == StoryScene::kIdle; }, 5));
+    ASSERT_TRUE(stepUntil([&] { return hero->getTag() == StoryActors::kIdle; }, 5));
     stepFrames(2);
     EXPECT_EQ(animationOf(0), "stand") << "code 2 loops the idle animation again";
     tapCharacter(0);
@@ -69,14 +69,14 @@ TEST_F(StoryTouch, ThePagesFirstCharacterTapPansAWidePictureAndTheTapZoomHoldsTh
     stage::Node* picture = backgroundPicture();
     EXPECT_FLOAT_EQ(picture->getPositionX(), -576) << "the right end of the 1600-wide picture";
     tapCharacter(0);
-    EXPECT_FALSE(page()->touchesEnabled) << "touches wait while the zoom with a way back runs";
+    EXPECT_FALSE(page()->background().touchesAllowed()) << "touches wait while the zoom with a way back runs";
     stepSeconds(2);
     EXPECT_NEAR(picture->getPositionX(), -576 * 2, 1) << "panned by its overhang over backTime";
-    EXPECT_NEAR(page()->backgroundLayer->getScale(), 1024.0f / 1600, 0.01f) << "zoom 5 zooms out to fit";
+    EXPECT_NEAR(page()->background().layer()->getScale(), 1024.0f / 1600, 0.01f) << "zoom 5 zooms out to fit";
     stepSeconds(2.5f);
-    EXPECT_NEAR(page()->backgroundLayer->getScale(), 1, 0.01f) << "held 3 s and back";
-    EXPECT_TRUE(page()->touchesEnabled);
-    EXPECT_EQ(page()->backgroundState, 0) << "the pan happens once";
+    EXPECT_NEAR(page()->background().layer()->getScale(), 1, 0.01f) << "held 3 s and back";
+    EXPECT_TRUE(page()->background().touchesAllowed());
+    EXPECT_EQ(page()->background().pendingPan(), StoryBackground::Pan::None) << "the pan happens once";
 }
 
 TEST_F(StoryTouch, AnAfterTapRunEndsWithItsTargetsReacting) {
@@ -85,7 +85,7 @@ TEST_F(StoryTouch, AnAfterTapRunEndsWithItsTargetsReacting) {
     skel::SkeletonNode* friendly = character(1);
     float startX = hero->getPositionX();
     tapCharacter(0);
-    EXPECT_EQ(page()->characters.size(), 1u) << "code 3 takes the hero off the list";
+    EXPECT_EQ(page()->actors().list().size(), 1u) << "code 3 takes the hero off the list";
     stepSeconds(1.3f);
     EXPECT_NEAR(hero->getPositionX(), startX + 300, 1) << "the run";
     ASSERT_NE(hero->getCurrent(0), nullptr);
@@ -111,7 +111,7 @@ TEST_F(StoryTouch, OnAPageWithTouchAreasTheAreaChoosesWhoReacts) {
 TEST_F(StoryTouch, ADragOntoItsTargetMakesTheCharactersReactAndStaysWhereItWasDropped) {
     openStory(kLongStory, 1);
     StoryScene* p = page();
-    stage::Node* ball = p->draggables.at(0).get();
+    stage::Node* ball = p->interaction().draggables().at(0).get();
     stage::Vec2 home = ball->getPosition();
     // Dropped on the grass: back where it was, with the miss sound.
     driver().drag(onScreen(ball), {700, 300}, 10);
@@ -126,7 +126,7 @@ TEST_F(StoryTouch, ADragOntoItsTargetMakesTheCharactersReactAndStaysWhereItWasDr
     EXPECT_EQ(heardCount("story0_0_en/hero.mp3"), 1);
     EXPECT_EQ(character(0)->getCurrent(0)->animation().name(), "dance");
     EXPECT_NE(ball->getPosition(), home);
-    EXPECT_TRUE(p->draggables.empty());
+    EXPECT_TRUE(p->interaction().draggables().empty());
     EXPECT_EQ(misses(), 1);
 }
 
@@ -141,7 +141,7 @@ TEST_F(StoryTouch, ACharacterDraggedIntoItsRectangleAndAPictureThatHidesItself) 
     stepSeconds(0.15f);
     EXPECT_EQ(character(1)->getCurrent(0)->animation().name(), "dance") << "the hero reacts to the drop";
     // The ball onto the hero: the hero jumps and the ball (removeData -1) is hidden.
-    stage::Node* ball = p->sprites.at(0).get();
+    stage::Node* ball = p->pictures().list().at(0).get();
     driver().drag(onScreen(ball), onScreen(character(1)), 8);
     stepSeconds(0.15f);
     EXPECT_FALSE(ball->isVisible());
@@ -151,19 +151,19 @@ TEST_F(StoryTouch, ACharacterDraggedIntoItsRectangleAndAPictureThatHidesItself) 
 TEST_F(StoryTouch, TheMoonTurnsNightOnAndOffAgain) {
     openStory(kLongStory, 8);
     StoryScene* p = page();
-    stage::Node* moon = p->sprites.at(0).get();
+    stage::Node* moon = p->pictures().list().at(0).get();
     tap(onScreen(moon));
     stepSeconds(0.15f);
-    EXPECT_TRUE(p->darkMode);
-    EXPECT_EQ(p->darkOverlay->getOpacity(), 255);
+    EXPECT_TRUE(p->interaction().night());
+    EXPECT_EQ(p->interaction().darkOverlay()->getOpacity(), 255);
     EXPECT_EQ(StoryCharacterProps::of(character(0))->first, "stand_2");
     EXPECT_EQ(StoryCharacterProps::of(character(1))->effect, "friend_2");
     EXPECT_EQ(character(0)->getCurrent(0)->animation().name(), "stand_2");
     screenshot("story-night");
     tap(onScreen(moon));
     stepSeconds(0.15f);
-    EXPECT_FALSE(p->darkMode);
-    EXPECT_EQ(p->darkOverlay->getOpacity(), 0);
+    EXPECT_FALSE(p->interaction().night());
+    EXPECT_EQ(p->interaction().darkOverlay()->getOpacity(), 0);
     EXPECT_EQ(StoryCharacterProps::of(character(0))->first, "stand");
     EXPECT_EQ(StoryCharacterProps::of(character(0))->second, "jump");
     EXPECT_EQ(StoryCharacterProps::of(character(1))->effect, "friend");
@@ -175,21 +175,21 @@ TEST_F(StoryTouch, AFastSwipeTurnsThePageAndASlowOneDoesNot) {
     openStory(kLongStory, 2);
     swipe({700, 300}, {620, 300}, 0.2f);
     stepSeconds(0.2f);
-    EXPECT_EQ(page()->pageNumber, 2) << "80 points in 0.2 s is too slow";
-    EXPECT_FALSE(page()->pageTurning);
+    EXPECT_EQ(page()->info().number, 2) << "80 points in 0.2 s is too slow";
+    EXPECT_FALSE(page()->navigation().turning());
     StoryScene* two = page();
     swipe({700, 300}, {620, 300}, 0.1f);
-    EXPECT_TRUE(two->pageTurning) << "80 points in 0.1 s turns the page while the finger is down";
+    EXPECT_TRUE(two->navigation().turning()) << "80 points in 0.1 s turns the page while the finger is down";
     stepSeconds(1.2f);
-    EXPECT_EQ(page()->pageNumber, 3);
+    EXPECT_EQ(page()->info().number, 3);
     swipeToPreviousPage();
-    EXPECT_EQ(page()->pageNumber, 2);
+    EXPECT_EQ(page()->info().number, 2);
 }
 
 TEST_F(StoryTouch, TouchesAreRefusedWhileThePageTurns) {
     openStory(kLongStory, 1);
     swipe({700, 300}, {560, 300}, 0.05f);
-    ASSERT_TRUE(page()->pageTurning || page()->pageNumber == 2);
+    ASSERT_TRUE(page()->navigation().turning() || page()->info().number == 2);
     int sounds = int(heard().size());
     stepFrames(2);
     tap({320, 200});
@@ -202,20 +202,20 @@ TEST_F(StoryTouch, AReaderSwipesThroughTheWholeStoryTappingEveryoneAndLeavesAtTh
     openStory(kLongStory, 1);
     for (int number = 1; number <= 10; ++number) {
         ASSERT_NE(page(), nullptr) << "page " << number;
-        ASSERT_EQ(page()->pageNumber, number);
+        ASSERT_EQ(page()->info().number, number);
         // Late entrances and entry runs are over by now.
         stepSeconds(3);
-        std::vector<stage::RefPtr<skel::SkeletonNode>> everyone = page()->characters;
+        std::vector<stage::RefPtr<skel::SkeletonNode>> everyone = page()->actors().list();
         for (const auto& c : everyone) {
             if (!c->isVisible()) continue;
             // A tap's zoom with its way back holds touches until it is over.
-            ASSERT_TRUE(stepUntil([this] { return page()->touchesEnabled; }, 8));
+            ASSERT_TRUE(stepUntil([this] { return page()->background().touchesAllowed(); }, 8));
             size_t before = heard().size();
             tap(onScreen(c.get()));
             stepSeconds(0.3f);
             EXPECT_GT(heard().size(), before) << "page " << number << ": every tap is heard";
         }
-        ASSERT_TRUE(stepUntil([this] { return page()->touchesEnabled; }, 8));
+        ASSERT_TRUE(stepUntil([this] { return page()->background().touchesAllowed(); }, 8));
         if (number < 10) swipeToNextPage();
     }
     swipeToNextPage();

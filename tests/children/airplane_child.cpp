@@ -44,8 +44,8 @@ void AirplaneChild::end(TestDriver& driver) {
 
 float AirplaneChild::play(TestDriver& driver) {
     // The plane flies in by itself; the finger goes down once it flies level and a finger can hold it.
-    if (!holding_ && !game_->isNotPlaying && game_->isStarted && game_->flight.canTakeHold()) holdOn(driver);
-    if (holding_ && !game_->isNotPlaying) steer(driver);
+    if (!holding_ && game_->isPlaying() && game_->isStarted() && game_->flight.canTakeHold()) holdOn(driver);
+    if (holding_ && game_->isPlaying()) steer(driver);
     return wait(driver, 1);
 }
 

@@ -31,7 +31,7 @@ float BandChild::play(stage::TestDriver& driver) {
         seconds += wait(driver, 1);
         k = soloistOnScreen(driver, game_);
     }
-    if (k < 0 || game_->isNotPlaying) return seconds > 0 ? seconds : wait(driver, 1);
+    if (k < 0 || !game_->isPlaying()) return seconds > 0 ? seconds : wait(driver, 1);
     driver.stepSeconds(0.5f);
     seconds += 0.5f;
     if (driver.tapNode(game_->members[size_t(k)])) ++tapped_;

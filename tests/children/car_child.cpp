@@ -13,7 +13,7 @@ using stage::Vec2;
 CarChild::CarChild(GameCar* game) : game_(game), road_(game->obstacleLayer), car_(game->car) {}
 
 float CarChild::play(stage::TestDriver& driver) {
-    if (!game_->isNotPlaying && wantsToTap()) {
+    if (game_->isPlaying() && wantsToTap()) {
         driver.tap(kTapPoint);
         return kFrameSeconds;
     }

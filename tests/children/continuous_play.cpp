@@ -61,7 +61,7 @@ ContinuousPlay::ContinuousPlay(stage::TestDriver& driver, Options options)
     : driver_(driver), options_(options), appRoutes_(GameScene::getRoutes()) {
     GameScene::Routes routes = appRoutes_;
     routes.nextIndex = [next = appRoutes_.nextIndex](int index) {
-        for (int k = 0; k < GameFactory::kGameCount; ++k) {
+        for (int k = 0; k < GameFactory::gameCount(); ++k) {
             index = next ? next(index) : GameFactory::nextIndex(index);
             if (plays(index)) return index;
         }
@@ -79,7 +79,7 @@ ContinuousPlay::~ContinuousPlay() { GameScene::setRoutes(appRoutes_); }
 bool ContinuousPlay::plays(int index) { return GameFactory::isBuilt(index) && ScriptedChildren::hasChild(index); }
 
 int ContinuousPlay::firstPlayedFrom(int index) {
-    for (int k = 0; k < GameFactory::kGameCount; ++k, index = GameFactory::nextIndex(index)) {
+    for (int k = 0; k < GameFactory::gameCount(); ++k, index = GameFactory::nextIndex(index)) {
         if (plays(index)) return index;
     }
     return -1;
@@ -118,10 +118,10 @@ PlayedGame ContinuousPlay::playToEnding() {
     if (!g || !child) return played;
     if (!driver_.stepUntil([g] { return g->startButton && g->startButton->isEnabled(); }, kStartPatience)) return played;
     driver_.tap({512, 307});
-    if (!driver_.stepUntil([g] { return !g->isNotPlaying; }, kStartPatience)) return played;
-    while (!g->isEnding && played.secondsPlayed < options_.maxSecondsPerGame) played.secondsPlayed += child->play(driver_);
+    if (!driver_.stepUntil([g] { return g->isPlaying(); }, kStartPatience)) return played;
+    while (!g->isEnding() && played.secondsPlayed < options_.maxSecondsPerGame) played.secondsPlayed += child->play(driver_);
     child->end(driver_);
-    played.reachedEnding = g->isEnding;
+    played.reachedEnding = g->isEnding();
     played.cardsWon = g->cards().count();
     if (!played.reachedEnding) return played;
     driver_.stepSeconds(GameScene::kRestartEnableDelay + 0.1f);

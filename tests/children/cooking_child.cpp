@@ -21,7 +21,7 @@ int stageShown(const stage::Sprite* cookie) {
 
 float CookingChild::play(stage::TestDriver& driver) {
     constexpr int kLookEvery = 9;
-    if (!game_->isNotPlaying) {
+    if (game_->isPlaying()) {
         for (stage::Sprite* cookie : game_->panCookies) {
             if (stageShown(cookie) == CookieBatches::kDone) {
                 driver.tap(stage::TestDriver::worldCentre(cookie));

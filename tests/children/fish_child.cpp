@@ -30,7 +30,7 @@ FishChild::FishChild(GameFish* game)
 bool FishChild::seesAFish() const { return float_ && showsAFish(float_) && float_->getOpacity() == 255; }
 
 float FishChild::play(stage::TestDriver& driver) {
-    if (!game_->isNotPlaying && seesAFish()) seen_.push_back(middleOf(float_));
+    if (game_->isPlaying() && seesAFish()) seen_.push_back(middleOf(float_));
     else seen_.clear();
     float seconds;
     if (seen_.size() > size_t(kReactionFrames) && ++sinceTap_ >= kTapFrames) {

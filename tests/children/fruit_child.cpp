@@ -26,7 +26,7 @@ FruitChild::FruitChild(GameFruit* game, std::function<bool(int picture)> skip)
     : game_(game), fruits_(findNamed(game, GameFruit::kFruitLayerName)), skip_(std::move(skip)) {}
 
 float FruitChild::play(stage::TestDriver& driver) {
-    if (Sprite* target = game_->isNotPlaying ? nullptr : fruitToTap()) {
+    if (Sprite* target = game_->isPlaying() ? fruitToTap() : nullptr) {
         driver.tap(target->getPosition());
         return kFrameSeconds + wait(driver, 9);
     }

@@ -33,7 +33,7 @@ Node* wantedDropOnScreen(const stage::TestDriver& driver, const GameMagic* game)
 }
 
 float MagicChild::play(stage::TestDriver& driver) {
-    Node* drop = !game_->isNotPlaying && game_->canThrow && !game_->isFinished ? wantedDropOnScreen(driver, game_) : nullptr;
+    Node* drop = game_->isPlaying() && game_->canThrow && !game_->isFinished ? wantedDropOnScreen(driver, game_) : nullptr;
     if (!drop) return wait(driver, 1);
     // Aim where the drop will be when the ball lands.
     Vec2 p = drop->getPosition();

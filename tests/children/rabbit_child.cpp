@@ -24,7 +24,7 @@ stage::Vec2 rabbitMiddle(const stage::Sprite* rabbit) { return rabbit->getPositi
 
 float RabbitChild::play(stage::TestDriver& driver) {
     constexpr int kLookEvery = 9;
-    if (!game_->isNotPlaying) {
+    if (game_->isPlaying()) {
         for (stage::Sprite* r : game_->rabbits) {
             if (standsOut(r)) {
                 driver.tap(rabbitMiddle(r));

@@ -108,12 +108,18 @@ TEST(DesktopHost, LeavingForALinkGoesToTheBackgroundAndComesBackWithTheResumeCal
     EXPECT_EQ(desktop.openedLinks(), std::vector<std::string>{"https://example.com/event"});
 }
 
-TEST(DesktopHost, OnlyWebAndFileAddressesAreOpened) {
+TEST(DesktopHost, OnlyWebAddressesAreOpened) {
     struct Case { std::string url; bool opens; };
     const std::vector<Case> cases = {
         {"https://example.com/terms", true},
         {"http://127.0.0.1:2021/policy/terms_en.html", true},
-        {"file:///tmp/page.html", true},
+        {"file:///tmp/page.html", false},
+        {"file:///etc/passwd", false},
+        {"FILE:///tmp/page.html", false},
+        {"ftp://example.com/a", false},
+        {"intent://scan/#Intent;scheme=zxing;end", false},
+        {"data:text/html,<script>alert(1)</script>", false},
+        {"smb://server/share", false},
         {"javascript:alert(1)", false},
         {"--help", false},
         {"; rm -rf /", false},
@@ -126,6 +132,9 @@ TEST(DesktopHost, OnlyWebAndFileAddressesAreOpened) {
     DesktopHostEvents events;
     DesktopHost desktop = makeHeadlessHost(events);
     desktop.callVoid("showWebViewJNI", "(Ljava/lang/String;)V", {std::string("javascript:alert(1)")});
+    // What a server can send: an event page and a video link.
+    desktop.callVoid("moveWebView", "(Ljava/lang/String;)V", {std::string("file:///etc/hostname")});
+    desktop.callVoid("moveYoutubeJni", "(Ljava/lang/String;)V", {std::string("file:///home")});
     EXPECT_TRUE(desktop.openedLinks().empty());
     EXPECT_EQ(events.backgrounds, 0) << "a refused link does not leave the app";
 }
@@ -169,8 +178,15 @@ TEST(DesktopHost, AFailedOpenerBringsTheAppBackAtOnce) {
     DesktopHostEvents events;
     DesktopHost desktop = makeHeadlessHost(events, options);
     desktop.setResumeCallback([&] { ++events.resumes; });
+    // The app is told which page could not be opened, after it is back, so it can show the parent.
+    std::vector<std::string> failed;
+    desktop.setLinkFailedCallback([&](const std::string& url) {
+        EXPECT_EQ(events.foregrounds, 1) << "told once it is back";
+        failed.push_back(url);
+    });
     desktop.callVoid("showWebViewJNI", "(Ljava/lang/String;)V", {std::string("https://example.com/terms")});
     EXPECT_EQ(events.backgrounds, 1);
+    EXPECT_TRUE(failed.empty()) << "not before the opener has ended";
     // The opener is a process of its own: give a loaded machine time to start and end it.
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (desktop.isAwayForLink() && std::chrono::steady_clock::now() < until) {
@@ -180,14 +196,18 @@ TEST(DesktopHost, AFailedOpenerBringsTheAppBackAtOnce) {
     EXPECT_FALSE(desktop.isAwayForLink());
     EXPECT_EQ(events.foregrounds, 1);
     EXPECT_EQ(events.resumes, 1);
+    EXPECT_EQ(failed, std::vector<std::string>{"https://example.com/terms"});
 
-    // An opener that is not there at all never leaves.
+    // An opener that is not there at all never leaves, and says so at once.
     options.opener = "/no/such/opener";
     DesktopHostEvents missing;
     DesktopHost none = makeHeadlessHost(missing, options);
+    std::vector<std::string> notOpened;
+    none.setLinkFailedCallback([&](const std::string& url) { notOpened.push_back(url); });
     none.callVoid("showWebViewJNI", "(Ljava/lang/String;)V", {std::string("https://example.com/terms")});
     EXPECT_EQ(missing.backgrounds, 0);
     EXPECT_FALSE(none.isAwayForLink());
+    EXPECT_EQ(notOpened, std::vector<std::string>{"https://example.com/terms"});
 }
 
 TEST(DesktopHost, StoreLinksUseThePackageIdAndRefuseAnythingElse) {

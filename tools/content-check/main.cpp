@@ -1,6 +1,7 @@
 // content-check [ASSETS]: lists every file of an assets tree that is missing, unreadable, of the
 // wrong format, lacking something the code needs or of a clearly wrong size; exit 0 only when the
-// tree is complete. --info FILE prints what our loaders read from one file, --preview OUT.png FILE
+// tree is complete. With --art DIR the art folder's files replace the tree's; each is said to replace
+// a placeholder (and is held to the placeholder's size) or to be read by nothing. --info FILE prints what our loaders read from one file, --preview OUT.png FILE
 // draws it, --contact-sheet OUT.png ASSETS shows a whole tree on one picture.
 #include <SDL_hints.h>
 
@@ -8,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tools/content-check/check/art_report.h"
 #include "tools/content-check/check/inspect.h"
 #include "tools/content-check/check/tree_check.h"
 #include "tools/content/manifest.h"
@@ -33,7 +35,8 @@ int main(int argc, char** argv) {
     app.add_option("assets", assets, "Assets tree to check (or to draw with --contact-sheet)");
     app.add_option("--manifests", manifests, "Folder of manifest files");
     app.add_option("--scenarios", scenarios, "Start-up server scenario files whose pictures the tree must hold");
-    app.add_option("--overlay", scope.overlay, "Folder searched before ASSETS: its files replace the tree's")
+    app.add_option("--art,--overlay", scope.overlay,
+                   "Art folder searched before ASSETS: its files replace the tree's; says what each replaces")
         ->check(CLI::ExistingDirectory);
     app.add_option("--only", scope.only, "Check only the entries that read these files (paths inside ASSETS)");
     app.add_option("--info", info, "Print, as JSON, what our loaders read from this file");
@@ -65,9 +68,20 @@ int main(int argc, char** argv) {
     if (!scenarios.empty()) content::addScenarioPictures(catalogue, scenarios);
     for (const auto& p : catalogue.problems()) std::cout << "manifest: " << p << "\n";
     auto problems = contentcheck::checkTree(catalogue, assets, scope);
+    contentcheck::ArtReview art;
+    if (!scope.overlay.empty()) {
+        art = contentcheck::reviewArtFolder(catalogue, assets, scope.overlay);
+        for (const auto& notes : {art.replaced, art.ignored})
+            for (const auto& n : notes) std::cout << "art: " << n.path << ": " << n.message << "\n";
+        problems.insert(problems.end(), art.unread.begin(), art.unread.end());
+    }
     for (const auto& p : problems) std::cout << p.path << ": " << p.message << "\n";
     size_t total = problems.size() + catalogue.problems().size();
     std::cout << "content-check: " << catalogue.entries().size() << " entries from " << catalogue.manifests().size()
-              << " manifests, " << total << (total == 1 ? " problem" : " problems") << " in " << assets << "\n";
+              << " manifests, " << total << (total == 1 ? " problem" : " problems") << " in " << assets;
+    if (!scope.overlay.empty())
+        std::cout << " with the art folder " << scope.overlay << " (" << art.replaced.size() << " replacing placeholders, "
+                  << art.unread.size() << " read by nothing)";
+    std::cout << "\n";
     return total == 0 ? 0 : 1;
 }

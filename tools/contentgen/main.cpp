@@ -1,6 +1,8 @@
 // contentgen --out DIR: writes the complete placeholder assets tree the manifests describe, plus the
 // pictures the embedded server's scenarios name. Same bytes on every run; sounds are cached.
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -9,6 +11,18 @@
 #include "tools/content/manifest.h"
 #include "tools/content/scenario_pictures.h"
 #include "tools/contentgen/generator.h"
+
+namespace {
+
+// True when `folder` is `art` or lies inside it.
+bool isInside(const std::string& folder, const std::string& art) {
+    std::error_code ec;
+    auto a = std::filesystem::weakly_canonical(art, ec), f = std::filesystem::weakly_canonical(folder, ec);
+    auto [end, rest] = std::mismatch(a.begin(), a.end(), f.begin(), f.end());
+    return end == a.end();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Writes the placeholder assets tree described by the content manifests."};
@@ -26,6 +40,11 @@ int main(int argc, char** argv) {
                  "Print each picture's name on it, to find pictures in screenshots (the contact sheet names them anyway)");
     CLI11_PARSE(app, argc, argv);
 
+    // The artists' folder is theirs alone: the generator would overwrite and tidy away their files.
+    if (isInside(out, CONTENT_ART_DIR)) {
+        std::cerr << "contentgen: " << out << " is the art folder; placeholders go elsewhere (the build's assets)\n";
+        return 2;
+    }
     auto started = std::chrono::steady_clock::now();
     content::Catalogue catalogue;
     catalogue.loadDirectory(manifests);

@@ -8,6 +8,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
+#include "Classes/frame/RandomSource.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
@@ -42,7 +43,6 @@ constexpr float kRefillAhead = 1124;
 // Loops of an animation that plays without end.
 constexpr unsigned kForever = UINT_MAX;
 
-Assets* assets() { return Stage::get().assets(); }
 
 // "%02d.png" of `number` (the items and their cards share the two-digit name).
 std::string numberFrame(int number, const char* suffix = "") {
@@ -78,7 +78,7 @@ IntervalAction* blink() {
 
 }  // namespace
 
-GameAirplane::GameAirplane() : GameScene(airplaneSetup()), flight([] { return randomInt(); }) {}
+GameAirplane::GameAirplane() : GameScene(airplaneSetup()), flight(engineRandom()) {}
 
 // ---------------------------------------------------------------- construction
 
@@ -88,15 +88,13 @@ bool GameAirplane::buildPlayField() {
     buildSky();
     buildPlane();
     for (int s = 0; s < AirplaneFlight::kSlotCount; ++s) itemOrder[size_t(s)] = s + 1;
-    GameKit::shuffle(itemOrder);
+    shuffleWith(engineRandom(), itemOrder);
     return true;
 }
 
 void GameAirplane::loadContent() {
-    Assets* a = assets();
-    if (!a) return;
-    a->textures().addImage(gamePath + "cloud.png");
-    a->textures().addImage(gamePath + "smog.png");
+    GameKit::loadTexture(gamePath + "cloud.png");
+    GameKit::loadTexture(gamePath + "smog.png");
     struct Registered {
         const char* name;
         std::vector<std::string> frames;
@@ -112,10 +110,9 @@ void GameAirplane::loadContent() {
         {"human_anim2", {"plane2-1.png", "plane2-2.png", "plane2-3.png"}, 1.0f / 24, kForever, false},
     };
     for (const Registered& r : animations) {
-        Animation* animation = Animation::createWithFrameNames(a->sheets(), r.frames, r.delay, r.loops);
-        if (!animation || animation->getFrames().empty()) continue;
-        animation->setRestoreOriginalFrame(r.restore);
-        a->animations().addAnimation(animation, r.name);
+        if (Animation* animation = GameKit::addAnimation(r.name, r.frames, r.delay, r.loops)) {
+            animation->setRestoreOriginalFrame(r.restore);
+        }
     }
 }
 
@@ -147,7 +144,7 @@ void GameAirplane::buildSky() {
 }
 
 void GameAirplane::addBackClouds(float firstX) {
-    Texture* texture = assets() ? assets()->textures().addImage(gamePath + "cloud.png") : nullptr;
+    Texture* texture = GameKit::loadTexture(gamePath + "cloud.png");
     if (!texture) return;
     for (int i = 0; i < kBackClouds; ++i) {
         Sprite* cloud = Sprite::createWithTexture(texture);
@@ -205,7 +202,7 @@ void GameAirplane::initGame() {
     AppSound::playLoopingEffect(gamePath + "game_fly_1.mp3");
     AppSound::playEffect(gamePath + "game_fly_4.mp3");
     AppSound::playEffect(gamePath + "voice.mp3");
-    GameKit::shuffle(itemOrder);
+    shuffleWith(engineRandom(), itemOrder);
     flight.startRun(itemOrder);
     cloudLayer->removeAllChildren();
     itemLayer->removeAllChildren();
@@ -235,7 +232,7 @@ void GameAirplane::setStart() {
 }
 
 void GameAirplane::makeSmog() {
-    Texture* texture = assets() ? assets()->textures().addImage(gamePath + "smog.png") : nullptr;
+    Texture* texture = GameKit::loadTexture(gamePath + "smog.png");
     if (texture) {
         Sprite* puff = Sprite::createWithTexture(texture);
         puff->setScale(0.5f + 0.1f * float(randomInt() % 6));
@@ -360,7 +357,7 @@ void GameAirplane::hitNumber(Sprite* item) {
     FiveInARow::Pickup pickup = flight.collect(slot);
     if (pickup == FiveInARow::Pickup::CardWon || pickup == FiveInARow::Pickup::RunWon) {
         int number = flight.numberOf(slot);
-        SpriteFrame* card = assets() ? assets()->sheets().frame(numberFrame(number, "_1")) : nullptr;
+        SpriteFrame* card = GameKit::sheetFrame(numberFrame(number, "_1"));
         showGetItemPopup(card, number - 1);
         if (pickup == FiveInARow::Pickup::RunWon) endRun();
     } else {
@@ -464,13 +461,11 @@ void GameAirplane::endRun() {
         item->stopAllActions();
         item->setPosition(kUsedUpAt);
     }
-    runAction(Sequence::create({Delay::create(3), CallBack::create([this] { endGame1(); }), Delay::create(3),
-                                CallBack::create([this] { endGame2(); })}));
+    // The sky goes on under the plane for 3 s before it flies off.
+    runAction(Sequence::create({Delay::create(3), CallBack::create([this] { flyOff(); })}));
 }
 
-void GameAirplane::endGame1() {
-    isNotPlaying = true;
+void GameAirplane::flyOff() {
+    finishRun(3);
     planeBox->runAction(MoveTo::create(2, {1000, 0}));
 }
-
-void GameAirplane::endGame2() { initEndingScene(); }

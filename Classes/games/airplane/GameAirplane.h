@@ -28,6 +28,7 @@ public:
     GameAirplane();
     static GameAirplane* create(int gameIndex) { return createGame<GameAirplane>(gameIndex); }
 
+protected:
     // ---- the frame's hooks
     bool buildPlayField() override;
     void gameBegin() override { initGame(); }
@@ -37,6 +38,7 @@ public:
     void onPlayTouchBegan(stage::Touch* touch) override;
     void onPlayTouchMoved(stage::Touch* touch) override;
 
+public:
     // ---- play
     // Resets the run (its first running frame).
     void initGame();
@@ -53,8 +55,8 @@ public:
     void endReady();
     void endStuck();
     void endFever();
-    void endGame1();
-    void endGame2();
+    // The tenth card's run is over: the plane flies off the screen, then the ending.
+    void flyOff();
 
     // ---- state (names as the game's rules speak of them)
     stage::Sprite* backLeft = nullptr;

@@ -50,13 +50,8 @@ GameSetup bandSetup() {
     return setup;
 }
 
-Assets* assets() { return Stage::get().assets(); }
-
 void addAnimation(const std::string& name, const std::vector<std::string>& frames, float seconds) {
-    Assets* a = assets();
-    if (!a) return;
-    Animation* animation = Animation::createWithFrameNames(a->sheets(), frames, seconds, UINT_MAX);
-    a->animations().addAnimation(animation, name);
+    GameKit::addAnimation(name, frames, seconds, UINT_MAX);
 }
 
 }  // namespace
@@ -115,8 +110,7 @@ void GameBand::registerAnimations() {
 }
 
 void GameBand::playAnimation(Sprite* sprite, const std::string& name) {
-    Animation* animation = assets() ? assets()->animations().animation(name) : nullptr;
-    if (animation) sprite->runAction(Animate::create(animation));
+    if (Animation* animation = GameKit::animation(name)) sprite->runAction(Animate::create(animation));
 }
 
 // ---------------------------------------------------------------- the run
@@ -153,14 +147,13 @@ void GameBand::gameStep(float dt) {
     int soloist = rules.soloist;
     switch (rules.tick(dt)) {
         case BandRules::Tick::RunWon:
-            isNotPlaying = true;
-            runAction(Sequence::create({Delay::create(kEndDelay), CallBack::create([this] { endGame(); })}));
+            finishRun(kEndDelay);
             break;
-        case BandRules::Tick::SoloStarted: ChangeMovingAction(true, soloist); break;
+        case BandRules::Tick::SoloStarted: setSoloing(true, soloist); break;
         case BandRules::Tick::SoloLost:
             // The music stays low until the next card's flight ends.
             stopSoloSound();
-            ChangeMovingAction(false, soloist);
+            setSoloing(false, soloist);
             showFace(kRestingFace);
             calmBand();
             break;
@@ -168,7 +161,7 @@ void GameBand::gameStep(float dt) {
     }
 }
 
-void GameBand::ChangeMovingAction(bool solo, int member) {
+void GameBand::setSoloing(bool solo, int member) {
     Sprite* m = members[member];
     m->stopAllActions();
     if (!solo) {
@@ -205,14 +198,14 @@ void GameBand::onPlayTouchBegan(Touch* touch) {
     std::array<bool, kMembers> touched{};
     for (int k = 0; k < kMembers; ++k) touched[k] = members[k]->getBoundingBox().containsPoint(at);
     int won = rules.soloistTapped(touched);
-    if (won >= 0) TouchSuccessCall(won);
+    if (won >= 0) winSolo(won);
 }
 
-void GameBand::TouchSuccessCall(int member) {
+void GameBand::winSolo(int member) {
     showFace(kPleasedFace);
     faceSprite->runAction(Sequence::create({Delay::create(1), CallBack::create([this] { restoreFace(); })}));
     showGetItemPopup(memberCards[member]->getSpriteFrame(), member);
-    ChangeMovingAction(false, member);
+    setSoloing(false, member);
     rules.winSolo(member);
     calmBand();
     stopSoloSound();

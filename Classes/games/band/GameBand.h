@@ -31,6 +31,7 @@ public:
     GameBand();
     static GameBand* create(int gameIndex) { return createGame<GameBand>(gameIndex); }
 
+protected:
     // ---- the frame's hooks
     bool buildPlayField() override;
     void gameBegin() override;
@@ -38,19 +39,19 @@ public:
     void gameStep(float dt) override;
     void onPlayTouchBegan(stage::Touch* touch) override;
 
+public:
     // ---- play
     // The solo of `member` is won: its card, its jump and its closing phrase.
-    void TouchSuccessCall(int member);
+    void winSolo(int member);
     // Switches `member` between playing with the band (false) and its solo (true).
-    void ChangeMovingAction(bool solo, int member);
-    void endGame() { initEndingScene(); }
+    void setSoloing(bool solo, int member);
 
     // ---- state (names as the game's rules speak of them)
     std::array<stage::Sprite*, kMembers> members{};
     std::array<stage::Sprite*, kMembers> memberCards{};  // invisible; their frames go to the card popup
     stage::Layer* bandLayer = nullptr;
     stage::Sprite* kidSprite = nullptr;
-    BandRules rules;
+    BandRules rules{engineRandom()};
 
 private:
     void registerAnimations();

@@ -6,6 +6,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
+#include "Classes/frame/RandomSource.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -42,7 +43,6 @@ constexpr float kRebuildLookAhead = 2400;
 constexpr int kRebuildGap = 700;
 constexpr int kFirstObstacleAhead = 3800;
 
-Assets* assets() { return Stage::get().assets(); }
 
 using GameKit::faceFrameName;
 using GameKit::spriteOrEmpty;
@@ -92,7 +92,7 @@ bool GameCar::buildPlayField() {
     buildObstacles();
 
     for (int i = 0; i < CarLetters::kAlphabetSize; ++i) letterOrder[i] = i;
-    GameKit::shuffle(letterOrder);
+    shuffleWith(engineRandom(), letterOrder);
 
     buildHouse();
     return true;
@@ -178,13 +178,9 @@ void GameCar::buildObstacles() {
 }
 
 void GameCar::buildHouse() {
-    if (Assets* a = assets()) {
-        for (int h : kHouseNumbers) {
-            std::string n = std::to_string(h);
-            Animation* animation =
-                Animation::createWithFrameNames(a->sheets(), {"1_" + n + ".png", "1_" + n + "_2.png"}, 0.5f, 1);
-            a->animations().addAnimation(animation, "house_" + n);
-        }
+    for (int h : kHouseNumbers) {
+        std::string n = std::to_string(h);
+        GameKit::addAnimation("house_" + n, {"1_" + n + ".png", "1_" + n + "_2.png"}, 0.5f, 1);
     }
     fillHouseOrder();
     house = Sprite::create();
@@ -198,7 +194,7 @@ void GameCar::fillHouseOrder() { houseOrder = kHouseNumbers; }
 
 void GameCar::startHouse(int houseNumber) {
     house->stopAllActions();
-    Animation* animation = assets() ? assets()->animations().animation("house_" + std::to_string(houseNumber)) : nullptr;
+    Animation* animation = GameKit::animation("house_" + std::to_string(houseNumber));
     if (Animate* animate = animation ? Animate::create(animation) : nullptr) house->runAction(RepeatForever::create(animate));
 }
 
@@ -216,7 +212,7 @@ void GameCar::initGame() {
 
     AppSound::playEffect(gamePath + "voice.mp3");
 
-    GameKit::shuffle(houseOrder);
+    shuffleWith(engineRandom(), houseOrder);
     houseCount = 0;
     house->setPosition(kHouseStartX, kHouseY);
     startHouse(houseOrder[0]);
@@ -415,7 +411,7 @@ void GameCar::hitStar(int i) {
 
     Particles* stars = Particles::createFlower();
     if (stars) {
-        if (Assets* a = assets()) stars->setTexture(a->textures().addImage("stars.png"));
+        if (Texture* picture = GameKit::loadTexture("stars.png")) stars->setTexture(picture);
         stars->setTotalParticles(200);
         stars->setEmissionRate(10000);
         stars->setDuration(3);
@@ -584,18 +580,12 @@ void GameCar::endRun() {
         shadowOf(i)->stopAllActions();
         shadowOf(i)->setOpacity(0);
     }
-    runAction(Sequence::create({Delay::create(3), CallBack::create([this] { endGame1(); }), Delay::create(3),
-                                CallBack::create([this] { endGame2(); })}));
+    // The road rolls on under the car for 3 s before it drives off.
+    runAction(Sequence::create({Delay::create(3), CallBack::create([this] { driveOff(); })}));
 }
 
-void GameCar::endGame1() {
-    isNotPlaying = true;
+void GameCar::driveOff() {
+    finishRun(3);
     car->runAction(MoveBy::create(2, {1000, 0}));
     carShadow->runAction(MoveBy::create(2, {1000, 0}));
-}
-
-void GameCar::endGame2() {
-    initEndingScene();
-    car->setPositionX(car->getPositionX() - 1000);
-    carShadow->setPositionX(carShadow->getPositionX() - 1000);
 }

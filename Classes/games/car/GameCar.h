@@ -55,6 +55,7 @@ public:
     GameCar();
     static GameCar* create(int gameIndex) { return createGame<GameCar>(gameIndex); }
 
+protected:
     // ---- the frame's hooks
     bool buildPlayField() override;
     void gameBegin() override { initGame(); }
@@ -63,6 +64,7 @@ public:
     bool acceptsTouch(const stage::Touch& touch) const override;
     void onPlayTouchBegan(stage::Touch* touch) override;
 
+public:
     // ---- play
     // Resets the run (its first running frame).
     void initGame();
@@ -76,8 +78,8 @@ public:
     void stuckAnimation();
     void endStuck();
     void endFever();
-    void endGame1();
-    void endGame2();
+    // The tenth card's run is over: the car drives off the screen, then the ending.
+    void driveOff();
 
     // World speed now (0 while stuck).
     float currentSpeed() const;

@@ -7,6 +7,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
+#include "Classes/frame/RandomSource.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
@@ -53,7 +54,7 @@ Action* wobble(Node* node) {
 
 }  // namespace
 
-GameCooking::GameCooking() : GameScene(cookingSetup()), batches([] { return randomInt(); }) {}
+GameCooking::GameCooking() : GameScene(cookingSetup()), batches(engineRandom()) {}
 
 // ---------------------------------------------------------------- construction
 
@@ -68,11 +69,8 @@ bool GameCooking::buildPlayField() {
 }
 
 void GameCooking::registerAnimations() {
-    Assets* a = Stage::get().assets();
-    if (!a) return;
-    auto add = [a](const std::string& name, const std::vector<std::string>& frames, unsigned loops) {
-        Animation* animation = Animation::createWithFrameNames(a->sheets(), frames, kFrameSeconds, loops);
-        if (animation && !animation->getFrames().empty()) a->animations().addAnimation(animation, name);
+    auto add = [](const std::string& name, const std::vector<std::string>& frames, unsigned loops) {
+        GameKit::addAnimation(name, frames, kFrameSeconds, loops);
     };
     for (const char* who : kEaterNames) {
         std::string w = who;
@@ -141,8 +139,7 @@ void GameCooking::buildKitchen() {
         Sprite* sprite = Sprite::create();
         sprite->setPosition(hand.at);
         addChild(sprite, 2);
-        Assets* a = Stage::get().assets();
-        if (a) GameKit::playAnimation(sprite, Animation::createWithFrameNames(a->sheets(), hand.frames, kFrameSeconds, kForever));
+        if (Assets* a = GameKit::assets()) GameKit::playAnimation(sprite, Animation::createWithFrameNames(a->sheets(), hand.frames, kFrameSeconds, kForever));
     }
 }
 
@@ -292,11 +289,9 @@ void GameCooking::serve(Sprite* cookie) {
     eaterEffects_[size_t(served.eater)]->setVisible(false);
 
     if (!served.batchWon) return;
-    Assets* a = Stage::get().assets();
-    showGetItemPopup(a ? a->sheets().frame(std::to_string(kind) + ".png") : nullptr, kind);
+    showGetItemPopup(GameKit::sheetFrame(std::to_string(kind) + ".png"), kind);
     if (served.gameWon) {
-        isNotPlaying = true;
-        runAction(Sequence::create({Delay::create(kEndingDelay), CallBack::create([this] { initEndingScene(); })}));
+        finishRun(kEndingDelay);
     }
 }
 

@@ -29,12 +29,14 @@ public:
     GameCooking();
     static GameCooking* create(int gameIndex) { return createGame<GameCooking>(gameIndex); }
 
+protected:
     // ---- the frame's hooks
     bool buildPlayField() override;
     void gameBegin() override;
     void gameStep(float dt) override;
     void onPlayTouchBegan(stage::Touch* touch) override;
 
+public:
     // ---- play
     // Launches the next cookie of the batch.
     void makeCookies();

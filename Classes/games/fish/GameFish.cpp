@@ -5,6 +5,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
+#include "Classes/frame/RandomSource.h"
 #include "Classes/ui/LayerLine.h"
 #include "Classes/shell/PlaySettings.h"
 #include "engine/actions/actions.h"
@@ -27,7 +28,6 @@ constexpr float kDartSeconds = 0.2f;
 constexpr const char* kWaveAction = "WaveAction";
 constexpr const char* kSpoutAction = "fishSpout";
 
-Assets* assets() { return Stage::get().assets(); }
 
 using GameKit::faceFrameName;
 using GameKit::frameSpriteOrEmpty;
@@ -63,22 +63,15 @@ GameFish::GameFish() : GameScene(fishSetup()) {}
 // ---------------------------------------------------------------- construction
 
 bool GameFish::buildPlayField() {
-    if (Assets* a = assets()) {
-        a->animations().addAnimation(
-            Animation::createWithFrameNames(a->sheets(), {"fishing_fish1.png", "fishing_fish2.png", "fishing_fish3.png"}, 0.35f, 1),
-            kWaveAction);
-        a->animations().addAnimation(
-            Animation::createWithFrameNames(
-                a->sheets(), {"fishing_whalewater1.png", "fishing_whalewater2.png", "fishing_whalewater3.png"}, 0.25f, 1),
-            kSpoutAction);
-    }
+    GameKit::addAnimation(kWaveAction, {"fishing_fish1.png", "fishing_fish2.png", "fishing_fish3.png"}, 0.35f, 1);
+    GameKit::addAnimation(kSpoutAction, {"fishing_whalewater1.png", "fishing_whalewater2.png", "fishing_whalewater3.png"}, 0.25f, 1);
     GameKit::registerFaceFrames({0, 1, 2, 3, 4}, 57, 0.5f, faceY);
     buildSea();
     buildWhale();
     buildFriends();
     buildFloatLineAndBar();
     for (int i = 0; i < FishBite::kFishKinds; ++i) fishOrder[size_t(i)] = i;
-    GameKit::shuffle(fishOrder);
+    shuffleWith(engineRandom(), fishOrder);
     return true;
 }
 
@@ -366,15 +359,14 @@ void GameFish::landFish() {
     cheer(dobekSprite, times, [this] { restoreNuvikFace(); });
 
     int kind = bite.lastCaughtKind();
-    SpriteFrame* card = assets() ? assets()->sheets().frame(numbered("card_%d.png", kind)) : nullptr;
+    SpriteFrame* card = GameKit::sheetFrame(numbered("card_%d.png", kind));
     showGetItemPopup(card, kind);
 
     if (!bite.isRunWon()) {
         whaleSprite->runAction(Sequence::create({Delay::create(2.0f), CallBack::create([this] { makeWave(); })}));
         return;
     }
-    isNotPlaying = true;
-    runAction(Sequence::create({Delay::create(4.0f), CallBack::create([this] { initEndingScene(); })}));
+    finishRun(4.0f);
 }
 
 void GameFish::makeWave() {

@@ -34,6 +34,7 @@ public:
     GameFish();
     static GameFish* create(int gameIndex) { return createGame<GameFish>(gameIndex); }
 
+protected:
     // ---- the frame's hooks
     bool buildPlayField() override;
     // Starts a run: the sea sound, the voice, the first cast.
@@ -44,6 +45,7 @@ public:
     bool acceptsTouch(const stage::Touch& touch) const override;
     void onPlayTouchBegan(stage::Touch* touch) override;
 
+public:
     // ---- play
     // The next cast, after a catch or an escape.
     void makeWave();

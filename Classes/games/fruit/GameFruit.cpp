@@ -6,6 +6,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
+#include "Classes/frame/RandomSource.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -21,7 +22,6 @@ constexpr float kFallHeight = 1000;
 constexpr const char* kFennoPlay = "fenno_anim1";
 constexpr const char* kFennoCheer = "fenno_anim2";
 
-Assets* assets() { return Stage::get().assets(); }
 
 using GameKit::faceFrameName;
 using GameKit::frameSpriteOrEmpty;
@@ -51,17 +51,13 @@ GameFruit::GameFruit() : GameScene(fruitSetup()) {}
 // ---------------------------------------------------------------- construction
 
 bool GameFruit::buildPlayField() {
-    if (Assets* a = assets()) {
-        a->animations().addAnimation(
-            Animation::createWithFrameNames(a->sheets(), {"fenno2.png", "fenno3.png"}, 0.35f, 1), kFennoPlay);
-        a->animations().addAnimation(
-            Animation::createWithFrameNames(a->sheets(), {"fenno4.png", "fenno5.png"}, 0.3f, 1), kFennoCheer);
-    }
+    GameKit::addAnimation(kFennoPlay, {"fenno2.png", "fenno3.png"}, 0.35f, 1);
+    GameKit::addAnimation(kFennoCheer, {"fenno4.png", "fenno5.png"}, 0.3f, 1);
     GameKit::registerFaceFrames({0, 1}, 78, 0.7f, faceY);
     buildPictures();
     buildKid();
     for (int i = 0; i < FruitWaves::kDeckSize; ++i) kindDeck[size_t(i)] = i + 1;
-    GameKit::shuffle(kindDeck);
+    shuffleWith(engineRandom(), kindDeck);
     for (int i = 0; i < FruitWaves::kPlaceCount; ++i) slotOrder[size_t(i)] = i;
     return true;
 }
@@ -148,8 +144,8 @@ void GameFruit::setFruit(bool first) {
     int targets = waves.targetsPerWave, count = waves.fruitsPerWave();
     for (int i = 0; i < count; ++i) decoyFlags[i] = i < targets ? 0 : 1;
     std::span<int> flags(decoyFlags.data(), size_t(count));
-    GameKit::shuffle(flags);
-    GameKit::shuffle(slotOrder);
+    shuffleWith(engineRandom(), flags);
+    shuffleWith(engineRandom(), slotOrder);
     float t = first ? 4 : 1;
     for (int i = 0; i < count; ++i) {
         FruitWaves::Place place = FruitWaves::kPlaces[size_t(slotOrder[i])];
@@ -180,7 +176,7 @@ void GameFruit::countFruit() {
     switch (waves.countFruit()) {
         case FruitWaves::FruitEnd::WaveGoesOn: return;
         case FruitWaves::FruitEnd::RunOver:
-            runAction(Sequence::create({Delay::create(2), CallBack::create([this] { initEndingScene(); })}));
+            finishRun(2);
             return;
         case FruitWaves::FruitEnd::NextWave:
             restFenno();
@@ -257,7 +253,7 @@ void GameFruit::completeKind(Sprite* fruit) {
     GameKit::runAnimationForever(fennoSprite, kFennoCheer);
 
     int kind = waves.currentKindNumber();
-    SpriteFrame* card = assets() ? assets()->sheets().frame(cardFrame(kind)) : nullptr;
+    SpriteFrame* card = GameKit::sheetFrame(cardFrame(kind));
     showGetItemPopup(card, kind - 1);
 
     faceSprite->stopAllActions();

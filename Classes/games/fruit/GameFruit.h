@@ -32,6 +32,7 @@ public:
     GameFruit();
     static GameFruit* create(int gameIndex) { return createGame<GameFruit>(gameIndex); }
 
+protected:
     // ---- the frame's hooks (the waves run on their own actions: there is no per-frame step)
     bool buildPlayField() override;
     void gameBegin() override { initGame(); }
@@ -39,6 +40,7 @@ public:
     bool acceptsTouch(const stage::Touch& touch) const override;
     void onPlayTouchBegan(stage::Touch* touch) override;
 
+public:
     // ---- play
     // Resets and starts a run (its first running frame).
     void initGame();

@@ -8,6 +8,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
+#include "Classes/frame/RandomSource.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -49,7 +50,6 @@ GameSetup jumpSetup() {
     return setup;
 }
 
-Assets* assets() { return Stage::get().assets(); }
 
 // A cloud and the item on it point at each other through their user data.
 Sprite* linkOf(const Node* node) {
@@ -86,10 +86,8 @@ GameJump::GameJump() : GameScene(jumpSetup()) {}
 // ---------------------------------------------------------------- construction
 
 bool GameJump::buildPlayField() {
-    if (Assets* a = assets()) {
-        cloudTexture = a->textures().addImage(gamePath + "cloud.png");
-        backCloudTexture = a->textures().addImage(gamePath + "bg_cloud.png");
-    }
+    cloudTexture = GameKit::loadTexture(gamePath + "cloud.png");
+    backCloudTexture = GameKit::loadTexture(gamePath + "bg_cloud.png");
     if (!cloudTexture) logLine("GameJump: no cloud.png; the clouds are empty sprites");
     registerFeverAnimation();
     GameKit::registerFaceFrames(kFacePictures, kFaceBaseY, kFaceOffsetFactor, faceY);
@@ -97,16 +95,12 @@ bool GameJump::buildPlayField() {
     buildJumper();
     buildButtons();
     for (int i = 0; i < CarLetters::kAlphabetSize; ++i) letterOrder[i] = i;
-    GameKit::shuffle(letterOrder);
+    shuffleWith(engineRandom(), letterOrder);
     return true;
 }
 
 void GameJump::registerFeverAnimation() {
-    Assets* a = assets();
-    if (!a) return;
-    Animation* rocket =
-        Animation::createWithFrameNames(a->sheets(), {"jurn_rocket1.png", "jurn_rocket2.png"}, 1.0f / 24, UINT_MAX);
-    a->animations().addAnimation(rocket, kFeverAnimation);
+    GameKit::addAnimation(kFeverAnimation, {"jurn_rocket1.png", "jurn_rocket2.png"}, 1.0f / 24, UINT_MAX);
 }
 
 void GameJump::buildWorld() {
@@ -228,7 +222,7 @@ void GameJump::makeCloud(int first) {
 }
 
 void GameJump::nextCloudAnimation(Sprite* cloud) {
-    if (isNotPlaying || isGameOver) return;
+    if (!isPlaying() || isGameOver) return;
     float delay = 0.02f * float(randomInt() % 10);
     int bobs = 1 + randomInt() % 4;
     auto bobbing = [&] {
@@ -417,7 +411,7 @@ void GameJump::startRocket(float squashSeconds, int shakes) {
     jumper->runAction(Sequence::create({ScaleTo::create(squashSeconds, 1, 0.85f), Delay::create(0.2f), ScaleTo::create(0, 1, 0),
                                         EaseElasticOut::create(ScaleTo::create(0.5f, 1, 1), 0.3f)}));
     jumper->runAction(Repeat::create(Sequence::create({MoveBy::create(0.02f, {0, 5}), MoveBy::create(0.02f, {0, -5})}), unsigned(shakes)));
-    Animation* rocket = assets() ? assets()->animations().animation(kFeverAnimation) : nullptr;
+    Animation* rocket = GameKit::animation(kFeverAnimation);
     if (rocket) jumper->runAction(Animate::create(rocket));
 }
 
@@ -465,7 +459,7 @@ void GameJump::winRun(Sprite* letter) {
     worldLayer->runAction(Sequence::create({Delay::create(1.2f), MoveTo::create(2.2f, {0, -finishY})}));
     jumperBox->stopAllActions();
     jumperBox->runAction(Sequence::create({Delay::create(1.2f), MoveTo::create(2.8f, {836, finishY + 450}), Delay::create(1),
-                                           CallBack::create([this] { initEndingScene(); })}));
+                                           CallBack::create([this] { finishRun(0); })}));
     jumperBox->runAction(Sequence::create({Delay::create(1.2f), ScaleTo::create(2.8f, 0.1f)}));
     for (Node* fading : {static_cast<Node*>(jumper), static_cast<Node*>(faceSprite)}) {
         fading->stopAllActions();

@@ -36,6 +36,7 @@ public:
     GameJump();
     static GameJump* create(int gameIndex) { return createGame<GameJump>(gameIndex); }
 
+protected:
     // ---- the frame's hooks
     bool buildPlayField() override;
     void gameBegin() override { initGame(); }
@@ -46,6 +47,7 @@ public:
     void onPlayTouchEnded(stage::Touch* touch) override;
     void onPlayTouchCancelled(stage::Touch* touch) override { onPlayTouchEnded(touch); }
 
+public:
     // ---- play
     // Resets the run (its first running frame): the entry walk, a fresh staircase.
     void initGame();
@@ -82,7 +84,7 @@ public:
     int nextBackCloudY = 400;
     bool cloudsRemoved = false;
     std::array<int, CarLetters::kAlphabetSize> letterOrder{};
-    JumpRules rules;
+    JumpRules rules{engineRandom()};
 
 private:
     void buildWorld();

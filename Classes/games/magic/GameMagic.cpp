@@ -48,11 +48,6 @@ GameSetup magicSetup() {
     return setup;
 }
 
-Assets* assets() { return Stage::get().assets(); }
-
-void addAnimation(const char* name, const std::vector<std::string>& frames, float seconds, unsigned loops) {
-    if (Assets* a = assets()) a->animations().addAnimation(Animation::createWithFrameNames(a->sheets(), frames, seconds, loops), name);
-}
 
 std::string wandFrame(int kind) { return "wand" + std::to_string(kind + 1) + ".png"; }
 std::string cardFrame(int kind) { return "card" + std::to_string(kind + 1) + ".png"; }
@@ -80,9 +75,9 @@ bool GameMagic::buildPlayField() {
 }
 
 void GameMagic::registerAnimations() {
-    addAnimation(kRestAnimation, {"kid1-1.png", "kid1-2.png"}, 0.25f, UINT_MAX);
-    addAnimation(kThrowAnimation, {"kid2-1.png", "kid2-2.png", "kid2-3.png"}, 0.15f, 1);
-    addAnimation(kClosingAnimation, {"change5-1.png", "change5-2.png"}, 0.15f, UINT_MAX);
+    GameKit::addAnimation(kRestAnimation, {"kid1-1.png", "kid1-2.png"}, 0.25f, UINT_MAX);
+    GameKit::addAnimation(kThrowAnimation, {"kid2-1.png", "kid2-2.png", "kid2-3.png"}, 0.15f, 1);
+    GameKit::addAnimation(kClosingAnimation, {"change5-1.png", "change5-2.png"}, 0.15f, UINT_MAX);
 }
 
 void GameMagic::buildMizzo() {
@@ -140,7 +135,7 @@ void GameMagic::swayKid(float rotation) {
 }
 
 void GameMagic::playAnimation(Sprite* sprite, const char* name) {
-    Animation* animation = assets() ? assets()->animations().animation(name) : nullptr;
+    Animation* animation = GameKit::animation(name);
     if (animation) sprite->runAction(Animate::create(animation));
 }
 
@@ -284,18 +279,18 @@ void GameMagic::checkWand(Node* ball) {
 
 void GameMagic::foundWand(int kind, bool last) {
     AppSound::playEffect(gamePath + kFoundSound);
-    if (Assets* a = assets()) showGetItemPopup(a->sheets().frame(cardFrame(kind)), kind);
+    showGetItemPopup(GameKit::sheetFrame(cardFrame(kind)), kind);
     showFace(kFoundFace);
     mizzoSprite->stopAllActions();
     mizzoSprite->setScale(0.9f);
     if (!last) {
-        showLook(MagicRules::otherLook(mizzoSprite->getTag()));
+        showLook(rules.otherLook(mizzoSprite->getTag()));
         mizzoSprite->runAction(Sequence::create({EaseElasticOut::create(ScaleTo::create(0.5f, 1), 0.3f),
                                                  CallBack::createWithNode([this](Node* n) { resumeMizzoAnimation(n); })}));
         runAction(Sequence::create({Delay::create(2), CallBack::create([this] { nextMizzoItem(); })}));
     } else {
         playAnimation(mizzoSprite, kClosingAnimation);
-        runAction(Sequence::create({Delay::create(4), CallBack::create([this] { endGame(); })}));
+        finishRun(4);
         isFinished = true;
         for (Node* other : dropLayer->getChildren()) {
             other->setTag(MagicRules::kBursting);

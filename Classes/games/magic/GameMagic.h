@@ -26,6 +26,7 @@ public:
     GameMagic();
     static GameMagic* create(int gameIndex) { return createGame<GameMagic>(gameIndex); }
 
+protected:
     // ---- the frame's hooks
     bool buildPlayField() override;
     void gameBegin() override { initGame(); }
@@ -34,6 +35,7 @@ public:
     bool acceptsTouch(const stage::Touch& touch) const override;
     void onPlayTouchBegan(stage::Touch* touch) override;
 
+public:
     // ---- play
     void initGame();
     // A ball has landed: the first drop within reach takes the hit.
@@ -42,7 +44,8 @@ public:
     void resumeBodyAnimation();
     void nextMizzoItem();
     void resumeMizzoAnimation(stage::Node* node);
-    void endGame() { initEndingScene(); }
+    // A new drop comes in at the right, carrying the rules' next wand kind.
+    void makeDrop();
 
     // ---- state (names as the game's rules speak of them)
     stage::Sprite* kidSprite = nullptr;
@@ -53,13 +56,12 @@ public:
     stage::Layer* dropLayer = nullptr;
     bool isFinished = false;
     bool canThrow = false;
-    MagicRules rules;
+    MagicRules rules{engineRandom()};
 
 private:
     void registerAnimations();
     void buildMizzo();
     void buildKid();
-    void makeDrop();
     void swayKid(float rotation);
     void showFace(int n);
     void showLook(int look);

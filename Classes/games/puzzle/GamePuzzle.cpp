@@ -1,7 +1,6 @@
 #include "Classes/games/puzzle/GamePuzzle.h"
 
 #include <cstdio>
-#include <span>
 #include <string>
 
 #include "Classes/shell/AppSound.h"
@@ -26,7 +25,6 @@ constexpr float kLaterHintSeconds = 7;
 constexpr float kNextTurnSeconds = 2.5f;
 constexpr float kEndingDelay = 3;
 
-Assets* assets() { return Stage::get().assets(); }
 
 using GameKit::faceFrameName;
 using GameKit::frameSpriteOrEmpty;
@@ -38,11 +36,6 @@ GameSetup puzzleSetup() {
     setup.gameEffects = {"game_find_1.mp3", "game_find_2.mp3"};
     setup.sharedEffects = {"sound/game_base_5.mp3", "sound/game_base_7.mp3"};
     return setup;
-}
-
-void shuffleInts(int* values, int count) {
-    std::span<int> span(values, size_t(count));
-    GameKit::shuffle(span);
 }
 
 // A hop of three little jumps by `by` in 1.5 s (a character walking in or out).
@@ -75,8 +68,7 @@ void GamePuzzle::gameStep(float) {
         makeCharacters();
         return;
     }
-    isNotPlaying = true;
-    runAction(Sequence::create({Delay::create(kEndingDelay), callLater([this] { endGame(); })}));
+    finishRun(kEndingDelay);
 }
 
 void GamePuzzle::gameBegin() {
@@ -86,7 +78,7 @@ void GamePuzzle::gameBegin() {
     buildKidCharactersAndBubble();
     isBusy = false;
     questIndex = foundCount = turnIndex = 0;
-    board.startRun(sceneryTheme, shuffleInts);
+    board.startRun(sceneryTheme);
     makeItems();
     items[0]->runAction(Sequence::create({Delay::create(kFirstHintSeconds), callLater([this] { setHint(items[0]); })}));
     AppSound::playEffect(gamePath + "voice.mp3");
@@ -174,7 +166,7 @@ void GamePuzzle::bringCharacterIn(float characterDelay, float bubbleDelay, float
         {Delay::create(characterDelay), hopBy({PuzzleScenery::kCharacterHop, 0})}));
     thinkBubble->runAction(Sequence::create({Delay::create(bubbleDelay), EaseBackOut::create(ScaleTo::create(0.3f, 1)),
                                              callLater([this] { questItems(); })}));
-    runAction(Sequence::create({Delay::create(askDelay), callLater([this] { setSound(); })}));
+    runAction(Sequence::create({Delay::create(askDelay), callLater([this] { playAskSound(); })}));
 }
 
 void GamePuzzle::questItems() {
@@ -182,9 +174,9 @@ void GamePuzzle::questItems() {
     bubbleItem->setVisible(true);
 }
 
-void GamePuzzle::setSound() { AppSound::playEffect(gamePath + "game_find_1.mp3"); }
+void GamePuzzle::playAskSound() { AppSound::playEffect(gamePath + "game_find_1.mp3"); }
 
-void GamePuzzle::setSound2() { AppSound::playEffect(gamePath + "game_find_2.mp3"); }
+void GamePuzzle::playFoundSound() { AppSound::playEffect(gamePath + "game_find_2.mp3"); }
 
 void GamePuzzle::setHint(Node* item) {
     Action* pulse = item->runAction(
@@ -217,7 +209,7 @@ void GamePuzzle::onPlayTouchBegan(Touch* touch) {
 void GamePuzzle::burstStarsAt(Vec2 at) {
     Particles* stars = Particles::createFlower();
     if (!stars) return;
-    if (Assets* a = assets()) stars->setTexture(a->textures().addImage(gamePath + "stars.png"));
+    if (Texture* picture = GameKit::loadTexture(gamePath + "stars.png")) stars->setTexture(picture);
     stars->setDuration(0.1f);
     stars->setScale(0.5f);
     stars->setAutoRemoveOnFinish(true);
@@ -233,13 +225,13 @@ void GamePuzzle::selfRemover(Node* item) {
 void GamePuzzle::callCard() {
     AppSound::playEffect("sound/game_base_7.mp3");
     int picture = board.itemValues[size_t(questIndex)];
-    SpriteFrame* card = assets() ? assets()->sheets().frame(numbered("card_%d.png", picture)) : nullptr;
+    SpriteFrame* card = GameKit::sheetFrame(numbered("card_%d.png", picture));
     showGetItemPopup(card, picture);
 
     GameKit::showFace(faceSprite, 1, faceY);
     kidSprite->runAction(joy());
     characters[size_t(currentCharacter)]->runAction(
-        Sequence::create({joy(), callLater([this] { setSound2(); }), hopBy({PuzzleScenery::kCharacterHop, 0}),
+        Sequence::create({joy(), callLater([this] { playFoundSound(); }), hopBy({PuzzleScenery::kCharacterHop, 0}),
                           MoveBy::create(0, {-2 * PuzzleScenery::kCharacterHop, 0})}));
     thinkBubble->setVisible(false);
     bubbleItem->setVisible(false);
@@ -260,4 +252,4 @@ void GamePuzzle::nextNumber() {
             {Delay::create(kLaterHintSeconds), CallBack::createWithNode([this](Node* item) { setHint(item); })}));
 }
 
-void GamePuzzle::endGame() { initEndingScene(); }
+

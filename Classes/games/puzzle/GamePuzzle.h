@@ -32,6 +32,7 @@ public:
     GamePuzzle();
     static GamePuzzle* create(int gameIndex) { return createGame<GamePuzzle>(gameIndex); }
 
+protected:
     // ---- the frame's hooks
     bool buildPlayField() override;
     // Starts a run in the other scenery: its layers, the figures, the items.
@@ -42,21 +43,21 @@ public:
     bool acceptsTouch(const stage::Touch& touch) const override;
     void onPlayTouchBegan(stage::Touch* touch) override;
 
+public:
     // ---- the steps of a turn
     void makeCharacters();
     void questItems();
-    void setSound();
-    void setSound2();
+    void playAskSound();
+    void playFoundSound();
     void callCard();
     void selfRemover(stage::Node* item);
     void nextNumber();
     void setHint(stage::Node* item);
-    void endGame();
 
     // ---- state (names as the game's rules speak of them)
     stage::Node* playLayer = nullptr;
     int sceneryTheme = PuzzleScenery::kFenny;
-    PuzzleBoard board;
+    PuzzleBoard board{engineRandom()};
     stage::Sprite* kidSprite = nullptr;
     std::array<stage::Sprite*, PuzzleBoard::kCharacterCount> characters{};
     stage::Sprite* thinkBubble = nullptr;

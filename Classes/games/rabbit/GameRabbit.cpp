@@ -5,6 +5,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
+#include "Classes/frame/RandomSource.h"
 #include "Classes/shell/Selection.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
@@ -52,12 +53,12 @@ std::string cardFrame(int item) {
 
 }  // namespace
 
-GameRabbit::GameRabbit() : GameScene(rabbitSetup()), waves([] { return randomInt(); }) {}
+GameRabbit::GameRabbit() : GameScene(rabbitSetup()), waves(engineRandom()) {}
 
 // ---------------------------------------------------------------- construction
 
 bool GameRabbit::buildPlayField() {
-    if (Assets* a = Stage::get().assets()) effectTexture = a->textures().addImage(gamePath + "effect.png");
+    effectTexture = GameKit::loadTexture(gamePath + "effect.png");
     buildScenery();
     buildKid();
     return true;
@@ -160,7 +161,7 @@ void GameRabbit::countRabbit() {
         case RabbitWaves::WaveStep::NextWave: setRabbit(false); return;
         case RabbitWaves::WaveStep::GameOver:
             isGameOver = true;
-            runAction(Sequence::create({Delay::create(kGameOverDelay), CallBack::create([this] { initEndingScene(); })}));
+            finishRun(kGameOverDelay);
             return;
     }
 }
@@ -191,7 +192,7 @@ void GameRabbit::hit(Sprite* rabbit, Vec2 at) {
     rabbit->runAction(Sequence::create(
         {Delay::create(0.5f), MoveBy::create(0.5f, {0, -kHiddenDepth}), CallBack::create([this] { countRabbit(); })}));
     if (waves.hit()) {
-        SpriteFrame* card = Stage::get().assets() ? Stage::get().assets()->sheets().frame(cardFrame(item)) : nullptr;
+        SpriteFrame* card = GameKit::sheetFrame(cardFrame(item));
         showGetItemPopup(card, item - 1);
     }
     if (effectTexture) {

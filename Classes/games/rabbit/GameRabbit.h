@@ -26,6 +26,7 @@ public:
     GameRabbit();
     static GameRabbit* create(int gameIndex) { return createGame<GameRabbit>(gameIndex); }
 
+protected:
     // ---- the frame's hooks
     bool buildPlayField() override;
     void gameBegin() override { initGame(); }
@@ -33,6 +34,7 @@ public:
     bool acceptsTouch(const stage::Touch& touch) const override;
     void onPlayTouchBegan(stage::Touch* touch) override;
 
+public:
     // ---- play
     void initGame();
     // Starts a wave; the first of a game waits longer.

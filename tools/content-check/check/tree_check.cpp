@@ -14,6 +14,7 @@
 #include "engine/base/json_text.h"
 #include "skeleton/animation.h"
 #include "tools/content-check/check/engine_readers.h"
+#include "tools/content-check/check/game_list_check.h"
 #include "tools/content-check/check/story_check.h"
 #include "tools/content/file_facts.h"
 
@@ -45,16 +46,28 @@ struct Checker {
         return false;
     }
 
-    // A picture of about the expected size: at most half or twice as big, or exactly when asked.
-    void checkSize(const std::string& path, const content::Entry& e, int w, int h, const char* what = "") {
+    // True when `path` is read from the art folder.
+    bool fromArt(const std::string& path) const {
+        return !scope.overlay.empty() && fs::is_regular_file(fs::path(scope.overlay) / path);
+    }
+
+    // A picture of about the expected size: at most half or twice as big, or exactly when asked. Art
+    // must have the placeholder's size: the scenes place faces, hit boxes and neighbours by its pixels.
+    void checkSize(const std::string& path, const content::Entry& e, int w, int h) {
         int ew, eh;
         if (!e.pair("size", ew, eh)) return;
-        bool exact = e.flag("exact");
-        bool wrong = exact ? (w != ew || h != eh) : (w * 2 < ew || w > ew * 2 || h * 2 < eh || h > eh * 2);
-        if (wrong)
-            report(path, std::string("wrong size") + what + ": " + std::to_string(w) + "x" + std::to_string(h) +
-                             (exact ? ", needs exactly " : ", expected about ") + std::to_string(ew) + "x" +
-                             std::to_string(eh));
+        std::string problem = sizeProblem(w, h, ew, eh, e.flag("exact"), fromArt(path));
+        if (!problem.empty()) report(path, "wrong size: " + problem);
+    }
+
+    // Why a w x h picture does not fit where ew x eh is expected; "" when it fits.
+    static std::string sizeProblem(int w, int h, int ew, int eh, bool exact, bool art) {
+        std::string size = std::to_string(w) + "x" + std::to_string(h);
+        std::string expected = std::to_string(ew) + "x" + std::to_string(eh);
+        if (art) return w == ew && h == eh ? "" : size + ", the scene is laid out for " + expected;
+        if (exact) return w == ew && h == eh ? "" : size + ", needs exactly " + expected;
+        bool about = w * 2 >= ew && w <= ew * 2 && h * 2 >= eh && h <= eh * 2;
+        return about ? "" : size + ", expected about " + expected;
     }
 
     // The bytes match the picture format the name promises; false (reported) when not.
@@ -98,6 +111,11 @@ struct Checker {
         if (!readers.readSheet(e.path, texturePath, frames, error)) return report(e.path, "unreadable: " + error);
         std::map<std::string, const FrameFacts*> byName;
         for (const auto& f : frames) byName[f.name] = &f;
+        if (isMenuSheet(e.path)) {
+            std::vector<std::string> names;
+            for (const auto& f : frames) names.push_back(f.name);
+            for (const std::string& fault : thumbnailFaults(names)) report(e.path, fault);
+        }
         const content::Json* wanted = e.member("frames");
         if (!wanted || !wanted->IsArray()) return;
         for (const auto& w : wanted->GetArray()) {
@@ -113,14 +131,14 @@ struct Checker {
                 // Frame sizes are bounded by the sheet store, so these products cannot overflow.
                 int ew = w["size"][0].GetInt(), eh = w["size"][1].GetInt();
                 int fw = stage::intOr(it->second->sourceW, 0), fh = stage::intOr(it->second->sourceH, 0);
-                if (fw * 2 < ew || fw > ew * 2 || fh * 2 < eh || fh > eh * 2)
-                    report(e.path, "wrong size of frame " + name + ": " + std::to_string(fw) + "x" + std::to_string(fh) +
-                                       ", expected about " + std::to_string(ew) + "x" + std::to_string(eh));
+                std::string problem = sizeProblem(fw, fh, ew, eh, false, fromArt(e.path));
+                if (!problem.empty()) report(e.path, "wrong size of frame " + name + ": " + problem);
             }
         }
     }
 
-    // The sheet's picture has the size the sheet is laid out for; reported on the picture when not.
+    // Every frame of the sheet lies inside its picture. Editors state their canvas size, not the
+    // picture's, so a picture of another size is reported on the picture only when it cuts a frame.
     bool pictureFitsSheet(const std::string& plist, const std::string& texturePath) {
         bool ok = false;
         auto bytes = content::readFileBytes(full(plist), ok);
@@ -135,7 +153,12 @@ struct Checker {
             report(texturePath, "unreadable: " + error);
             return false;
         }
-        if (layout.textureW > 0 && (image.width != layout.textureW || image.height != layout.textureH)) {
+        const bool statedOtherSize = layout.textureW > 0 && (image.width != layout.textureW || image.height != layout.textureH);
+        const bool framesInside = std::all_of(layout.frames.begin(), layout.frames.end(), [&](const content::SheetFrame& f) {
+            const int w = f.rotated ? f.h : f.w, h = f.rotated ? f.w : f.h;
+            return f.x + w <= image.width && f.y + h <= image.height;
+        });
+        if (statedOtherSize && !framesInside) {
             report(texturePath, "wrong size: " + std::to_string(image.width) + "x" + std::to_string(image.height) + ", " +
                                     plist + " is laid out for " + std::to_string(layout.textureW) + "x" +
                                     std::to_string(layout.textureH));

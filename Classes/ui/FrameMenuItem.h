@@ -11,10 +11,10 @@ namespace stage {
 class Sprite;
 }
 
-class MyMenuItem : public stage::ImageMenuItem {
+class FrameMenuItem : public stage::ImageMenuItem {
 public:
     // `name`: a frame already in the sheet store. A missing frame gives an inert item (log line).
-    static MyMenuItem* create(const std::string& name, Callback callback);
+    static FrameMenuItem* create(const std::string& name, Callback callback);
     using stage::ImageMenuItem::init;
     bool init(const std::string& name, Callback callback);
 

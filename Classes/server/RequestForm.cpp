@@ -1,4 +1,4 @@
-#include "Classes/server/Parameter.h"
+#include "Classes/server/RequestForm.h"
 
 #include <cstdio>
 
@@ -21,25 +21,25 @@ bool staysAsItIs(unsigned char c) {
 
 }  // namespace
 
-void Parameter::putData(const std::string& key, int value) { putData(key, format("%d", value)); }
+void RequestForm::add(const std::string& key, int value) { add(key, format("%d", value)); }
 
-void Parameter::putData(const std::string& key, const std::string& value) { entries_.emplace(key, value); }
+void RequestForm::add(const std::string& key, const std::string& value) { entries_.emplace(key, value); }
 
-void Parameter::putData(const std::string& key, const char* value) { putData(key, std::string(value ? value : "")); }
+void RequestForm::add(const std::string& key, const char* value) { add(key, std::string(value ? value : "")); }
 
-void Parameter::putData(const std::string& key, float value) { putData(key, format("%f", static_cast<double>(value))); }
+void RequestForm::add(const std::string& key, float value) { add(key, format("%f", static_cast<double>(value))); }
 
-void Parameter::putData(const std::string& key, long value) { putData(key, format("%ld", value)); }
+void RequestForm::add(const std::string& key, long value) { add(key, format("%ld", value)); }
 
-void Parameter::putData(const std::string& key, double value) { putData(key, format("%lf", value)); }
+void RequestForm::add(const std::string& key, double value) { add(key, format("%lf", value)); }
 
-const std::string& Parameter::get(const std::string& key) const {
+const std::string& RequestForm::get(const std::string& key) const {
     static const std::string none;
     auto it = entries_.find(key);
     return it == entries_.end() ? none : it->second;
 }
 
-std::string Parameter::encode(const std::string& text) {
+std::string RequestForm::encode(const std::string& text) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string encoded;
     encoded.reserve(text.size());
@@ -57,7 +57,7 @@ std::string Parameter::encode(const std::string& text) {
     return encoded;
 }
 
-std::string Parameter::makeParameters() const {
+std::string RequestForm::body() const {
     std::string body;
     for (const auto& [key, value] : entries_) body += encode(key) + "=" + encode(value) + "&";
     body += "language=" + AppLanguage::name();

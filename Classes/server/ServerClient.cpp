@@ -1,28 +1,28 @@
-#include "Classes/server/CommonRPC.h"
+#include "Classes/server/ServerClient.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "Classes/server/DownloadFolder.h"
 #include "Classes/server/InitReply.h"
-#include "Classes/server/Parameter.h"
+#include "Classes/server/RequestForm.h"
 #include "Classes/server/ServerConfig.h"
 #include "Classes/server/PopupRotation.h"
 #include "Classes/shell/HostBridge.h"
 #include "engine/assets/assets.h"
-#include "engine/assets/picture_header.h"
 #include "engine/base/log.h"
 #include "engine/net/http_client.h"
 #include "engine/runtime/stage.h"
 
-CommonRPC* CommonRPC::_instance = nullptr;
+ServerClient* ServerClient::_instance = nullptr;
 
 namespace {
 
 // A reply this short cannot hold the start-up data ("[]", "", a stray character).
 constexpr size_t kShortestReply = 2;
 
-double g_connectTimeout = CommonRPC::kDefaultConnectTimeoutSeconds;
-double g_totalTimeout = CommonRPC::kDefaultTotalTimeoutSeconds;
+double g_connectTimeout = ServerClient::kDefaultConnectTimeoutSeconds;
+double g_totalTimeout = ServerClient::kDefaultTotalTimeoutSeconds;
 
 stage::HttpRequest requestTo(const std::string& url) {
     stage::HttpRequest request;
@@ -35,7 +35,7 @@ stage::HttpRequest requestTo(const std::string& url) {
 bool send(stage::HttpRequest request, stage::HttpHandler handler) {
     stage::HttpClient* http = stage::Stage::get().http();
     if (!http) {
-        stage::logLine("CommonRPC: no HTTP client, %s not sent", request.url.c_str());
+        stage::logLine("ServerClient: no HTTP client, %s not sent", request.url.c_str());
         return false;
     }
     http->send(std::move(request), std::move(handler));
@@ -43,22 +43,22 @@ bool send(stage::HttpRequest request, stage::HttpHandler handler) {
 }
 
 // What every report says first: which app, on which system, in which language.
-Parameter reportParameters(const std::string& package, const std::string& os, const std::string& country) {
-    Parameter parameters;
-    parameters.putData("package", package);
-    parameters.putData("os", os);
-    parameters.putData("country", country);
-    return parameters;
+RequestForm reportForm(const std::string& package, const std::string& os, const std::string& country) {
+    RequestForm form;
+    form.add("package", package);
+    form.add("os", os);
+    form.add("country", country);
+    return form;
 }
 
 }  // namespace
 
-CommonRPC* CommonRPC::getInstance() {
-    if (!_instance) _instance = new CommonRPC();
+ServerClient* ServerClient::getInstance() {
+    if (!_instance) _instance = new ServerClient();
     return _instance;
 }
 
-void CommonRPC::resetForTesting() {
+void ServerClient::resetForTesting() {
     if (!_instance) return;
     _instance->data = ServerData{};
     _instance->imageQueue.clear();
@@ -66,36 +66,37 @@ void CommonRPC::resetForTesting() {
     ++_instance->exchange_;
 }
 
-double CommonRPC::connectTimeoutSeconds() { return g_connectTimeout; }
+double ServerClient::connectTimeoutSeconds() { return g_connectTimeout; }
 
-double CommonRPC::totalTimeoutSeconds() { return g_totalTimeout; }
+double ServerClient::totalTimeoutSeconds() { return g_totalTimeout; }
 
-void CommonRPC::setTimeouts(double connectSeconds, double totalSeconds) {
+void ServerClient::setTimeouts(double connectSeconds, double totalSeconds) {
     g_connectTimeout = connectSeconds > 0 ? connectSeconds : kDefaultConnectTimeoutSeconds;
     g_totalTimeout = totalSeconds > 0 ? totalSeconds : kDefaultTotalTimeoutSeconds;
 }
 
 // ---- start-up exchange
 
-void CommonRPC::startNetwork(ResultCallback resultCallback) {
+void ServerClient::startNetwork(ResultCallback resultCallback) {
     callback = std::move(resultCallback);
     ++exchange_;
+    bytesThisExchange_ = 0;
     requestInitData();
 }
 
-void CommonRPC::requestInitData() {
-    Parameter parameters;
-    parameters.putData("package_name", HostBridge::getPackageID());
-    parameters.putData("os", kOs);
+void ServerClient::requestInitData() {
+    RequestForm form;
+    form.add("package_name", HostBridge::getPackageId());
+    form.add("os", kOs);
     const unsigned exchange = exchange_;
-    post(ServerConfig::endpoint(kInitPath), parameters, [this, exchange](const stage::HttpResponse& response) {
+    post(ServerConfig::endpoint(kInitPath), form, [this, exchange](const stage::HttpResponse& response) {
         if (exchange == exchange_) onHttpInitResultData(response);
     });
 }
 
-void CommonRPC::onHttpInitResultData(const stage::HttpResponse& response) {
+void ServerClient::onHttpInitResultData(const stage::HttpResponse& response) {
     if (!response.succeeded) {
-        stage::logLine("CommonRPC: start-up request failed: %s", response.error.c_str());
+        stage::logLine("ServerClient: start-up request failed: %s", response.error.c_str());
         finish(false);
         return;
     }
@@ -106,15 +107,15 @@ void CommonRPC::onHttpInitResultData(const stage::HttpResponse& response) {
         return;
     }
     if (!InitReply::read(response.body, data, imageQueue)) {
-        stage::logLine("CommonRPC: the start-up reply does not parse, nothing taken from it");
+        stage::logLine("ServerClient: the start-up reply does not parse, nothing taken from it");
     }
     if (!data.popupList.empty()) PopupRotation::restartIfChanged(data);
-    if (data.useBanner != 0) HostBridge::initBannerJNI(data.useBanner);
-    if (data.useInterstitial != 0) HostBridge::initInterstitialJNI(data.useInterstitial);
+    if (data.useBanner != 0) HostBridge::initBanner(data.useBanner);
+    if (data.useInterstitial != 0) HostBridge::initInterstitial(data.useInterstitial);
     requestImageDownload();
 }
 
-void CommonRPC::finish(bool success) {
+void ServerClient::finish(bool success) {
     // The callback may start another exchange, which replaces it.
     ResultCallback report = callback;
     if (report) report(success);
@@ -122,35 +123,44 @@ void CommonRPC::finish(bool success) {
 
 // ---- picture cache
 
-bool CommonRPC::isSafeFileName(const std::string& name) {
+bool ServerClient::isSafeFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     return std::none_of(name.begin(), name.end(), [](unsigned char c) { return c == '/' || c == '\\' || c < 0x20 || c == 0x7F; });
 }
 
-std::string CommonRPC::imageName(const std::string& path) {
+std::string ServerClient::imageName(const std::string& path) {
     size_t png = path.find(".png");
     size_t searchEnd = png == std::string::npos ? path.size() : png;
     size_t slash = searchEnd == 0 ? std::string::npos : path.rfind('/', searchEnd - 1);
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string CommonRPC::localImagePath(const std::string& url) {
+std::string ServerClient::localImagePath(const std::string& url) {
     const std::string name = imageName(url);
     stage::Assets* assets = stage::Stage::get().assets();
     if (!assets || !isSafeFileName(name)) return {};
     return assets->files().getWritablePath() + kDownloadFolder + name;
 }
 
-void CommonRPC::requestImageDownload() {
+void ServerClient::requestImageDownload() {
     stage::Assets* assets = stage::Stage::get().assets();
     while (!imageQueue.empty()) {
         const std::string& url = imageQueue.front();
         const std::string path = localImagePath(url);
         if (path.empty()) {
-            stage::logLine("CommonRPC: picture %s has no usable file name, skipped", url.c_str());
+            stage::logLine("ServerClient: picture %s has no usable file name, skipped", url.c_str());
         } else if (!assets->files().isFileExist(path)) {
+            if (bytesThisExchange_ >= DownloadFolder::kMostBytesPerStart) {
+                stage::logLine("ServerClient: this start-up has fetched %ju MB of pictures; %zu more are not fetched",
+                               bytesThisExchange_ >> 20, imageQueue.size());
+                imageQueue.clear();
+                break;
+            }
             const unsigned exchange = exchange_;
-            if (send(requestTo(url), [this, exchange](const stage::HttpResponse& response) {
+            stage::HttpRequest request = requestTo(url);
+            // A larger reply is stopped as it arrives, not fetched whole and then refused.
+            request.maxBodyBytes = DownloadFolder::kMostPictureBytes;
+            if (send(std::move(request), [this, exchange](const stage::HttpResponse& response) {
                     if (exchange == exchange_) resultImageDownload(response);
                 })) {
                 return;
@@ -163,9 +173,9 @@ void CommonRPC::requestImageDownload() {
     finish(true);
 }
 
-void CommonRPC::resultImageDownload(const stage::HttpResponse& response) {
+void ServerClient::resultImageDownload(const stage::HttpResponse& response) {
     if (!response.succeeded || imageQueue.empty()) {
-        stage::logLine("CommonRPC: picture %s failed: %s", response.url.c_str(), response.error.c_str());
+        stage::logLine("ServerClient: picture %s failed: %s", response.url.c_str(), response.error.c_str());
         finish(false);
         return;
     }
@@ -174,11 +184,15 @@ void CommonRPC::resultImageDownload(const stage::HttpResponse& response) {
     const std::vector<uint8_t> bytes(response.body.begin(), response.body.end());
     stage::Assets* assets = stage::Stage::get().assets();
     std::string why;
-    // What is not a picture the app could show (an error page, a picture bomb) is never kept.
-    if (!stage::isShowablePicture(bytes, &why)) {
-        stage::logLine("CommonRPC: picture %s refused (%s), skipped", response.url.c_str(), why.c_str());
+    // What is not a picture the app could show (an error page, a picture bomb, one larger than any
+    // popup) is never kept.
+    if (!DownloadFolder::fits(bytes, why)) {
+        stage::logLine("ServerClient: picture %s refused (%s), skipped", response.url.c_str(), why.c_str());
     } else if (path.empty() || !assets || !assets->files().writeDataToFile(bytes, path)) {
-        stage::logLine("CommonRPC: picture %s could not be saved, skipped", response.url.c_str());
+        stage::logLine("ServerClient: picture %s could not be saved, skipped", response.url.c_str());
+    } else {
+        bytesThisExchange_ += bytes.size();
+        DownloadFolder::trim(assets->files().getWritablePath() + kDownloadFolder, path);
     }
     imageQueue.pop_front();
     requestImageDownload();
@@ -186,11 +200,11 @@ void CommonRPC::resultImageDownload(const stage::HttpResponse& response) {
 
 // ---- reports
 
-void CommonRPC::post(const std::string& url, const Parameter& parameters,
+void ServerClient::post(const std::string& url, const RequestForm& form,
                      std::function<void(const stage::HttpResponse&)> handler) {
     stage::HttpRequest request = requestTo(url);
     request.method = stage::HttpRequest::Method::Post;
-    request.body = parameters.makeParameters();
+    request.body = form.body();
     if (!send(std::move(request), std::move(handler))) {
         // Without a client nothing will ever answer: tell the handler now, as a failed request.
         stage::HttpResponse none;
@@ -200,29 +214,29 @@ void CommonRPC::post(const std::string& url, const Parameter& parameters,
     }
 }
 
-void CommonRPC::setUserAction(const std::string& action, const std::string& package, const std::string& os,
+void ServerClient::setUserAction(const std::string& action, const std::string& package, const std::string& os,
                               const std::string& country, int home, int list, int banner, int popup,
                               const std::string& target) {
-    Parameter parameters = reportParameters(package, os, country);
-    parameters.putData("home", home);
-    parameters.putData("list", list);
-    parameters.putData("banner", banner);
-    parameters.putData("popup", popup);
+    RequestForm form = reportForm(package, os, country);
+    form.add("home", home);
+    form.add("list", list);
+    form.add("banner", banner);
+    form.add("popup", popup);
     std::string url = ServerConfig::baseUrl();
     if (action == "click") {
-        parameters.putData("click_package", target);
+        form.add("click_package", target);
         url = ServerConfig::endpoint(kClickPath);
     } else if (action == "show") {
-        parameters.putData("popup_package", target);
+        form.add("popup_package", target);
         url = ServerConfig::endpoint(kShowPath);
     }
-    post(url, parameters, {});
+    post(url, form, {});
 }
 
-void CommonRPC::setEventAction(const std::string& package, const std::string& os, const std::string& country,
+void ServerClient::setEventAction(const std::string& package, const std::string& os, const std::string& country,
                                const std::string& type, const std::string& eventName) {
-    Parameter parameters = reportParameters(package, os, country);
-    parameters.putData("type", type);
-    parameters.putData("event_name", eventName);
-    post(ServerConfig::endpoint(kEventPath), parameters, {});
+    RequestForm form = reportForm(package, os, country);
+    form.add("type", type);
+    form.add("event_name", eventName);
+    post(ServerConfig::endpoint(kEventPath), form, {});
 }

@@ -1,20 +1,20 @@
 // The form of every request the app sends its server: keys and values in byte-wise key order, the
-// first value given for a key kept. makeParameters() turns them into the request body
+// first value given for a key kept. body() turns them into the request body
 // ("key=value&...language=english"), form-encoded so a value can never add or change a field.
 #pragma once
 
 #include <map>
 #include <string>
 
-class Parameter {
+class RequestForm {
 public:
     // ---- adding (only when `key` is not there yet)
-    void putData(const std::string& key, int value);                 // "%d"
-    void putData(const std::string& key, const std::string& value);  // as it stands
-    void putData(const std::string& key, const char* value);         // as it stands
-    void putData(const std::string& key, float value);               // "%f"
-    void putData(const std::string& key, long value);                // "%ld"
-    void putData(const std::string& key, double value);              // "%lf"
+    void add(const std::string& key, int value);                 // "%d"
+    void add(const std::string& key, const std::string& value);  // as it stands
+    void add(const std::string& key, const char* value);         // as it stands
+    void add(const std::string& key, float value);               // "%f"
+    void add(const std::string& key, long value);                // "%ld"
+    void add(const std::string& key, double value);              // "%lf"
 
     // ---- reading
     // The value under `key`; empty when absent.
@@ -23,7 +23,7 @@ public:
 
     // The request body: "key=value&" for each entry in key order, then "language=korean" or
     // "language=english" by the stored "is_korean". Logged as the app always has.
-    std::string makeParameters() const;
+    std::string body() const;
 
     // Form encoding of one key or value: letters, digits and "*-._" stay, a space becomes "+",
     // every other byte "%XX".

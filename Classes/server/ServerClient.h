@@ -5,6 +5,7 @@
 // One process-wide instance.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -14,14 +15,14 @@
 namespace stage {
 struct HttpResponse;
 }
-class Parameter;
+class RequestForm;
 
-class CommonRPC {
+class ServerClient {
 public:
     // Told once per exchange whether it succeeded (reply read and every picture present).
     using ResultCallback = std::function<void(bool success)>;
 
-    static CommonRPC* getInstance();
+    static ServerClient* getInstance();
     // Forgets the server data, the queue, the callback and the exchange in progress, as if the
     // process had ended (tests). The instance itself stays, so replies still in flight find it and are dropped.
     static void resetForTesting();
@@ -34,7 +35,9 @@ public:
 
     // ---- picture cache
     // Fetches the queued pictures one by one (those already present are not fetched), then
-    // reports success; a failed fetch reports failure and keeps the queue.
+    // reports success; a failed fetch reports failure and keeps the queue. Pictures are kept within
+    // the download folder's bounds (DownloadFolder); once this exchange has fetched as much as the
+    // folder holds, the rest are not fetched.
     void requestImageDownload();
     void resultImageDownload(const stage::HttpResponse& response);
     // Where the picture of `url` is kept, the one answer for the cache and every reader of a
@@ -82,15 +85,17 @@ public:
     ResultCallback callback;
 
 private:
-    CommonRPC() = default;
+    ServerClient() = default;
     // Reports the end of the current exchange to the callback, if one is set.
     void finish(bool success);
-    // POSTs `parameters` to `url` with the server's time-outs; the handler gets the reply.
-    void post(const std::string& url, const Parameter& parameters,
+    // POSTs `form` to `url` with the server's time-outs; the handler gets the reply.
+    void post(const std::string& url, const RequestForm& form,
               std::function<void(const stage::HttpResponse&)> handler);
 
     // Counts exchanges, so a reply to a forgotten one is dropped.
     unsigned exchange_ = 0;
+    // Picture bytes this exchange has written; it stops fetching at the download folder's bound.
+    uintmax_t bytesThisExchange_ = 0;
 
-    static CommonRPC* _instance;
+    static ServerClient* _instance;
 };
