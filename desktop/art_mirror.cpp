@@ -41,8 +41,8 @@ bool ArtMirror::take(const std::string& path) {
     fs::remove(to, ec);
     if (!fs::exists(from, ec)) return true;
     fs::create_directories(to.parent_path(), ec);
-    fs::create_hard_link(from, to, ec);
-    if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     return !ec;
 }
 

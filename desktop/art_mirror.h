@@ -1,7 +1,7 @@
-// The art folder as the running app reads it: a private folder holding the last good version of
-// every art file, as hard links (copies where links cannot be made). A file saved broken stays out of
-// it, so the app keeps showing the version before; a paint program that saves by writing a new file
-// and renaming it over the old one leaves that old version in the mirror's link untouched.
+// The art folder as the running app reads it: a private folder holding a copy of the last good
+// version of every art file. A file saved broken stays out of it, so the app keeps the version
+// before, however the file was written (copies, unlike links, survive a save that rewrites the file
+// in place).
 #pragma once
 
 #include <memory>

@@ -37,7 +37,7 @@ void ArtReloader::afterFrame() {
 }
 
 void ArtReloader::reloadNow() {
-    take(watch_.changesNow(), true);
+    take(watch_.changesNow(false), true);
 }
 
 void ArtReloader::take(const std::vector<std::string>& changed, bool remakeAnyway) {
@@ -96,6 +96,7 @@ void ArtReloader::take(const std::vector<std::string>& changed, bool remakeAnywa
     std::string what = taken.size() == 1 ? taken.front() : std::to_string(taken.size()) + " files";
     std::string done = taken.empty() ? "nothing changed in the art folder" : "reloaded " + what;
     if (!remade) done += "; this screen shows it when it is next opened";
+    stage::logLine("art: %s", done.c_str());
     notice_.show(news.empty() ? done : done + " - " + news, false, kNewsSeconds);
 }
 

@@ -37,7 +37,7 @@ std::vector<std::string> FolderWatch::changes(Steady::time_point now) {
     return changesNow();
 }
 
-std::vector<std::string> FolderWatch::changesNow() {
+std::vector<std::string> FolderWatch::changesNow(bool settledOnly) {
     std::map<std::string, Stamp> now = look();
     std::set<std::string> names;
     for (const auto& [name, stamp] : now) names.insert(name);
@@ -48,7 +48,7 @@ std::vector<std::string> FolderWatch::changesNow() {
         bool exists = current != now.end();
         bool steady = exists ? previous != seen_.end() && previous->second == current->second : previous == seen_.end();
         bool differs = exists ? reported == reported_.end() || reported->second != current->second : reported != reported_.end();
-        if (!steady || !differs) continue;
+        if ((settledOnly && !steady) || !differs) continue;
         settled.push_back(name);
         if (exists) reported_[name] = current->second;
         else reported_.erase(name);

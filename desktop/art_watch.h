@@ -22,8 +22,9 @@ public:
     // Paths (inside the folder, '/' between parts) that changed and have settled since the last
     // report; looks at the folder only when kLookEvery has passed since the last look.
     std::vector<std::string> changes(Steady::time_point now = Steady::now());
-    // Looks now, whatever the time.
-    std::vector<std::string> changesNow();
+    // Looks now, whatever the time; with `settledOnly` false every file that differs from the last
+    // report is reported (asked for by hand: the artist says the save is done).
+    std::vector<std::string> changesNow(bool settledOnly = true);
 
 private:
     struct Stamp {

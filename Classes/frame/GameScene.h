@@ -16,7 +16,7 @@
 //      `finishRun(delay)`. Shared helpers (asset stores, sheets, faces, captions, sprite-or-empty)
 //      are in GameKit, sounds in AppSound.
 //   2. Its rules in a class of their own in that folder, tested without a scene (as CarLetters),
-//      drawing their random numbers from the source they are given (as CookieBatches does).
+//      drawing their random numbers from the source they are given (RandomSource, `shuffleWith`).
 //   3. One line in GameFactory's table: its name and `&GameScene::createGameScene<GameX>`. The
 //      game count, the menu's grid and continuous play follow from the table.
 //   4. Its content: a manifest tools/manifests/game_<name>.json for the folder "game0_N_en/"

@@ -244,25 +244,25 @@ void MainScene::setMenusEnabled(bool enabled) {
 
 void MainScene::gameCallBack(stage::Ref* sender) {
     setMenusEnabled(false);
+    const int index = static_cast<stage::Node*>(sender)->getTag();
+    // Continuous play counts on from the chosen game; the story index goes with it, as it always has.
     Selection& chosen = Selection::current();
-    chosen.gameIndex = chosen.storyIndex = static_cast<stage::Node*>(sender)->getTag();
-    startChosenGame();
+    chosen.gameIndex = chosen.storyIndex = index;
+    startChosenGame(index);
 }
 
-void MainScene::startChosenGame() {
+void MainScene::startChosenGame(int index) {
     stage::logLine("%s", kGameChosenLog);
     char voice[64];
-    const Selection& chosen = Selection::current();
-    std::snprintf(voice, sizeof voice, "game%d_%d_en/title.mp3", chosen.gameSubject, chosen.gameIndex);
+    std::snprintf(voice, sizeof voice, "game%d_%d_en/title.mp3", Selection::current().gameSubject, index);
     AppSound::playEffect(voice);
     runAction(stage::Sequence::create({
         stage::Delay::create(kGameStartDelay),
-        stage::CallBack::create([this] { goGame(); }),
+        stage::CallBack::create([this, index] { goGame(index); }),
     }));
 }
 
-void MainScene::goGame() {
-    int index = Selection::current().gameIndex;
+void MainScene::goGame(int index) {
     stage::Scene* game = GameFactory::createScene(index);
     if (!game) {
         stage::logLine("MainScene: no game scene for index %d, staying on the menu", index);
