@@ -14,14 +14,12 @@
 #include "Classes/story/StoryScene.h"
 #include "Classes/shell/PlaySettings.h"
 #include "Classes/gate/GateSwitch.h"
+#include "desktop/art_judge.h"
 #include "desktop/program.h"
 #include "desktop/script_runner.h"
 #include "desktop/services.h"
 #include "engine/runtime/stage.h"
 #include "host/desktop_host.h"
-#include "tools/content-check/check/art_report.h"
-#include "tools/content/manifest.h"
-#include "tools/content/scenario_pictures.h"
 
 namespace {
 
@@ -109,20 +107,7 @@ int main(int argc, char** argv) {
     desktop::ProgramInfo info;
     info.description = "Playroom: ten mini-games for young children, as a desktop program.";
     info.windowTitle = AppDelegate::kWindowTitle;
-    info.judgeArt = [](const std::string& assets, const std::string& art, const std::vector<std::string>& files) {
-        // The manifests are read once, at the first change.
-        static content::Catalogue catalogue;
-        if (catalogue.entries().empty()) {
-            catalogue.loadDirectory(CONTENT_MANIFEST_DIR);
-            content::addScenarioPictures(catalogue, CONTENT_SCENARIO_DIR);
-        }
-        std::vector<contentcheck::Problem> unread;
-        std::vector<desktop::ArtFinding> findings;
-        for (const auto& p : contentcheck::checkArtFiles(catalogue, assets, art, files, unread))
-            findings.push_back({p.path, p.message, true});
-        for (const auto& p : unread) findings.push_back({p.path, p.message, false});
-        return findings;
-    };
+    info.judgeArt = desktop::contentCheckJudge(desktop::contentCheckProgram());
     return desktop::runProgram(argc, argv, info, [](desktop::Services& services, const desktop::Options& options) {
         std::unique_ptr<PlayroomApp> none;
         if (std::string why = PlayroomApp::unavailable(options.scene); !why.empty()) {

@@ -21,9 +21,8 @@
 #include "engine/scene/sprite.h"
 #include "engine/sdl/graphics.h"
 #include "tests/platform/temp_dir.h"
-#include "tools/content-check/check/art_report.h"
+#include "desktop/art_judge.h"
 #include "tools/content/canvas.h"
-#include "tools/content/manifest.h"
 #include "tools/content/sheet_file.h"
 
 namespace {
@@ -71,7 +70,8 @@ protected:
         picture("assets/pic.png", 30, 12, {0, 0, 255, 255});
         sheet("assets/sheet", 20);
         picture("art/pic.png", 30, 12, {255, 0, 0, 255});
-        ASSERT_TRUE(catalogue.loadText("probe", kManifest));
+        fs::create_directories(dir.file("manifests"));
+        std::ofstream(dir.file("manifests/probe.json")) << kManifest;
         std::string error;
         mirror = desktop::ArtMirror::make(dir.file("art"), error);
         ASSERT_TRUE(mirror) << error;
@@ -95,14 +95,8 @@ protected:
         parts.assets = options.assets;
         parts.art = dir.file("art");
         parts.mirror = mirror.get();
-        parts.judge = [this](const std::string& assets, const std::string& art, const std::vector<std::string>& files) {
-            std::vector<contentcheck::Problem> unread;
-            std::vector<desktop::ArtFinding> findings;
-            for (const auto& p : contentcheck::checkArtFiles(catalogue, assets, art, files, unread))
-                findings.push_back({p.path, p.message, true});
-            for (const auto& p : unread) findings.push_back({p.path, p.message, false});
-            return findings;
-        };
+        // The real checker, over this test's manifest.
+        parts.judge = desktop::contentCheckJudge(CONTENT_CHECK_BINARY, {"--manifests", dir.file("manifests"), "--scenarios", ""});
         parts.remaker = &app;
         parts.stores = &services.graphics().assets();
         parts.audio = &services.audio();
@@ -137,7 +131,6 @@ protected:
     }
 
     testing_support::TempDir dir;
-    content::Catalogue catalogue;
     std::unique_ptr<desktop::ArtMirror> mirror;
     desktop::Options options;
     desktop::Services services;
@@ -175,6 +168,7 @@ TEST_F(ArtReload, ABrokenSaveIsHeldBackWithTheCheckersMessageAndTheVersionBefore
     picture("art/pic_typo.png", 30, 12, {0, 255, 0, 255});
     reloader->reloadNow();
     frame();
+    EXPECT_EQ(app.remakes, 1) << "the misspelt file is taken (nothing reads it) and F5 makes the scene again";
     EXPECT_EQ(app.picture ? app.picture->getTexture() : nullptr, before) << "the version before is shown";
     EXPECT_NE(reloader->notice().find("pic.png: wrong format: not a PNG"), std::string::npos) << reloader->notice();
     EXPECT_EQ(reloader->heldBack(), std::set<std::string>{"pic.png"});
