@@ -55,7 +55,7 @@ std::string needs(const content::Entry& e) {
     }
     if (e.kind == "strings") {
         if (const content::Json* entries = e.member("entries"); entries && entries->IsObject())
-            add(std::to_string(entries->MemberCount()) + " keys");
+            add(std::to_string(entries->MemberCount()) + (entries->MemberCount() == 1 ? " key" : " keys"));
     }
     return text;
 }
