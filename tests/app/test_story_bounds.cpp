@@ -25,9 +25,9 @@ protected:
     }
 
     // Page 1 of the long story with `extra` keys after the background, and the hero as in the demo.
-    static std::string pageWith(const std::string& extra, const std::string& heroExtra = "") {
+    static std::string pageWith(const std::string& extra, const std::string& heroExtra = R"(,"firstVar":-1)") {
         return R"({"total":10,"music":1,"narrTime":1,"back":"back1.jpg")" + extra +
-               R"(,"char":{"0":{"name":"hero","x":320,"y":490,"first":"stand","firstVar":-1,"second":"jump")" +
+               R"(,"char":{"0":{"name":"hero","x":320,"y":490,"first":"stand","second":"jump")" +
                heroExtra + R"(}},"sprite":{"0":{"name":"ball.png","x":520,"y":520,"drag":{"target":0,)" +
                R"("charData":[1],"action":"dance"}}}})";
     }
@@ -114,7 +114,7 @@ TEST_F(StoryBounds, AnOversizedAutoPlayFileIsNotPlayed) {
 TEST_F(StoryBounds, AutoPlayTakesAtMostAThousandTapsAndThousandDrags) {
     PlaySettings::setAutoPlayForThisRun(true);
     std::string taps, drags;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1500; ++i) {
         taps += std::string(i ? "," : "") + "100,10,10";
         drags += std::string(i ? "," : "") + "100,1,10,10,20,20";
     }
@@ -123,7 +123,7 @@ TEST_F(StoryBounds, AutoPlayTakesAtMostAThousandTapsAndThousandDrags) {
     // One waiting action per event, and a few of the page's own.
     EXPECT_LE(page()->getNumberOfRunningActions(), 2 * StoryAutoPlayFile::kMostSteps + 5);
     EXPECT_GE(page()->getNumberOfRunningActions(), 2 * StoryAutoPlayFile::kMostSteps);
-    EXPECT_TRUE(logged("\"touch\" holds 3000 groups; the first 1000 are played"));
+    EXPECT_TRUE(logged("\"touch\" holds 1500 groups; the first 1000 are played"));
 }
 
 TEST_F(StoryBounds, AnEndlessAutoPlayDragMovesSlowlyForItsMostTime) {
@@ -140,6 +140,19 @@ TEST_F(StoryBounds, AnEndlessAutoPlayDragMovesSlowlyForItsMostTime) {
         EXPECT_GT(ball->getPositionX(), home - 20) << duration << ": slowly, over the longest drag";
         EXPECT_TRUE(page()->interaction().holding()) << duration;
     }
+}
+
+TEST_F(StoryBounds, AnEndlessScrollAtTheTopOfTheIntRangeBarelyMoves) {
+    // The copy's loop takes 2 x "backSpeed" whole seconds, counted without overflowing.
+    writePage(1, R"({"total":10,"narrTime":1,"back":"back1.jpg","backVar":1,"backSpeed":2147483647})");
+    openStory(kLongStory, 1);
+    stage::Node* layer = page()->background().layer();
+    ASSERT_EQ(layer->getChildrenCount(), 2u);
+    std::vector<float> before;
+    for (stage::Node* picture : layer->getChildren()) before.push_back(picture->getPositionX());
+    stepSeconds(1);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR(layer->getChildren()[i]->getPositionX(), before[i], 1) << "picture " << i;
 }
 
 }  // namespace
