@@ -1,32 +1,41 @@
-# The newcomer's door: `make run` plays the app, `make test` runs every test.
+# The newcomer's door: `make` (or `make run`) plays the app, `make test` runs every test.
 PRESET ?= dev
 BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 ASSETS := $(BUILD)/assets
-# The artists' folder: its files replace the generated ones by relative path (art/ when it exists).
-ART ?= $(if $(wildcard art/.),art,)
-ART_OPTION := $(if $(ART),--art $(ART),)
+# What the app needs to run: the program and the generated content, none of the tests.
+APP_TARGETS := playroom assets
+# The tour plays with a seed of its own, so its screenshots repeat.
+TOUR_SEED ?= 1
 
-.PHONY: run test test-asan continuous-asan bench tour check-content contact-sheet fuzz-skeleton fuzz fuzz-story deps configure build showcase face-tool
+.DEFAULT_GOAL := run
+.PHONY: run test test-asan continuous-asan bench tour check-content contact-sheet fuzz-skeleton fuzz fuzz-story deps configure build app showcase face-tool fuzz-configure
 
 deps:
 	@sh scripts/deps
 
-$(BUILD)/build.ninja:
+# Configures again when the presets change; CMake itself watches the CMakeLists. The touch marks the
+# configure done even when CMake found nothing to rewrite.
+$(BUILD)/build.ninja: CMakePresets.json | deps
 	@cmake --preset $(PRESET) >/dev/null
+	@touch $@
 
 configure: deps $(BUILD)/build.ninja
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	$(BUILD)/desktop/playroom --assets $(ASSETS) $(ART_OPTION)
+app: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(APP_TARGETS)
 
-tour: build
-	$(BUILD)/desktop/playroom --headless --assets $(ASSETS) $(ART_OPTION) --screenshots out/tour
+run: app
+	$(BUILD)/desktop/playroom --assets $(ASSETS)
 
-showcase: build
+tour: app
+	$(BUILD)/desktop/playroom --headless --seed $(TOUR_SEED) --assets $(ASSETS) --screenshots out/tour
+
+showcase: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target showcase
 	$(BUILD)/desktop/showcase/showcase --headless
 
 test: build
@@ -51,22 +60,25 @@ bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@for b in build/release/bench/bench-*; do [ -x "$$b" ] && "$$b"; done
 
-check-content: build
-	$(BUILD)/tools/content-check $(ART_OPTION) $(ASSETS)
+check-content: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target content-check assets
+	$(BUILD)/tools/content-check $(ASSETS)
 
-contact-sheet: build
+contact-sheet: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target content-check assets
 	$(BUILD)/tools/content-check --contact-sheet out/contact-sheet.png $(ASSETS)
 
 FUZZ_TARGETS := fuzz-skeleton-json fuzz-atlas fuzz-sheet-plist fuzz-animation-plist fuzz-string-table \
   fuzz-strings-json fuzz-init-reply fuzz-settings fuzz-sound-facts fuzz-story-page fuzz-story-auto
 
+# The fuzz preset: clang with the fuzzer's instrumentation in every library (needs the optional packages).
 fuzz-configure:
 	@PLAYROOM_OPTIONAL_DEPS=1 sh scripts/deps
-	@CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLAYROOM_FUZZ=ON -DPLAYROOM_TESTS=OFF -DPLAYROOM_BENCH=OFF >/dev/null
+	@$(MAKE) --no-print-directory build/fuzz/build.ninja PRESET=fuzz
 
 # Every loader's fuzz target for FUZZ_SECONDS each (default 600), FUZZ_JOBS at a time (default 4),
 # seeded from the generated content of the $(PRESET) build.
-fuzz: build fuzz-configure
+fuzz: app fuzz-configure
 	@cmake --build build/fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
 	@sh fuzz/run.sh build/fuzz $(ASSETS) $${FUZZ_SECONDS:-600} $${FUZZ_JOBS:-4}
 

@@ -2,7 +2,6 @@
 #include "desktop/program.h"
 
 #include <chrono>
-#include <ctime>
 #include <fstream>
 #include <cstdlib>
 #include <filesystem>
@@ -90,6 +89,12 @@ int playTour(const Options& options, Services& services, stage::Application& app
     return runTour(driver, script, options.screenshots, frameHook(services, nullptr, options.speed, extras));
 }
 
+// Differs between two launches in the same second, and between two programs started together.
+uint64_t launchSeed() {
+    auto now = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+    return now ^ (uint64_t(::getpid()) << 40);
+}
+
 // The tour shows a first start (logo, consent, menu), so unless a folder was named it runs in a
 // fresh one and leaves the player's own settings alone.
 std::string makeTourWritableFolder() {
@@ -138,9 +143,11 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
     }
     bool window = givenOptions.wantsWindow(stage::WindowBackend::isDisplayAvailable());
     Options options = givenOptions;
-    // A recorded seed replays as it was, unless --seed says otherwise; recorded play always has one.
+    // Every run has a seed: --seed, else a recording's own, else the tour's, else one from the clock,
+    // so each launch asks the gate other digits and deals the games otherwise.
     if (!options.seed && script && script->seed) options.seed = script->seed;
-    if (!options.seed && !options.record.empty()) options.seed = (uint64_t(std::time(nullptr)) << 16) ^ uint64_t(::getpid());
+    if (!options.seed && !script && !window) options.seed = kTourSeed;
+    if (!options.seed) options.seed = launchSeed();
     std::string tourFolder;
     if (!script && !window && options.writableIsDefault) {
         tourFolder = makeTourWritableFolder();

@@ -3,12 +3,16 @@
 // and the exit status.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "desktop/script_runner.h"
 
 namespace desktop {
+
+// The tour's seed when --seed names none, so the tour repeats picture for picture.
+inline constexpr uint64_t kTourSeed = 1;
 
 // The tour script: "tour/tour.script" next to the program, else the one beside the sources; empty
 // when neither exists.

@@ -1,5 +1,7 @@
 #include "Classes/frame/GameFactory.h"
 
+#include <vector>
+
 #include "Classes/games/airplane/GameAirplane.h"
 #include "Classes/games/band/GameBand.h"
 #include "Classes/games/car/GameCar.h"
@@ -15,21 +17,29 @@
 
 namespace {
 
-using SceneMaker = stage::Scene* (*)(int gameIndex);
-
-// Game index to its scene maker, one line per game; games not built yet have none.
-constexpr SceneMaker kGames[GameFactory::kGameCount] = {
-    &GameScene::createGameScene<GameCar>,  // 0 car
-    &GameScene::createGameScene<GameBand>,  // 1 band
-    &GameScene::createGameScene<GameFish>,  // 2 fish
-    &GameScene::createGameScene<GameRabbit>,  // 3 rabbit
-    &GameScene::createGameScene<GameCooking>,  // 4 cooking
-    &GameScene::createGameScene<GamePuzzle>,  // 5 puzzle
-    &GameScene::createGameScene<GameFruit>,  // 6 fruit
-    &GameScene::createGameScene<GameAirplane>,  // 7 airplane
-    &GameScene::createGameScene<GameJump>,  // 8 jump
-    &GameScene::createGameScene<GameMagic>,  // 9 magic
+struct Game {
+    std::string name;
+    GameFactory::SceneMaker make = nullptr;
 };
+
+// The games in menu order, one line per game: its index is its place here.
+std::vector<Game>& games() {
+    static std::vector<Game> table = {
+        {"car", &GameScene::createGameScene<GameCar>},
+        {"band", &GameScene::createGameScene<GameBand>},
+        {"fish", &GameScene::createGameScene<GameFish>},
+        {"rabbit", &GameScene::createGameScene<GameRabbit>},
+        {"cooking", &GameScene::createGameScene<GameCooking>},
+        {"puzzle", &GameScene::createGameScene<GamePuzzle>},
+        {"fruit", &GameScene::createGameScene<GameFruit>},
+        {"airplane", &GameScene::createGameScene<GameAirplane>},
+        {"jump", &GameScene::createGameScene<GameJump>},
+        {"magic", &GameScene::createGameScene<GameMagic>},
+    };
+    return table;
+}
+
+bool inTable(int index) { return index >= 0 && index < GameFactory::gameCount(); }
 
 GameFactory::Maker& testMaker() {
     static GameFactory::Maker maker;
@@ -38,24 +48,29 @@ GameFactory::Maker& testMaker() {
 
 }  // namespace
 
+int GameFactory::gameCount() { return int(games().size()); }
+
+std::string GameFactory::gameName(int index) { return inTable(index) ? games()[size_t(index)].name : std::string(); }
+
 stage::Scene* GameFactory::createScene(int index) {
     if (testMaker()) return testMaker()(index);
-    if (index < 0 || index >= kGameCount) {
+    if (!isBuilt(index)) {
         stage::logLine("GameFactory: no game with index %d", index);
         return nullptr;
     }
-    if (!kGames[index]) {
-        stage::logLine("GameFactory: game %d is not built yet", index);
-        return nullptr;
-    }
-    return kGames[index](index);
+    return games()[size_t(index)].make(index);
 }
 
 int GameFactory::nextIndex(int index) {
     int next = index + 1;
-    return next >= kGameCount || next < 0 ? 0 : next;
+    return next >= gameCount() || next < 0 ? 0 : next;
 }
 
-bool GameFactory::isBuilt(int index) { return index >= 0 && index < kGameCount && kGames[index] != nullptr; }
+bool GameFactory::isBuilt(int index) { return inTable(index) && games()[size_t(index)].make != nullptr; }
+
+int GameFactory::addGame(std::string name, SceneMaker maker) {
+    games().push_back({std::move(name), maker});
+    return gameCount() - 1;
+}
 
 void GameFactory::setMakerForTesting(Maker maker) { testMaker() = std::move(maker); }

@@ -1,10 +1,13 @@
-// Maps a game index (0..9) to a new game scene, as the main menu and continuous play need it:
-// 0 car, 1 band, 2 fish, 3 rabbit, 4 cooking, 5 puzzle, 6 fruit, 7 airplane, 8 jump, 9 magic.
-// A game that is not built yet, or an index outside 0..9, gives null with a log line; callers then
-// keep the scene they have. Tests can swap the whole mapping for their own.
+// The one list of games: game index to a new game scene, as the main menu, continuous play and the
+// content check need it. The table in GameFactory.cpp holds the shipped games in menu order (0 car,
+// 1 band, 2 fish, 3 rabbit, 4 cooking, 5 puzzle, 6 fruit, 7 airplane, 8 jump, 9 magic); the game
+// count, the menu's grid and its thumbnails, and the round of continuous play all follow from it. A
+// build may add games after the shipped ones (the test build with an eleventh game does). An index
+// with no game gives null with a log line; callers then keep the scene they have.
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace stage {
 class Scene;
@@ -12,17 +15,22 @@ class Scene;
 
 class GameFactory {
 public:
-    // Number of games in continuous play.
-    static constexpr int kGameCount = 10;
-
+    // Makes the scene of the game with the index it is given.
+    using SceneMaker = stage::Scene* (*)(int gameIndex);
     using Maker = std::function<stage::Scene*(int index)>;
 
+    // Number of games: in the menu and in one round of continuous play.
+    static int gameCount();
+    // Short name of game `index` ("car"), for log lines and reports; empty when there is none.
+    static std::string gameName(int index);
     // A new autoreleased scene for game `index`, or null when there is none (logged).
     static stage::Scene* createScene(int index);
     // The game continuous play opens after `index`: the next one, and 0 after the last.
     static int nextIndex(int index);
     // True when game `index` has a scene to open.
     static bool isBuilt(int index);
+    // Adds game `name` after the last one; its index.
+    static int addGame(std::string name, SceneMaker maker);
 
     // ---- test hook
     // Replaces the mapping (e.g. with fakes that count calls); an empty maker restores the real one.

@@ -1,6 +1,6 @@
 // The game kit: one home for what several games (and the story player) need, as free functions.
 // Content paths, sheets by name, the sprite-or-empty pattern, face frames with their offset byte,
-// the writable-folder-first lookup of faces and recorded name voices, captions, the shuffle, the
+// the writable-folder-first lookup of faces and recorded name voices, captions, the
 // shared interface sheets and the star burst. Sounds go through AppSound, the touch debounce through
 // TouchGate. Everything here survives missing content: a missing file gives an empty sprite, a
 // skipped frame or an empty path, with a log line, never a crash.
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/base/geometry.h"
-#include "engine/base/random.h"
 
 namespace stage {
 class Action;
@@ -104,12 +103,5 @@ stage::Label* makeCaption(const std::string& text, float maxWidth);
 // scaled down to fit one line; a longer one is wrapped into two lines of even length, scaled down
 // when they are still too wide.
 void fitCaption(stage::Label* caption, float maxWidth);
-
-// ---- random
-// Uniform shuffle with the engine's random source (so --seed repeats it).
-template <class Container>
-void shuffle(Container& values) {
-    for (int i = int(values.size()) - 1; i > 0; --i) std::swap(values[i], values[stage::randomInt() % (i + 1)]);
-}
 
 }  // namespace GameKit

@@ -5,19 +5,30 @@
 // play) or home. It owns the per-frame guard, the touch guard, the 0.1 s debounce and the star
 // burst, and calls the game's hooks only while its run is being played.
 //
-// Adding a game (index N):
-//   1. `Classes/GameX.{h,cpp}`: a subclass constructed with its setup record (`GameSetup`) and a
-//      `static GameX* create(int gameIndex)` returning `createGame<GameX>(gameIndex)`. It overrides
-//      the hooks below: `buildPlayField` (its sprites, from `gamePath`), `gameBegin` (reset a run),
-//      `gameStep` (one frame of play), `acceptsTouch` and `onPlayTouchBegan` (and the moved / ended
-//      hooks if it follows a finger). It ends its run with `finishRun(delay)`, and awards cards
-//      with `showGetItemPopup`. Shared helpers (sheets, faces, captions, sprite-or-empty, shuffle)
+// Adding a game (index N, the next place in the game table), every step:
+//   1. Its folder `Classes/games/<name>/` (the build takes in every folder there) with
+//      `GameX.{h,cpp}`: a subclass constructed with its setup record (`GameSetup`: card style,
+//      sheets, effects, step interval, own music) and a `static GameX* create(int gameIndex)`
+//      returning `createGame<GameX>(gameIndex)`. It overrides the protected hooks below:
+//      `buildPlayField` (its sprites, from `gamePath`), `gameBegin` (reset a run), `gameStep` (one
+//      step of play), `acceptsTouch` and `onPlayTouchBegan` (and the moved / ended hooks if it
+//      follows a finger). It awards cards with `showGetItemPopup` and ends its run with
+//      `finishRun(delay)`. Shared helpers (asset stores, sheets, faces, captions, sprite-or-empty)
 //      are in GameKit, sounds in AppSound.
-//   2. Its rules in a class of their own where they can be tested without a scene (as CarLetters).
-//   3. One line in GameFactory's table.
-//   4. Its manifest in tools/manifests/ (the content generator and checker read it).
-//   5. Its tests, on tests/app/game_fixture.h (open game N, start, tap, step the clock, find what a
+//   2. Its rules in a class of their own in that folder, tested without a scene (as CarLetters),
+//      drawing their random numbers from the source they are given (RandomSource, `shuffleWith`).
+//   3. One line in GameFactory's table: its name and `&GameScene::createGameScene<GameX>`. The
+//      game count, the menu's grid and continuous play follow from the table.
+//   4. Its content: a manifest tools/manifests/game_<name>.json for the folder "game0_N_en/"
+//      (op.jpg, ed.jpg, strings.json, narrations, title.mp3, card sounds, its sheets), and its
+//      menu thumbnail in tools/manifests/menu.json's menu sheet, named as
+//      `MenuLook::thumbnailFrame(N)` names it ("english_g_<N+1>-1.png"); content-check names a game
+//      of the table without its thumbnail.
+//   5. Its scripted child in tests/children (a ScriptedChild and one line in scripted_children.cpp's
+//      table), which plays it to its ending for the continuous-play tests and the tour.
+//   6. Its tests, on tests/app/game_fixture.h (open game N, start, tap, step the clock, find what a
 //      child sees, hear sounds); tests/app/test_every_game.cpp already walks it through the frame.
+//   7. Its steps in the tour (desktop/tour/tour.script): opening, play and its ending.
 #pragma once
 
 #include <functional>

@@ -68,6 +68,7 @@ void ParentalGate::guard(stage::Node* owner, Action onPassed, Action onClosed) {
     if (!gate) return;
     gate->setAnchorPoint({0, 0});
     gate->setPosition(0, 0);
+    gate->hidePopupsBeneath(layer);
     layer->addChild(gate, kZOrder, kTag);
 }
 
@@ -154,7 +155,22 @@ void ParentalGate::showQuestion(const std::string& request) {
     keypad_->showAnswer(challenge_.answer(), challenge_.entered());
 }
 
+void ParentalGate::hidePopupsBeneath(stage::Node* layer) {
+    for (stage::Node* child : layer->getChildren()) {
+        if (!dynamic_cast<PopupLayer*>(child) || !child->isVisible()) continue;
+        child->setVisible(false);
+        hiddenPopups_.emplace_back(child);
+    }
+}
+
+void ParentalGate::showPopupsBeneath() {
+    for (const stage::RefPtr<stage::Node>& popup : hiddenPopups_) popup->setVisible(true);
+    hiddenPopups_.clear();
+}
+
 void ParentalGate::cleanup() {
+    // Before the pass or close action runs, which may go on with the popup beneath.
+    showPopupsBeneath();
     onPassed_ = nullptr;
     onClosed_ = nullptr;
     PopupLayer::cleanup();

@@ -4,11 +4,13 @@
 // cannot read the words, does not by chance. Passing it runs what the button was to do; closing it
 // (its close button, the back key, or the third wrong answer in a row) runs nothing of it and
 // leaves the child where they were; after three wrong answers in a row it stays shut for a while
-// (GateLockout), showing how long instead of its keys. The "parentalGate" setting (on by default) and
-// `playroom --no-gate` turn it off.
+// (GateLockout), showing how long instead of its keys. A popup the gate opens over (settings, a
+// promotion) steps aside while it is open, so one close button shows, and comes back as it closes.
+// The "parentalGate" setting (on by default) and `playroom --no-gate` turn it off.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "Classes/gate/GateChallenge.h"
 #include "Classes/gate/GateWords.h"
@@ -64,6 +66,9 @@ private:
     void onDigit(int digit);
     // Removes the gate, then runs `then` (passing) or the close action (dismissing).
     void finish(bool passed);
+    // Hides the popups shown on `layer`, to show them again when the gate goes.
+    void hidePopupsBeneath(stage::Node* layer);
+    void showPopupsBeneath();
 
     GateChallenge challenge_;
     GateWords words_;
@@ -73,4 +78,5 @@ private:
     Action onPassed_;
     Action onClosed_;
     bool finished_ = false;
+    std::vector<stage::RefPtr<stage::Node>> hiddenPopups_;
 };

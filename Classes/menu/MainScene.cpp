@@ -21,6 +21,7 @@
 #include "Classes/ui/ScaleMenuItem.h"
 #include "Classes/popups/ToastBox.h"
 #include "Classes/menu/MenuLook.h"
+#include "Classes/menu/ThumbnailGrid.h"
 #include "Classes/server/PopupRotation.h"
 #include "Classes/shell/AppLanguage.h"
 #include "Classes/shell/PlaySettings.h"
@@ -42,11 +43,6 @@ MainScene* mainScene = nullptr;
 
 namespace {
 
-// Centres of the thumbnails: five columns, two rows (y measured down from the top).
-constexpr float kGridX[] = {122, 316, 511, 707, 902};
-constexpr float kGridYFromTop[] = {386, 512};
-constexpr int kGridColumns = 5;
-
 // The line the log has always shown when a game was chosen; log readers look for it as it stands.
 constexpr const char* kGameChosenLog = "thema --- x";
 
@@ -58,16 +54,6 @@ constexpr int kNetworkErrorZ = 190;
 // Header pictures of the server are scaled to this width, or a little less when they are wider.
 constexpr float kHeaderPictureWidth = 112;
 constexpr float kHeaderWidePictureWidth = 105;
-
-std::string thumbnailFrame(const std::string& prefix, int i) {
-    char name[128];
-    if (i < 2) {
-        std::snprintf(name, sizeof name, "%s%d.png", prefix.c_str(), i + 1);
-    } else {
-        std::snprintf(name, sizeof name, "%s%d-%d.png", prefix.c_str(), i + 1, 1);
-    }
-    return name;
-}
 
 // What the server said at the last start-up exchange.
 ServerData& serverData() { return ServerClient::getInstance()->data; }
@@ -232,11 +218,12 @@ void MainScene::makeMenu() {
     contentLayer->addChild(gameMenu, 2);
     const float h = stage::Stage::get().getVisibleSize().height;
     const MenuLook& look = MenuLook::current();
-    for (int i = 0; i < look.gameCount; ++i) {
-        auto* item = FrameMenuItem::create(thumbnailFrame(look.thumbPrefix, i),
-                                    [this](stage::Ref* sender) { gameCallBack(sender); });
+    const std::vector<ThumbnailGrid::Place> places = ThumbnailGrid::layout(GameFactory::gameCount(), h);
+    for (int i = 0; i < int(places.size()); ++i) {
+        auto* item = FrameMenuItem::create(look.thumbnailFrame(i), [this](stage::Ref* sender) { gameCallBack(sender); });
         item->setTag(i);
-        item->setPosition(kGridX[i % kGridColumns], h - kGridYFromTop[(i / kGridColumns) % 2]);
+        item->setPosition(places[size_t(i)].centre);
+        if (places[size_t(i)].scale != 1) item->setScale(places[size_t(i)].scale);
         gameMenu->addItem(item);
     }
     if (storyMenu) storyMenu->removeFromParent();
@@ -257,25 +244,25 @@ void MainScene::setMenusEnabled(bool enabled) {
 
 void MainScene::gameCallBack(stage::Ref* sender) {
     setMenusEnabled(false);
+    const int index = static_cast<stage::Node*>(sender)->getTag();
+    // Continuous play counts on from the chosen game; the story index goes with it, as it always has.
     Selection& chosen = Selection::current();
-    chosen.gameIndex = chosen.storyIndex = static_cast<stage::Node*>(sender)->getTag();
-    startChosenGame();
+    chosen.gameIndex = chosen.storyIndex = index;
+    startChosenGame(index);
 }
 
-void MainScene::startChosenGame() {
+void MainScene::startChosenGame(int index) {
     stage::logLine("%s", kGameChosenLog);
     char voice[64];
-    const Selection& chosen = Selection::current();
-    std::snprintf(voice, sizeof voice, "game%d_%d_en/title.mp3", chosen.gameSubject, chosen.gameIndex);
+    std::snprintf(voice, sizeof voice, "game%d_%d_en/title.mp3", Selection::current().gameSubject, index);
     AppSound::playEffect(voice);
     runAction(stage::Sequence::create({
         stage::Delay::create(kGameStartDelay),
-        stage::CallBack::create([this] { goGame(); }),
+        stage::CallBack::create([this, index] { goGame(index); }),
     }));
 }
 
-void MainScene::goGame() {
-    int index = Selection::current().gameIndex;
+void MainScene::goGame(int index) {
     stage::Scene* game = GameFactory::createScene(index);
     if (!game) {
         stage::logLine("MainScene: no game scene for index %d, staying on the menu", index);

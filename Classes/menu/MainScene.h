@@ -57,10 +57,10 @@ public:
 
     // ---- the way into a game
     void gameCallBack(stage::Ref* sender);
-    // The chosen game's title voice, then after 1 s goGame.
-    void startChosenGame();
-    // Fades into the chosen game.
-    void goGame();
+    // Game `index`'s title voice, then after 1 s goGame.
+    void startChosenGame(int index);
+    // Fades into game `index`; an index with no game leaves the menu as it was.
+    void goGame(int index);
 
     // ---- input
     bool onTouchBegan(stage::Touch* touch, stage::Event* event);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "Classes/server/DownloadFolder.h"
 #include "Classes/server/InitReply.h"
 #include "Classes/server/RequestForm.h"
 #include "Classes/server/ServerConfig.h"
 #include "Classes/server/PopupRotation.h"
 #include "Classes/shell/HostBridge.h"
 #include "engine/assets/assets.h"
-#include "engine/assets/picture_header.h"
 #include "engine/base/log.h"
 #include "engine/net/http_client.h"
 #include "engine/runtime/stage.h"
@@ -80,6 +80,7 @@ void ServerClient::setTimeouts(double connectSeconds, double totalSeconds) {
 void ServerClient::startNetwork(ResultCallback resultCallback) {
     callback = std::move(resultCallback);
     ++exchange_;
+    bytesThisExchange_ = 0;
     requestInitData();
 }
 
@@ -149,8 +150,17 @@ void ServerClient::requestImageDownload() {
         if (path.empty()) {
             stage::logLine("ServerClient: picture %s has no usable file name, skipped", url.c_str());
         } else if (!assets->files().isFileExist(path)) {
+            if (bytesThisExchange_ >= DownloadFolder::kMostBytesPerStart) {
+                stage::logLine("ServerClient: this start-up has fetched %ju MB of pictures; %zu more are not fetched",
+                               bytesThisExchange_ >> 20, imageQueue.size());
+                imageQueue.clear();
+                break;
+            }
             const unsigned exchange = exchange_;
-            if (send(requestTo(url), [this, exchange](const stage::HttpResponse& response) {
+            stage::HttpRequest request = requestTo(url);
+            // A larger reply is stopped as it arrives, not fetched whole and then refused.
+            request.maxBodyBytes = DownloadFolder::kMostPictureBytes;
+            if (send(std::move(request), [this, exchange](const stage::HttpResponse& response) {
                     if (exchange == exchange_) resultImageDownload(response);
                 })) {
                 return;
@@ -174,11 +184,15 @@ void ServerClient::resultImageDownload(const stage::HttpResponse& response) {
     const std::vector<uint8_t> bytes(response.body.begin(), response.body.end());
     stage::Assets* assets = stage::Stage::get().assets();
     std::string why;
-    // What is not a picture the app could show (an error page, a picture bomb) is never kept.
-    if (!stage::isShowablePicture(bytes, &why)) {
+    // What is not a picture the app could show (an error page, a picture bomb, one larger than any
+    // popup) is never kept.
+    if (!DownloadFolder::fits(bytes, why)) {
         stage::logLine("ServerClient: picture %s refused (%s), skipped", response.url.c_str(), why.c_str());
     } else if (path.empty() || !assets || !assets->files().writeDataToFile(bytes, path)) {
         stage::logLine("ServerClient: picture %s could not be saved, skipped", response.url.c_str());
+    } else {
+        bytesThisExchange_ += bytes.size();
+        DownloadFolder::trim(assets->files().getWritablePath() + kDownloadFolder, path);
     }
     imageQueue.pop_front();
     requestImageDownload();

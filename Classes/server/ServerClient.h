@@ -5,6 +5,7 @@
 // One process-wide instance.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -34,7 +35,9 @@ public:
 
     // ---- picture cache
     // Fetches the queued pictures one by one (those already present are not fetched), then
-    // reports success; a failed fetch reports failure and keeps the queue.
+    // reports success; a failed fetch reports failure and keeps the queue. Pictures are kept within
+    // the download folder's bounds (DownloadFolder); once this exchange has fetched as much as the
+    // folder holds, the rest are not fetched.
     void requestImageDownload();
     void resultImageDownload(const stage::HttpResponse& response);
     // Where the picture of `url` is kept, the one answer for the cache and every reader of a
@@ -91,6 +94,8 @@ private:
 
     // Counts exchanges, so a reply to a forgotten one is dropped.
     unsigned exchange_ = 0;
+    // Picture bytes this exchange has written; it stops fetching at the download folder's bound.
+    uintmax_t bytesThisExchange_ = 0;
 
     static ServerClient* _instance;
 };

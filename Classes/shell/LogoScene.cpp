@@ -1,8 +1,6 @@
 // The logo, this build's menu configuration and the hand-over to the consent scene or the menu.
 #include "Classes/shell/LogoScene.h"
 
-#include <cstdio>
-
 #include "Classes/shell/Selection.h"
 #include "Classes/shell/AppSound.h"
 #include "Classes/shell/LayerScene.h"
@@ -29,26 +27,9 @@ void LogoScene::initGameType() {
         store->setInt("is_korean", 0);
         store->flush();
     }
-    const float h = stage::Stage::get().getVisibleSize().height;
-    MenuLook& info = MenuLook::current();
-    info.gameCount = 10;
-    info.backImage = "english_back.jpg";
-    info.backOverlayImage.clear();
-    info.mainCharacterPos = {140, h - 177};
-    // Filled afresh rather than appended to, so a second logo in one process (a test starting the
-    // app again) does not double the landscape characters.
-    info.backCharacterPos = {{185, h - 124}, {685, h - 105}, {1188, h - 107}, {1735, h - 99}};
-    info.backCharacterNames.clear();
-    for (char letter = 'a'; letter <= 'd'; ++letter) {
-        char name[16];
-        std::snprintf(name, sizeof name, "english_%c", letter);
-        info.backCharacterNames.push_back(name);
-    }
-    info.mainCharacterName = "english_e";
-    info.titleImage = "english_f.png";
-    info.thumbPrefix = "english_g_";
-    info.voicePrefix = "sound/spine_";
-    info.atlasName = "data_main";
+    // Filled afresh rather than added to, so a second logo in one process (a test starting the app
+    // again) does not double the landscape characters.
+    MenuLook::current() = MenuLook::thisBuild(stage::Stage::get().getVisibleSize().height);
     Selection& chosen = Selection::current();
     chosen.gameSubject = 0;
     chosen.faceId = 0;

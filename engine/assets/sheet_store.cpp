@@ -126,12 +126,16 @@ bool hasPlausibleTrim(const FrameData& f) {
            std::fabs(f.offset.y) <= std::fabs(sourceH - f.rect.size.height) / 2 + kRounding;
 }
 
-// The packed pixels must lie inside the texture and have a size.
+// The packed pixels must have a size and start inside the picture.
+bool hasUsableRect(const FrameData& f) {
+    return f.rect.size.width > 0 && f.rect.size.height > 0 && f.rect.origin.x >= 0 && f.rect.origin.y >= 0;
+}
+
+// The packed pixels must lie inside the texture (half a pixel of rounding allowed).
 bool fitsTexture(const FrameData& f, const Texture& texture) {
     float w = f.rotated ? f.rect.size.height : f.rect.size.width;
     float h = f.rotated ? f.rect.size.width : f.rect.size.height;
-    return f.rect.size.width > 0 && f.rect.size.height > 0 && f.rect.origin.x >= 0 && f.rect.origin.y >= 0 &&
-           f.rect.origin.x + w <= float(texture.width()) + 0.5f && f.rect.origin.y + h <= float(texture.height()) + 0.5f;
+    return f.rect.origin.x + w <= float(texture.width()) + 0.5f && f.rect.origin.y + h <= float(texture.height()) + 0.5f;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -202,15 +206,23 @@ int SheetStore::addFrames(const PlistValue& root, const std::string& plistFile, 
     int added = 0;
     const PlistValue* metadata = root.find("metadata");
     auto laidOutFor = metadata ? geometry(*metadata, "size", 2) : std::nullopt;
-    if (laidOutFor && ((*laidOutFor)[0] != texture->width() || (*laidOutFor)[1] != texture->height())) {
-        // Frames are cut by pixel position: a picture of another size puts every frame in the wrong place.
+    const std::string& sheetName = sheetKey.empty() ? plistFile : sheetKey;
+    if (laidOutFor && ((*laidOutFor)[0] != texture->width() || (*laidOutFor)[1] != texture->height()) &&
+        mismatchLogged_.insert(sheetName).second) {
+        // Editors write their canvas size there, not the exported picture's: the frames count, each
+        // checked against the real picture below. Said once per sheet, however often it is loaded.
         logLine("sheet: %s: its picture is %dx%d, the sheet is laid out for %gx%g", plistFile.c_str(),
                 texture->width(), texture->height(), (*laidOutFor)[0], (*laidOutFor)[1]);
     }
     for (const auto& [name, dict] : frames->members()) {
         auto data = dict.isDict() ? readFrame(dict, format) : std::nullopt;
-        if (!data || !fitsTexture(*data, *texture)) {
+        if (!data || !hasUsableRect(*data)) {
             logLine("sheet: %s: frame %s has bad numbers, skipped", plistFile.c_str(), name.c_str());
+            continue;
+        }
+        if (!fitsTexture(*data, *texture)) {
+            logLine("sheet: %s: frame %s lies outside the %dx%d picture, skipped", plistFile.c_str(), name.c_str(),
+                    texture->width(), texture->height());
             continue;
         }
         if (!hasPlausibleTrim(*data)) {

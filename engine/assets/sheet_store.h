@@ -1,7 +1,8 @@
 // The sheet store: sprite frames from property-list sheets (layout formats 0-3) and frames added by
 // hand, looked up by name. Names are global: a name already stored keeps its first frame. A missing
-// or broken sheet gives a log line and adds nothing; frames with bad numbers are skipped, unknown
-// keys ignored. Textures come from the texture store; emptying this store leaves them there.
+// or broken sheet gives a log line and adds nothing; frames with bad numbers or outside the picture
+// are skipped, each named, unknown keys ignored. A picture of another size than the sheet states is
+// used as it is (editors state their canvas), said once in the log. Textures come from the texture store; emptying this store leaves them there.
 #pragma once
 
 #include <string>
@@ -58,6 +59,8 @@ private:
     TextureStore* textures_;
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     std::unordered_map<std::string, std::vector<std::string>> namesBySheet_;
+    // Sheets whose stated picture size differs from their picture, already said in the log.
+    std::unordered_set<std::string> mismatchLogged_;
 };
 
 }  // namespace stage

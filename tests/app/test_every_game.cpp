@@ -15,7 +15,7 @@ class EveryGame : public GameFixture {};
 
 TEST_F(EveryGame, OpensStartsTakesATapReachesItsEndingAndGoesHome) {
     int built = 0;
-    for (int index = 0; index < GameFactory::kGameCount; ++index) {
+    for (int index = 0; index < GameFactory::gameCount(); ++index) {
         if (!GameFactory::isBuilt(index)) continue;
         ++built;
         SCOPED_TRACE("game " + std::to_string(index));

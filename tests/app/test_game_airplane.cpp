@@ -157,7 +157,6 @@ TEST_F(AirplaneGame, AStormCloudStunsThePlaneThenTheShieldLetsTheNextOnePass) {
     stepFrames(2);
     EXPECT_EQ(a->faceSprite->getColor(), (stage::Color3B{100, 100, 100})) << "a sooty face";
     EXPECT_TRUE(shows(a->plane, {"plane2-1.png", "plane2-2.png", "plane2-3.png"}));
-    std::printf("DBG frame %p p2 %p p1 %p actions %d\n", (void*)a->plane->getSpriteFrame(), (void*)frameNamed("plane2-1.png"), (void*)frameNamed("plane1-1.png"), (int)a->plane->getNumberOfRunningActions());
     // Steering does nothing while stunned.
     stepSeconds(0.3f);
     Vec2 stunned = planeAt();

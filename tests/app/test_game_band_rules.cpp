@@ -11,7 +11,7 @@ namespace {
 
 BandRules begun(uint64_t seed) {
     stage::randomSeed(seed);
-    BandRules band;
+    BandRules band{engineRandom()};
     band.begin();
     return band;
 }

@@ -119,7 +119,7 @@ TEST_F(CarGame, FiveLettersOfOneSlotWinItsCardWithTheHappyFace) {
     EXPECT_TRUE(car()->letters.isDone(0));
     EXPECT_EQ(heardCount("game0_0_en/card_" + std::to_string(car()->letterOfSlot(0)) + ".mp3"), 1);
     stepSeconds(2.2f);
-    EXPECT_EQ(car()->cards().count(), 1);
+    ASSERT_EQ(car()->cards().count(), 1);
     EXPECT_EQ(car()->cards().won()[0].value, car()->letterOfSlot(0));
 }
 

@@ -61,7 +61,7 @@ TEST_F(GameCards, ACardGrowsInItsPopupThenFliesIntoTheFirstSlot) {
     stepSeconds(0.2f);
     EXPECT_EQ(popupCount(), 0) << "the popup goes once the card has grown";
     ASSERT_NE(wonCard(0), nullptr);
-    EXPECT_EQ(g->cards().count(), 1);
+    ASSERT_EQ(g->cards().count(), 1);
     EXPECT_EQ(g->cards().won()[0].value, 2);
 
     stepSeconds(1.1f);
@@ -82,7 +82,7 @@ TEST_F(GameCards, TwoQuickCardsShowTwoPopupsAndTakeSlotsInTheOrderTheirPopupsEnd
     stepFrames(1);
     EXPECT_EQ(popupCount(), 2);
     stepSeconds(3);
-    EXPECT_EQ(g->cards().count(), 2);
+    ASSERT_EQ(g->cards().count(), 2);
     EXPECT_EQ(g->cards().won()[0].value, 0);
     EXPECT_EQ(g->cards().won()[1].value, 1);
     ASSERT_NE(wonCard(0), nullptr);

@@ -33,7 +33,7 @@ TEST_F(ContinuousPlay, TenCarRunsInARowLeaveNoGrowthInLiveObjectsOrTextures) {
         endRun();
         stepSeconds(3.1f);
         // Every run plays game 0's content: continuous play goes from the last game to the first.
-        Selection::current().gameIndex = GameFactory::kGameCount - 1;
+        Selection::current().gameIndex = GameFactory::gameCount() - 1;
         tap({512, 400});
         ASSERT_TRUE(stepUntil([&] { return game() != g && !stage::Stage::get().isInTransition(); }, 5)) << "run " << run;
         stepSeconds(0.5f);
@@ -86,11 +86,11 @@ TEST_F(ContinuousPlay, AScriptedChildPlaysRoundEveryGameAndEachEndsHoldingWhatIt
         } while (Selection::current().gameIndex != first);
     }
     std::string passedOver;
-    for (int index = 0; index < GameFactory::kGameCount; ++index)
+    for (int index = 0; index < GameFactory::gameCount(); ++index)
         if (!children::ContinuousPlay::plays(index)) passedOver += " " + std::to_string(index);
     std::printf("continuous play: %d rounds of games%s; passed over (not built or no child):%s\n", rounds,
                 covered.c_str(), passedOver.empty() ? " none" : passedOver.c_str());
     // Every game is played once all are built: a game built without a child fails here.
-    for (int index = 0; index < GameFactory::kGameCount; ++index)
+    for (int index = 0; index < GameFactory::gameCount(); ++index)
         EXPECT_EQ(children::ContinuousPlay::plays(index), GameFactory::isBuilt(index)) << "game " << index << " has no scripted child";
 }

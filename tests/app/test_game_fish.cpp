@@ -79,7 +79,7 @@ TEST_F(FishGame, AScriptedChildCatchesTenFishAndReachesTheEndingForSeveralSeeds)
         }
         ASSERT_TRUE(fish()->isEnding()) << "seed " << seed << ": no ending after " << kMaxSeconds << " s; caught "
                                       << fish()->bite.caught;
-        EXPECT_EQ(fish()->cards().count(), 10);
+        ASSERT_EQ(fish()->cards().count(), 10);
         // Every card is a different fish kind, in the order they were caught.
         for (int i = 0; i < 10; ++i) EXPECT_EQ(fish()->cards().won()[size_t(i)].value, fish()->fishOrder[i]) << "card " << i;
         auto* row = dynamic_cast<stage::Menu*>(fish()->coverLayer->getChildByTag(RewardCards::kCardMenuTag));

@@ -121,8 +121,8 @@ TEST_F(FruitGame, AKindCaughtOnlyInPartComesBackAfterTheFirstTenWaves) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(kinds[i], fruit()->kindDeck[i]) << "wave " << i;
     // It is thrown again after the tenth wave, and its card is won then, after the others.
     EXPECT_NE(std::find(kinds.begin() + 10, kinds.end(), firstKind), kinds.end());
+    ASSERT_EQ(fruit()->cards().count(), 10);
     EXPECT_NE(fruit()->cards().won()[size_t(0)].value, firstKind - 1);
-    EXPECT_EQ(fruit()->cards().count(), 10);
 }
 
 TEST_F(FruitGame, ACaughtFruitFliesToTheBasketAndTheLastOfTheKindWinsItsCard) {
@@ -142,7 +142,7 @@ TEST_F(FruitGame, ACaughtFruitFliesToTheBasketAndTheLastOfTheKindWinsItsCard) {
     // The fruit shows in the child's basket.
     EXPECT_GT(findNamed(GameFruit::kBasketFruitName)->getOpacity(), 0);
     stepSeconds(2.2f);
-    EXPECT_EQ(fruit()->cards().count(), 1);
+    ASSERT_EQ(fruit()->cards().count(), 1);
     EXPECT_EQ(fruit()->cards().won()[size_t(0)].value, kind - 1);
 }
 

@@ -14,7 +14,7 @@ JumpRules startedRun(uint64_t seed) {
     stage::randomSeed(seed);
     std::array<int, CarLetters::kAlphabetSize> order{};
     std::iota(order.begin(), order.end(), 0);
-    JumpRules rules;
+    JumpRules rules{engineRandom()};
     rules.startRun(order);
     return rules;
 }

@@ -12,7 +12,7 @@ namespace {
 
 MagicRules begun(uint64_t seed) {
     stage::randomSeed(seed);
-    MagicRules magic;
+    MagicRules magic{engineRandom()};
     magic.begin();
     return magic;
 }
@@ -74,5 +74,5 @@ TEST(MagicRules, TheTenthWantedWandWinsTheRunAndTheMagicianAlwaysChangesHisLook)
         EXPECT_EQ(magic.hit(tag), found < 9 ? MagicRules::Hit::Found : MagicRules::Hit::RunWon);
     }
     for (int look = 0; look < MagicRules::kLooks; ++look)
-        for (int k = 0; k < 20; ++k) EXPECT_NE(MagicRules::otherLook(look), look);
+        for (int k = 0; k < 20; ++k) EXPECT_NE(magic.otherLook(look), look);
 }

@@ -81,7 +81,7 @@ TEST_F(PuzzleGame, AScriptedChildFindsTenPicturesInBothSceneries) {
                 played += 0.1f;
             }
             ASSERT_TRUE(puzzle()->isEnding()) << "scenery " << theme << ": found " << puzzle()->foundCount;
-            EXPECT_EQ(puzzle()->cards().count(), 10);
+            ASSERT_EQ(puzzle()->cards().count(), 10);
             // The cards are the ten pictures asked for, in their order.
             for (int i = 0; i < 10; ++i) EXPECT_EQ(puzzle()->cards().won()[size_t(i)].value, puzzle()->board.itemValues[size_t(i)]) << i;
             auto* row = dynamic_cast<stage::Menu*>(puzzle()->coverLayer->getChildByTag(RewardCards::kCardMenuTag));

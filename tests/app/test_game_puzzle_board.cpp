@@ -11,14 +11,10 @@
 
 namespace {
 
-void seededShuffle(int* values, int count) {
-    for (int i = count - 1; i > 0; --i) std::swap(values[i], values[stage::randomInt() % (i + 1)]);
-}
-
 PuzzleBoard dealt(int theme, int seed) {
     stage::randomSeed(uint64_t(seed));
-    PuzzleBoard board;
-    board.startRun(theme, seededShuffle);
+    PuzzleBoard board{engineRandom()};
+    board.startRun(theme);
     return board;
 }
 

@@ -366,7 +366,7 @@ TEST_F(GameShell, ContinuousPlayWalksEveryIndexAndAfterTheLastOpensTheFirst) {
         asked.push_back(index);
         return GameScene::createGameScene<GameProbe>(index);
     });
-    for (int index = 0; index < GameFactory::kGameCount; ++index) {
+    for (int index = 0; index < GameFactory::gameCount(); ++index) {
         ASSERT_EQ(Selection::current().gameIndex, index);
         GameScene* g = game();
         ASSERT_NE(g, nullptr);
@@ -379,7 +379,7 @@ TEST_F(GameShell, ContinuousPlayWalksEveryIndexAndAfterTheLastOpensTheFirst) {
         ASSERT_TRUE(stepUntil([&] { return game() != nullptr && game() != g && !stage::Stage::get().isInTransition(); }, 5))
             << "after game " << index;
         ASSERT_EQ(asked.size(), size_t(index + 1));
-        EXPECT_EQ(asked.back(), (index + 1) % GameFactory::kGameCount) << "after game " << index;
+        EXPECT_EQ(asked.back(), (index + 1) % GameFactory::gameCount()) << "after game " << index;
     }
     EXPECT_EQ(Selection::current().gameIndex, 0);
 }

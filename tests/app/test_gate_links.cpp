@@ -4,7 +4,12 @@
 // button make no host call and leave the child where they were; passing makes the one call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <ostream>
+#include <stdexcept>
+#include <string>
 
 #include "Classes/gate/LinkNotice.h"
 #include "Classes/popups/AdAppPopup.h"
@@ -28,21 +33,21 @@ using app_testing::ServerFixture;
 const char* const kLeavingCalls[] = {"showWebViewJNI", "moveWebView", "moveAppStoreJNI", "moveYoutubeJni",
                                      "forceUpdateAppJNI"};
 
-class GateLinks;
+class LinkDriver;
 
 struct LinkCase {
     const char* name;
     const char* scenario;
     bool firstStart;                                 // on the consent scene instead of the menu
-    std::function<void(GateLinks&)> reach;           // brings the button on screen
-    std::function<bool(GateLinks&)> press;           // presses it
-    std::function<void(GateLinks&)> nothingYet;      // checks that nothing of the button happened
+    std::function<void(LinkDriver&)> reach;          // brings the button on screen
+    std::function<bool(LinkDriver&)> press;          // presses it
+    std::function<void(LinkDriver&)> nothingYet;     // checks that nothing of the button happened
     const char* hostCall;                            // made once the gate is passed
 };
 
-class GateLinks : public ServerFixture, public ::testing::WithParamInterface<LinkCase> {
+// What the table's steps drive the app through.
+class LinkDriver : public ServerFixture {
 public:
-    // The table's steps drive the app through these.
     using AppFixture::host;
     using AppFixture::layer;
     using AppFixture::settings;
@@ -70,53 +75,57 @@ public:
     }
 };
 
-bool notClicked(GateLinks& t) { return t.lastClickReport().find("click") == std::string::npos; }
+class GateLinks : public LinkDriver, public ::testing::WithParamInterface<LinkCase> {};
+
+void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
+
+bool notClicked(LinkDriver& t) { return t.lastClickReport().find("click") == std::string::npos; }
 
 const LinkCase kCases[] = {
-    {"MoreAppHeaderButton", "ok", false, [](GateLinks&) {},
-     [](GateLinks& t) { return t.tapHeader(MainScene::kTagMoreApp); },
-     [](GateLinks& t) { EXPECT_TRUE(notClicked(t)) << "no click report yet"; }, "moveAppStoreJNI"},
-    {"VideoHeaderButton", "ok", false, [](GateLinks&) {}, [](GateLinks& t) { return t.tapHeader(MainScene::kTagVideo); },
-     [](GateLinks&) {}, "moveYoutubeJni"},
+    {"MoreAppHeaderButton", "ok", false, [](LinkDriver&) {},
+     [](LinkDriver& t) { return t.tapHeader(MainScene::kTagMoreApp); },
+     [](LinkDriver& t) { EXPECT_TRUE(notClicked(t)) << "no click report yet"; }, "moveAppStoreJNI"},
+    {"VideoHeaderButton", "ok", false, [](LinkDriver&) {}, [](LinkDriver& t) { return t.tapHeader(MainScene::kTagVideo); },
+     [](LinkDriver&) {}, "moveYoutubeJni"},
     {"OptionPopupPrivacyPage", "ok", false,
-     [](GateLinks& t) {
+     [](LinkDriver& t) {
          ASSERT_TRUE(t.tapHeader(MainScene::kTagSetup));
          t.step(0.3f);
      },
-     [](GateLinks& t) { return t.tapIn(t.menuChild(MainScene::kTagOptionPopup), OptionPopup::kTagPrivacy); },
-     [](GateLinks& t) { EXPECT_NE(t.menuChild(MainScene::kTagOptionPopup), nullptr); }, "showWebViewJNI"},
-    {"EventPopupButton", "events", false, [](GateLinks& t) { t.step(0.5f); },
-     [](GateLinks& t) { return t.tapIn(t.menuChild(MainScene::kTagEventPopup), EventAppPopup::kTagButton); },
-     [](GateLinks& t) {
+     [](LinkDriver& t) { return t.tapIn(t.menuChild(MainScene::kTagOptionPopup), OptionPopup::kTagPrivacy); },
+     [](LinkDriver& t) { EXPECT_NE(t.menuChild(MainScene::kTagOptionPopup), nullptr); }, "showWebViewJNI"},
+    {"EventPopupButton", "events", false, [](LinkDriver& t) { t.step(0.5f); },
+     [](LinkDriver& t) { return t.tapIn(t.menuChild(MainScene::kTagEventPopup), EventAppPopup::kTagButton); },
+     [](LinkDriver& t) {
          EXPECT_NE(t.menuChild(MainScene::kTagEventPopup), nullptr) << "the event popup stays";
          EXPECT_FALSE(t.settings().hasKey(InitReply::eventKey("spring", 1766900000000.0f))) << "no rest stored";
          EXPECT_TRUE(notClicked(t));
      },
      "moveWebView"},
     {"PromotionStoreButton", "events", false,
-     [](GateLinks& t) {
+     [](LinkDriver& t) {
          t.step(0.5f);
          for (int i = 0; i < 3; ++i) {
              ASSERT_TRUE(t.tapIn(t.menuChild(MainScene::kTagEventPopup), EventAppPopup::kTagClose));
              t.step(0.5f);
          }
      },
-     [](GateLinks& t) { return t.tapIn(t.menuChild(MainScene::kTagPromotionPopup), AdAppPopup::kTagButton); },
-     [](GateLinks& t) {
+     [](LinkDriver& t) { return t.tapIn(t.menuChild(MainScene::kTagPromotionPopup), AdAppPopup::kTagButton); },
+     [](LinkDriver& t) {
          EXPECT_NE(t.menuChild(MainScene::kTagPromotionPopup), nullptr) << "the promotion stays";
          EXPECT_FALSE(stage::Stage::get().isPaused()) << "the loop runs on";
          EXPECT_TRUE(notClicked(t));
      },
      "moveAppStoreJNI"},
-    {"ForcedUpdate", "update", false, [](GateLinks& t) { t.step(0.5f); },
-     [](GateLinks& t) { return t.tapText("Ok"); },
-     [](GateLinks& t) { EXPECT_FALSE(t.host().exitStatus().has_value()) << "still running"; }, "forceUpdateAppJNI"},
-    {"ConsentTermsPage", "ok", true, [](GateLinks&) {},
-     [](GateLinks& t) {
+    {"ForcedUpdate", "update", false, [](LinkDriver& t) { t.step(0.5f); },
+     [](LinkDriver& t) { return t.tapText("Ok"); },
+     [](LinkDriver& t) { EXPECT_FALSE(t.host().exitStatus().has_value()) << "still running"; }, "forceUpdateAppJNI"},
+    {"ConsentTermsPage", "ok", true, [](LinkDriver&) {},
+     [](LinkDriver& t) {
          auto* consent = t.layer<PrivacyPopupScene>();
          return consent && t.tapNode(consent->menu->getChildByTag(PrivacyPopupScene::kTagViewTerms));
      },
-     [](GateLinks& t) { EXPECT_NE(t.layer<PrivacyPopupScene>(), nullptr); }, "showWebViewJNI"},
+     [](LinkDriver& t) { EXPECT_NE(t.layer<PrivacyPopupScene>(), nullptr); }, "showWebViewJNI"},
 };
 
 TEST_P(GateLinks, WaitsBehindTheGateAndOnlyPassingLeavesTheApp) {
@@ -165,6 +174,57 @@ TEST_P(GateLinks, WaitsBehindTheGateAndOnlyPassingLeavesTheApp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOut, GateLinks, ::testing::ValuesIn(kCases), [](const auto& info) { return info.param.name; });
+
+// A gate opened from a popup's button stands in for the popup while it is open: the popup steps
+// aside, so the child sees one close button and not two side by side, and comes back as it closes.
+struct PopupCase {
+    const char* name;
+    const char* link;  // the way out in kCases
+    int popupTag;
+};
+
+const LinkCase& linkCase(const std::string& name) {
+    const LinkCase* found = std::find_if(std::begin(kCases), std::end(kCases), [&](const LinkCase& c) { return c.name == name; });
+    if (found == std::end(kCases)) throw std::invalid_argument("no way out named " + name);
+    return *found;
+}
+
+// Test names print the case's name, not its bytes.
+void PrintTo(const PopupCase& c, std::ostream* out) { *out << c.name; }
+
+class GateOverAPopup : public LinkDriver, public ::testing::WithParamInterface<PopupCase> {};
+
+TEST_P(GateOverAPopup, ThePopupStepsAsideWhileTheGateIsOpen) {
+    const LinkCase& c = linkCase(GetParam().link);
+    serverScenario = c.scenario;
+    ASSERT_NE(launchToMenu(), nullptr);
+    c.reach(*this);
+    stage::Node* popup = menuChild(GetParam().popupTag);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(stage::TestDriver::isVisibleOnScreen(popup));
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(c.press(*this));
+        stepSeconds(0.3f);
+        ASSERT_NE(app_testing::shownGate(), nullptr);
+        EXPECT_FALSE(stage::TestDriver::isVisibleOnScreen(popup)) << "round " << round;
+        screenshot(std::string("gate-over-") + GetParam().name);
+        if (round == 0) {
+            pressBack();
+        } else {
+            ASSERT_TRUE(app_testing::closeGate(driver()));
+        }
+        stepSeconds(0.3f);
+        EXPECT_EQ(app_testing::shownGate(), nullptr);
+        ASSERT_EQ(menuChild(GetParam().popupTag), popup) << "round " << round;
+        EXPECT_TRUE(stage::TestDriver::isVisibleOnScreen(popup)) << "back as the gate closes, round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, GateOverAPopup,
+                         ::testing::Values(PopupCase{"Settings", "OptionPopupPrivacyPage", MainScene::kTagOptionPopup},
+                                           PopupCase{"Event", "EventPopupButton", MainScene::kTagEventPopup},
+                                           PopupCase{"Promotion", "PromotionStoreButton", MainScene::kTagPromotionPopup}),
+                         [](const auto& info) { return info.param.name; });
 
 // Passing the gate on a desktop without a browser: the host reports the page it could not open, and
 // the parent sees its address on a notice that one tap closes, the child back where they were.

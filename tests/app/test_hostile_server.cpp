@@ -14,12 +14,14 @@
 #include <mutex>
 #include <thread>
 
+#include "Classes/server/DownloadFolder.h"
 #include "Classes/server/ServerClient.h"
 #include "Classes/server/InitReply.h"
 #include "Classes/menu/MainScene.h"
 #include "Classes/server/ServerConfig.h"
 #include "engine/store/settings_store.h"
 #include "tests/app/test_server_support.h"
+#include "tests/platform/temp_dir.h"
 
 namespace {
 
@@ -38,6 +40,36 @@ std::string pictureBomb() {
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+uint32_t crc32(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string bigEndian(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+// A real header-button picture made `bytes` long by a private chunk before its end: a picture the
+// app can show, as heavy as the test needs.
+std::string paddedPicture(size_t bytes) {
+    std::string picture = fileText(app_testing::assetsDir() + "/server/pictures/video_channel.png");
+    const size_t end = picture.size() - 12;  // the IEND chunk
+    const size_t padding = bytes > picture.size() + 12 ? bytes - picture.size() - 12 : 0;
+    std::string chunk = "prVt" + std::string(padding, 'x');
+    picture.insert(end, bigEndian(uint32_t(padding)) + chunk + bigEndian(crc32(chunk)));
+    return picture;
+}
+
+// A whole PNG with no pixel data that claims `width` x `height`.
+std::string claimedPicture(uint32_t width, uint32_t height) {
+    std::string header = "IHDR" + bigEndian(width) + bigEndian(height) + std::string("\x08\x06\x00\x00\x00", 5);
+    std::string end = "IEND";
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian(13) + header + bigEndian(crc32(header)) + bigEndian(0) + end +
+           bigEndian(crc32(end));
 }
 
 // Answers the start-up exchange with whatever the test sets, and picture requests in every hostile way:
@@ -61,6 +93,16 @@ public:
         server_.Get("/bomb.png", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(pictureBomb(), "image/png");
         });
+        server_.Get("/five-mb.png", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(paddedPicture(5u << 20), "image/png");
+        });
+        server_.Get("/wider-than-the-screen.png", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(claimedPicture(2000, 10), "image/png");
+        });
+        server_.Get(R"(/padded/(.+))", [this](const httplib::Request&, httplib::Response& response) {
+            ++paddedServed;
+            response.set_content(paddedPicture(1u << 20), "image/png");
+        });
         server_.Get(R"(/pictures/(.+))", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(fileText(app_testing::assetsDir() + "/server/pictures/video_channel.png"), "image/png");
         });
@@ -76,6 +118,7 @@ public:
         thread_.join();
     }
     std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::atomic<int> paddedServed{0};
 
     // The init reply: `body` with "${base}" replaced by this server's address.
     void reply(std::string body) {
@@ -173,6 +216,11 @@ std::vector<HostileCase> hostileCases() {
          [](HostileServer& s, CutOffServer&) { s.reply(runningWithPicture("${base}/bomb.png")); }, kNoPopup},
         {"picture of 20 MB", [](HostileServer& s, CutOffServer&) { s.reply(runningWithPicture("${base}/huge")); },
          MainScene::kTagNetworkError},
+        // More than any picture the app can show holds; stopped as it arrives.
+        {"picture of 5 MB", [](HostileServer& s, CutOffServer&) { s.reply(runningWithPicture("${base}/five-mb.png")); },
+         MainScene::kTagNetworkError},
+        {"picture wider than the screen",
+         [](HostileServer& s, CutOffServer&) { s.reply(runningWithPicture("${base}/wider-than-the-screen.png")); }, kNoPopup},
         {"picture dripped without end",
          [](HostileServer& s, CutOffServer&) { s.reply(runningWithPicture("${base}/drip")); }, MainScene::kTagNetworkError},
         {"picture cut off",
@@ -237,5 +285,88 @@ INSTANTIATE_TEST_SUITE_P(Hostile, HostileServerTest, ::testing::ValuesIn(hostile
                              return name;
                          });
 
+
+}  // namespace
+
+namespace {
+
+// A server that names new heavy pictures in every reply cannot fill the disk: one start-up fetches
+// less than the download folder holds, and the folder keeps its newest pictures within its bounds,
+// the oldest (those of earlier runs) going first.
+class DownloadBounds : public app_testing::ServerFixture {};
+
+TEST_F(DownloadBounds, OneStartUpFetchesWithinTheFolderAndTheOldestPicturesGoFirst) {
+    const std::string folder = writableDir() + ServerClient::kDownloadFolder;
+    fs::create_directories(folder);
+    // Ten pictures of earlier runs, an hour old, old0 the oldest.
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (int i = 0; i < 10; ++i) {
+        const std::string path = folder + "old" + std::to_string(i) + ".png";
+        std::ofstream(path, std::ios::binary) << paddedPicture(1u << 20);
+        fs::last_write_time(path, anHourAgo + std::chrono::seconds(i));
+    }
+    HostileServer hostile;
+    std::string list = R"({"package": "w", "img_text": "t", "img_url": "${base}/", "img": "wider-than-the-screen.png"})";
+    for (int i = 0; i < 60; ++i) {
+        list += R"(, {"package": "p)" + std::to_string(i) + R"(", "img_text": "t", "img_url": "${base}/padded/", "img": "new)" +
+                std::to_string(i) + R"(.png"})";
+    }
+    hostile.reply(R"({"status_info": {"active": 1, "version_code": 1}, "time": 1e8, "popup_list": [)" + list + "]}");
+    ServerConfig::setBaseUrl(hostile.baseUrl());
+    MainScene* menu = launchToMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return menu->getChildByTag(MainScene::kTagLoading) == nullptr; }, 20));
+
+    const int fetched = hostile.paddedServed;
+    EXPECT_GE(fetched, 20) << "real pictures are fetched";
+    EXPECT_LT(fetched, 60) << "not all 60 MB of them";
+    uintmax_t total = 0;
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        total += entry.file_size();
+        ++files;
+    }
+    EXPECT_LE(total, DownloadFolder::kMostBytes);
+    EXPECT_LE(files, DownloadFolder::kMostFiles);
+    for (int i = 0; i < fetched; ++i) {
+        EXPECT_TRUE(fs::exists(folder + "new" + std::to_string(i) + ".png")) << "this start-up's pictures all stay: new" << i;
+    }
+    EXPECT_FALSE(fs::exists(folder + "wider-than-the-screen.png")) << "more than a popup can show";
+    EXPECT_FALSE(fs::exists(folder + "old0.png")) << "the oldest goes first";
+    bool olderKept = false;
+    for (int i = 0; i < 10; ++i) {
+        const bool kept = fs::exists(folder + "old" + std::to_string(i) + ".png");
+        EXPECT_FALSE(!kept && olderKept) << "old" << i << " went while an older one stayed";
+        olderKept = olderKept || kept;
+    }
+}
+
+// The folder's own bounds, whatever filled it: by count and by bytes, oldest first, never the
+// picture just written.
+TEST(DownloadFolderBounds, TheOldestFilesGoUntilTheFolderIsWithinItsBounds) {
+    testing_support::TempDir dir;
+    const auto start = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    const size_t many = DownloadFolder::kMostFiles + 5;
+    for (size_t i = 0; i < many; ++i) {
+        const std::string path = dir.file("f" + std::to_string(i));
+        std::ofstream(path) << "x";
+        fs::last_write_time(path, start + std::chrono::seconds(i));
+    }
+    // The oldest file is the one just written (a clock set back): it stays.
+    DownloadFolder::trim(dir.file(""), dir.file("f0"));
+    EXPECT_TRUE(fs::exists(dir.file("f0")));
+    for (size_t i = 1; i <= 5; ++i) EXPECT_FALSE(fs::exists(dir.file("f" + std::to_string(i)))) << i;
+    EXPECT_TRUE(fs::exists(dir.file("f6")));
+    EXPECT_EQ(size_t(std::distance(fs::directory_iterator(dir.file("")), fs::directory_iterator())), DownloadFolder::kMostFiles);
+
+    testing_support::TempDir heavy;
+    for (int i = 0; i < 40; ++i) {
+        const std::string path = heavy.file("h" + std::to_string(i));
+        std::ofstream(path, std::ios::binary) << std::string(1u << 20, 'x');
+        fs::last_write_time(path, start + std::chrono::seconds(i));
+    }
+    DownloadFolder::trim(heavy.file(""), heavy.file("h39"));
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(fs::exists(heavy.file("h" + std::to_string(i))), i >= 8) << i;
+}
 
 }  // namespace

@@ -207,8 +207,7 @@ TEST_F(MainMenu, GameNotBuiltLeavesTheMenuUsable) {
 
 TEST_F(MainMenu, GameIndexOutsideTheTenLeavesTheMenuOnScreen) {
     for (int index : {-1, 10, 12}) {
-        Selection::current().gameIndex = index;
-        menu->goGame();
+        menu->goGame(index);
         stepSeconds(0.5f);
         EXPECT_EQ(layer<MainScene>(), menu) << index;
         EXPECT_FALSE(stage::Stage::get().isInTransition()) << index;

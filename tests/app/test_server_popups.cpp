@@ -24,6 +24,7 @@
 #include "engine/store/settings_store.h"
 #include "tests/app/gate_answers.h"
 #include "tests/app/test_server_support.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -323,7 +324,10 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"http-500", 1, MainScene::kTagNetworkError,
                      {CommonPopup::kNetworkMessageKorean, CommonPopup::kButtonKorean}},
         LanguageCase{"update", 0, MainScene::kTagNoticeToast, {"Update the app to the latest version.", "Ok"}},
-        LanguageCase{"update", 1, MainScene::kTagNoticeToast, {"최신 버전으로 업데이트가 필요해요.", "확인"}}));
+        LanguageCase{"update", 1, MainScene::kTagNoticeToast, {"최신 버전으로 업데이트가 필요해요.", "확인"}}),
+    [](const ::testing::TestParamInfo<LanguageCase>& info) {
+        return testing_support::caseName(info.param.scenario) + (info.param.isKorean ? "Korean" : "English");
+    });
 
 // ---- texts that do not fit
 

@@ -23,6 +23,7 @@
 #include "engine/mixer/virtual_audio.h"
 #include "engine/store/settings_store.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageNameCase{"http://host/pics/banner.jpg", "banner.jpg"},
                       ImageNameCase{"http://host/dir/", ""},
                       // No slash at all: the whole path.
-                      ImageNameCase{"plain.png", "plain.png"}));
+                      ImageNameCase{"plain.png", "plain.png"}),
+    [](const ::testing::TestParamInfo<ImageNameCase>& info) { return testing_support::caseName(info.param.path); });
 
 using SharedState = app_testing::AppFixture;
 

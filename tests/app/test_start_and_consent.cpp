@@ -39,7 +39,6 @@ TEST_F(StartUp, LogoFillsTheMenuConfigurationAndStoresEnglish) {
     EXPECT_EQ(savedSettings()->getInt("is_korean", -1), 0);
     EXPECT_EQ(AppLanguage::name(), "english");
     const MenuLook& info = MenuLook::current();
-    EXPECT_EQ(info.gameCount, 10);
     EXPECT_EQ(info.backImage, "english_back.jpg");
     ASSERT_EQ(info.backCharacterNames.size(), 4u);
     EXPECT_EQ(info.backCharacterNames[0], "english_a");

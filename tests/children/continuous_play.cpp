@@ -61,7 +61,7 @@ ContinuousPlay::ContinuousPlay(stage::TestDriver& driver, Options options)
     : driver_(driver), options_(options), appRoutes_(GameScene::getRoutes()) {
     GameScene::Routes routes = appRoutes_;
     routes.nextIndex = [next = appRoutes_.nextIndex](int index) {
-        for (int k = 0; k < GameFactory::kGameCount; ++k) {
+        for (int k = 0; k < GameFactory::gameCount(); ++k) {
             index = next ? next(index) : GameFactory::nextIndex(index);
             if (plays(index)) return index;
         }
@@ -79,7 +79,7 @@ ContinuousPlay::~ContinuousPlay() { GameScene::setRoutes(appRoutes_); }
 bool ContinuousPlay::plays(int index) { return GameFactory::isBuilt(index) && ScriptedChildren::hasChild(index); }
 
 int ContinuousPlay::firstPlayedFrom(int index) {
-    for (int k = 0; k < GameFactory::kGameCount; ++k, index = GameFactory::nextIndex(index)) {
+    for (int k = 0; k < GameFactory::gameCount(); ++k, index = GameFactory::nextIndex(index)) {
         if (plays(index)) return index;
     }
     return -1;

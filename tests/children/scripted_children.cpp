@@ -1,10 +1,11 @@
 #include "tests/children/scripted_children.h"
 
+#include <iterator>
+
 #include "Classes/games/airplane/GameAirplane.h"
 #include "Classes/games/band/GameBand.h"
 #include "Classes/games/car/GameCar.h"
 #include "Classes/games/cooking/GameCooking.h"
-#include "Classes/frame/GameFactory.h"
 #include "Classes/games/fish/GameFish.h"
 #include "Classes/games/fruit/GameFruit.h"
 #include "Classes/games/jump/GameJump.h"
@@ -35,7 +36,7 @@ std::unique_ptr<ScriptedChild> makeChild(GameScene* game) {
 }
 
 // Game index to its child, one line per game, in the order of the game table.
-constexpr ChildMaker kChildren[GameFactory::kGameCount] = {
+constexpr ChildMaker kChildren[] = {
     &makeChild<GameCar, CarChild>,            // 0 car
     &makeChild<GameBand, BandChild>,          // 1 band
     &makeChild<GameFish, FishChild>,          // 2 fish
@@ -54,6 +55,6 @@ std::unique_ptr<ScriptedChild> ScriptedChildren::forGame(int index, GameScene* g
     return hasChild(index) && game ? kChildren[index](game) : nullptr;
 }
 
-bool ScriptedChildren::hasChild(int index) { return index >= 0 && index < GameFactory::kGameCount && kChildren[index]; }
+bool ScriptedChildren::hasChild(int index) { return index >= 0 && index < int(std::size(kChildren)) && kChildren[index]; }
 
 }  // namespace children

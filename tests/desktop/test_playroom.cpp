@@ -6,6 +6,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,14 @@ TEST_F(PlayroomTest, EndGameBringsTheShownGameToItsEndingAndFailsWhereNoGameIsPl
     EXPECT_NE(menu.output.find("test.script:2:"), std::string::npos) << menu.output;
 }
 
+TEST_F(PlayroomTest, ContinuousPlayFromAGameChosenBySceneCountsOnFromThatGame) {
+    // Game 9 is the last: its ending goes on to the first game, the car.
+    ProgramRun run = playroom("--offline --scene game:9 --script '" +
+                              script("wait 2.5\ntap 512 307\nwait 2\nend-game\nwait 3.5\ntap 512 307\nwait 5\n"
+                                     "expect-scene GameCar\n") + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST_F(PlayroomTest, ACorruptSettingsFileIsSetAsideAndWhatTheAppStoresReachesTheFile) {
     std::filesystem::create_directories(dir.file("writable"));
     std::ofstream(dir.file("writable/settings.json")) << "{\"isBackSound\": tr";
@@ -204,6 +213,29 @@ TEST_F(PlayroomTest, NoGateLetsAScriptFollowALinkWithoutTheGrownUpsGate) {
     EXPECT_EQ(gated.status, 3) << gated.output;
     ProgramRun ungated = playroom("--offline --no-gate --script '" + script(steps) + "'");
     EXPECT_EQ(ungated.status, 0) << ungated.output;
+}
+
+// Each launch without --seed draws numbers of its own: the gate over the consent scene asks other
+// digits. Three launches, so that two asking the same by chance (1 in 720) does not fail the test;
+// with one --seed they all ask the same.
+TEST_F(PlayroomTest, LaunchesWithoutASeedAskTheGateOtherDigits) {
+    // The failing expect-text lists what is on screen, the gate's digits among it.
+    const std::string steps = script(
+        "wait 2.8\nexpect-scene PrivacyPopupScene\ntap-text View\nwait 0.3\nexpect-text Please tap these numbers:\n"
+        "expect-text (the screen)\n");
+    auto askedBy = [&](const std::string& seed) {
+        std::set<std::string> asked;
+        for (int launch = 0; launch < 3; ++launch) {
+            ProgramRun run = playroom("--offline " + seed + "--script '" + steps + "'");
+            EXPECT_EQ(run.status, 3) << run.output;
+            size_t shown = run.output.find("visible texts: ");
+            EXPECT_NE(shown, std::string::npos) << run.output;
+            if (shown != std::string::npos) asked.insert(run.output.substr(shown, run.output.find('\n', shown) - shown));
+        }
+        return asked;
+    };
+    EXPECT_GT(askedBy("").size(), 1u) << "three launches asked the same digits";
+    EXPECT_EQ(askedBy("--seed 5 ").size(), 1u);
 }
 
 TEST_F(PlayroomTest, TheTourPlaysEveryStepAndSummarisesIt) {

@@ -61,11 +61,11 @@ protected:
         return graphics_->backend().readPixels();
     }
 
-    bool logged(const std::string& part) const {
-        for (const auto& line : log_) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
+    bool logged(const std::string& part) const { return loggedCount(part) > 0; }
+    int loggedCount(const std::string& part) const {
+        int count = 0;
+        for (const auto& line : log_) count += line.find(part) != std::string::npos;
+        return count;
     }
 
     std::filesystem::path dir_;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/actions/ease_actions.h"
 #include "engine/actions/easing.h"
@@ -73,16 +75,29 @@ TEST_P(EaseEnds, StartAtZeroAndArriveAtOne) {
     EXPECT_FLOAT_EQ(applyEase(reversedEase(curve), parameter, 1), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, EaseEnds,
-    ::testing::Values(EaseCurve::In, EaseCurve::Out, EaseCurve::InOut, EaseCurve::SineIn, EaseCurve::SineOut,
-                      EaseCurve::SineInOut, EaseCurve::ExponentialIn, EaseCurve::ExponentialOut,
-                      EaseCurve::ExponentialInOut, EaseCurve::QuadraticIn, EaseCurve::QuadraticOut,
-                      EaseCurve::QuadraticInOut, EaseCurve::CubicIn, EaseCurve::CubicOut, EaseCurve::CubicInOut,
-                      EaseCurve::CircleIn, EaseCurve::CircleOut, EaseCurve::CircleInOut, EaseCurve::BackIn,
-                      EaseCurve::BackOut, EaseCurve::BackInOut, EaseCurve::BounceIn, EaseCurve::BounceOut,
-                      EaseCurve::BounceInOut, EaseCurve::ElasticIn, EaseCurve::ElasticOut,
-                      EaseCurve::ElasticInOut));
+const std::pair<EaseCurve, const char*> kCurveNames[] = {
+    {EaseCurve::In, "In"}, {EaseCurve::Out, "Out"}, {EaseCurve::InOut, "InOut"}, {EaseCurve::SineIn, "SineIn"},
+    {EaseCurve::SineOut, "SineOut"}, {EaseCurve::SineInOut, "SineInOut"}, {EaseCurve::ExponentialIn, "ExponentialIn"},
+    {EaseCurve::ExponentialOut, "ExponentialOut"}, {EaseCurve::ExponentialInOut, "ExponentialInOut"},
+    {EaseCurve::QuadraticIn, "QuadraticIn"}, {EaseCurve::QuadraticOut, "QuadraticOut"},
+    {EaseCurve::QuadraticInOut, "QuadraticInOut"}, {EaseCurve::CubicIn, "CubicIn"}, {EaseCurve::CubicOut, "CubicOut"},
+    {EaseCurve::CubicInOut, "CubicInOut"}, {EaseCurve::CircleIn, "CircleIn"}, {EaseCurve::CircleOut, "CircleOut"},
+    {EaseCurve::CircleInOut, "CircleInOut"}, {EaseCurve::BackIn, "BackIn"}, {EaseCurve::BackOut, "BackOut"},
+    {EaseCurve::BackInOut, "BackInOut"}, {EaseCurve::BounceIn, "BounceIn"}, {EaseCurve::BounceOut, "BounceOut"},
+    {EaseCurve::BounceInOut, "BounceInOut"}, {EaseCurve::ElasticIn, "ElasticIn"}, {EaseCurve::ElasticOut, "ElasticOut"},
+    {EaseCurve::ElasticInOut, "ElasticInOut"}};
+
+INSTANTIATE_TEST_SUITE_P(All, EaseEnds,
+                         ::testing::ValuesIn([] {
+                             std::vector<EaseCurve> curves;
+                             for (const auto& [curve, name] : kCurveNames) curves.push_back(curve);
+                             return curves;
+                         }()),
+                         [](const ::testing::TestParamInfo<EaseCurve>& info) {
+                             for (const auto& [curve, name] : kCurveNames)
+                                 if (curve == info.param) return std::string(name);
+                             return std::string("Unnamed");
+                         });
 
 TEST(EaseReverse, SwapsInAndOut) {
     EXPECT_EQ(reversedEase(EaseCurve::ExponentialIn), EaseCurve::ExponentialOut);

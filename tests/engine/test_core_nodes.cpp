@@ -10,6 +10,7 @@
 #include "engine/scene/color_layer.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/node.h"
+#include "tests/support/case_name.h"
 
 namespace stage {
 namespace {
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"skew x leans the top right", {0, 0}, {0, 0}, {10, 10}, 1, 1, 0, 45, false, {0, 10}, {10, 10}},
         TransformCase{"ignoring the anchor puts content at the position", {100, 50}, {0.5f, 0.5f}, {20, 10}, 1, 1, 0, 0, true, {0, 0}, {100, 50}},
         TransformCase{"ignored anchor still pivots rotation", {100, 50}, {0.5f, 0.5f}, {20, 10}, 1, 1, 180, 0, true, {0, 0}, {120, 60}}),
-    [](const ::testing::TestParamInfo<TransformCase>& info) { return "case" + std::to_string(info.index); });
+    testing_support::ByCaseName());
 
 TEST(NodeTransformChain, ParentsComposeAndChangesReachChildren) {
     RefPtr<Node> parent = Node::create();
@@ -208,6 +209,7 @@ TEST_F(NodeLifecycle, EnterAndExitReachTheWholeSubtree) {
     EXPECT_FALSE(parent->isRunning());
     scene->addChild(parent);
     EXPECT_EQ(log, (std::vector<std::string>{"c.enter", "p.enter"}));
+    ASSERT_EQ(parent->getChildren().size(), 1u);
     EXPECT_TRUE(parent->getChildren()[0]->isRunning());
     EXPECT_EQ(parent->getChildren()[0]->getScene(), scene);
     log.clear();

@@ -11,11 +11,13 @@
 #include "engine/runtime/scheduler.h"
 #include "engine/runtime/touch_listener.h"
 #include "engine/scene/node.h"
+#include "tests/support/case_name.h"
 
 namespace stage {
 namespace {
 
 struct RemainderCase {
+    const char* name;
     float interval;
     float dt;
     int steps;
@@ -40,11 +42,12 @@ TEST_P(TimerRemainder, FiresAsOftenAsTheElapsedTimeAllows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimerRemainder,
-                         ::testing::Values(RemainderCase{0.25f, 0.1f, 10, 4},     // dropping remainders gives 3
-                                           RemainderCase{0.3f, 0.25f, 12, 10},    // 3 s
-                                           RemainderCase{0.05f, 1 / 60.0f, 600, 200},  // float sums near the edge
-                                           RemainderCase{1.0f, 1 / 60.0f, 3600, 60},   // a minute of 1 s ticks
-                                           RemainderCase{0.1f, 0.35f, 4, 14}));  // long frames fire several times
+                         ::testing::Values(RemainderCase{"remainders kept", 0.25f, 0.1f, 10, 4},  // dropped: 3
+                                           RemainderCase{"three seconds", 0.3f, 0.25f, 12, 10},
+                                           RemainderCase{"float sums near the edge", 0.05f, 1 / 60.0f, 600, 200},
+                                           RemainderCase{"a minute of one second ticks", 1.0f, 1 / 60.0f, 3600, 60},
+                                           RemainderCase{"long frames fire several times", 0.1f, 0.35f, 4, 14}),
+                         testing_support::ByCaseName());
 
 TEST(SchedulerTimers, DelayThenRepeatCountThenStop) {
     Scheduler scheduler;

@@ -59,7 +59,8 @@ std::string frameDict(const PackedFrame& f, int format) {
     return s.str();
 }
 
-std::string sheetXml(const std::vector<PackedFrame>& frames, int format, const std::string& extraFrames = "") {
+std::string sheetXml(const std::vector<PackedFrame>& frames, int format, const std::string& extraFrames = "",
+                     const std::string& statedSize = "{128,64}") {
     std::ostringstream s;
     s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\"><dict>\n<!-- made by the test -->"
@@ -67,7 +68,8 @@ std::string sheetXml(const std::vector<PackedFrame>& frames, int format, const s
     for (const auto& f : frames) s << "<key>" << f.name << "</key>" << frameDict(f, format) << "\n";
     s << extraFrames << "</dict>";
     if (format > 0) s << "<key>metadata</key><dict><key>format</key><integer>" << format
-                      << "</integer><key>size</key><string>{128,64}</string><key>textureFileName</key><string>sheet.png</string></dict>";
+                      << "</integer><key>size</key><string>" << statedSize
+                      << "</string><key>textureFileName</key><string>sheet.png</string></dict>";
     s << "</dict></plist>\n";
     return s.str();
 }
@@ -290,12 +292,44 @@ TEST_F(SheetTest, FramesOffsetOrSizedBeyondAnyPictureAreSkippedWithTheirReason) 
     }
 }
 
+// Editors write the size of their canvas, not of the picture they export: a sheet that says 128 x 1024
+// over its 128 x 64 picture loads every frame inside the picture, says so once however often it is
+// loaded, and names each frame that falls outside it.
+TEST_F(SheetTest, ASheetStatingALargerPictureLoadsTheFramesInsideTheRealOne) {
+    const int formats[] = {1, 2, 3};
+    for (int format : formats) {
+        SCOPED_TRACE(format);
+        assets().sheets().removeAll();
+        assets().textures().removeAllTextures();
+        std::vector<PackedFrame> frames = pack(format >= 2);
+        frames.push_back({"below.png", 2, 300, 20, 20, false, 0, 0, 20, 20});
+        frames.push_back({"across.png", 100, 50, 20, 20, false, 0, 0, 20, 20});
+        writeText("sheet.plist", sheetXml(frames, format, "", "{128,1024}"));
+        EXPECT_EQ(assets().sheets().addSheet("sheet.plist"), 2);
+        EXPECT_TRUE(assets().sheets().hasFrame("star.png"));
+        EXPECT_TRUE(assets().sheets().hasFrame("bar.png"));
+        EXPECT_FALSE(assets().sheets().hasFrame("below.png"));
+        EXPECT_FALSE(assets().sheets().hasFrame("across.png"));
+        // The frames kept draw what was packed.
+        Sprite* fromSheet = Sprite::createWithFrameName("bar.png");
+        Sprite* single = Sprite::create("bar.png");
+        ASSERT_TRUE(fromSheet && single);
+        EXPECT_EQ(drawn(fromSheet).rgba, drawn(single).rgba);
+    }
+    EXPECT_EQ(loggedCount("its picture is 128x64, the sheet is laid out for 128x1024"), 1) << "the mismatch is said once";
+    const int loads = int(std::size(formats));
+    EXPECT_EQ(loggedCount("frame below.png lies outside the 128x64 picture, skipped"), loads);
+    EXPECT_EQ(loggedCount("frame across.png lies outside the 128x64 picture, skipped"), loads);
+    EXPECT_EQ(loggedCount("star.png"), 0) << "nothing is said of the frames inside";
+}
+
 TEST_F(SheetTest, APictureOfAnotherSizeThanTheSheetIsNamedInTheLog) {
     pack(false);
     writeText("sheet.plist", sheetXml(pack(false), 2));
     writePicture("sheet.png", Image::filled(1, 1, {255, 0, 0, 255}));
     EXPECT_EQ(assets().sheets().addSheet("sheet.plist"), 0);
     EXPECT_TRUE(logged("its picture is 1x1, the sheet is laid out for 128x64"));
+    EXPECT_TRUE(logged("frame bar.png lies outside the 1x1 picture, skipped"));
 }
 
 TEST_F(SheetTest, AnimationNumbersBeyondReasonFallBackToTheirDefaults) {

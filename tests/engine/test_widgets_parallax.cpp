@@ -4,6 +4,7 @@
 
 #include "engine/scene/parallax.h"
 #include "test_widgets_fixture.h"
+#include "tests/support/case_name.h"
 
 using namespace stage;
 using widgets_test::WidgetTest;
@@ -41,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RatioCase{"far scenery at half speed", {0.5f, 0.5f}, {10, 20}, {-200, 100}, {-90, 70}},
                       RatioCase{"ratio 0 stays put", {0, 0}, {50, 60}, {-700, 300}, {50, 60}},
                       RatioCase{"axes apart", {0.25f, 1}, {0, 5}, {-400, -50}, {-100, -45}},
-                      RatioCase{"faster than the group", {2, 0}, {0, 0}, {-10, 99}, {-20, 0}}));
+                      RatioCase{"faster than the group", {2, 0}, {0, 0}, {-10, 99}, {-20, 0}}),
+    testing_support::ByCaseName());
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/assets/sprite_frame.h"
 #include "engine/scene/progress_bar.h"
 #include "test_widgets_fixture.h"
+#include "tests/support/case_name.h"
 
 using namespace stage;
 using widgets_test::WidgetTest;
@@ -79,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         BarCase{"upwards at 50", {0, 0}, {0, 1}, 50, {0, 0, 1, 0.5f}},
         BarCase{"both ways at 50", {0, 0}, {1, 1}, 50, {0, 0, 0.5f, 0.5f}},
         BarCase{"clamped above 100", {0, 0}, {1, 0}, 250, {0, 0, 1, 1}},
-        BarCase{"clamped below 0", {0, 0}, {1, 0}, -20, {0, 0, 0, 0}}));
+        BarCase{"clamped below 0", {0, 0}, {1, 0}, -20, {0, 0, 0, 0}}),
+    testing_support::ByCaseName());
 
 }  // namespace
 

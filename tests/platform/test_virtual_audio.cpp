@@ -89,6 +89,7 @@ TEST_F(VirtualAudioTest, PauseAllAndResumeAllShiftTheFinishes) {
     audio.resumeAllEffects();
     stepSeconds(audio, 0.75);
     EXPECT_NEAR(finishedAt, 3.0, kFrame + 1e-6);
+    ASSERT_EQ(audio.heardLog().size(), 1u);
     EXPECT_NEAR(audio.heardLog()[0].endSeconds, 3.0, 0.002);
 }
 
@@ -118,6 +119,7 @@ TEST_F(VirtualAudioTest, AStoppedEffectNeverCallsBackAndLoopsPlayUntilStopped) {
     EXPECT_TRUE(audio.isEffectPlaying(loop));
     audio.stopAllEffects();
     EXPECT_FALSE(audio.isEffectPlaying(loop));
+    ASSERT_EQ(audio.heardLog().size(), 2u);
     EXPECT_EQ(audio.heardLog()[0].end, HeardSound::End::Stopped);
     EXPECT_EQ(audio.heardLog()[1].end, HeardSound::End::Stopped);
     EXPECT_NEAR(audio.heardLog()[1].endSeconds, 3.1, 0.01);
@@ -158,12 +160,14 @@ TEST_F(VirtualAudioTest, MusicPlaysToItsEndUnlessItLoops) {
     EXPECT_TRUE(audio.isMusicPlaying());
     stepSeconds(audio, 0.6);
     EXPECT_FALSE(audio.isMusicPlaying());
+    ASSERT_EQ(audio.heardLog().size(), 1u);
     EXPECT_EQ(audio.heardLog()[0].end, HeardSound::End::Finished);
 
     audio.playMusic("short.wav", true);
     stepSeconds(audio, 5.0);
     EXPECT_TRUE(audio.isMusicPlaying());
     audio.playMusic("long.wav", false);  // replaces the looping track
+    ASSERT_GE(audio.heardLog().size(), 2u);
     EXPECT_EQ(audio.heardLog()[1].end, HeardSound::End::Stopped);
 }
 

@@ -63,6 +63,8 @@ TEST(Atlas, OldAndNewFormsDescribeTheSameRegions) {
         EXPECT_EQ(arm->originalWidth, 20);
         EXPECT_EQ(arm->originalHeight, 50);
     }
+    ASSERT_EQ(oldForm->pages().size(), 1u);
+    ASSERT_EQ(newForm->pages().size(), 1u);
     EXPECT_FALSE(oldForm->pages()[0].premultiplied);
     EXPECT_TRUE(newForm->pages()[0].premultiplied);
 }

@@ -59,6 +59,19 @@ protected:
 
 TEST_F(CheckerOnSmallTree, GeneratedTreePasses) { EXPECT_EQ(lines(), std::vector<std::string>{}); }
 
+// Editors write their canvas size into a sheet, not the exported picture's: with every frame inside
+// the real picture the sheet is sound.
+TEST_F(CheckerOnSmallTree, ASheetStatingALargerPictureWithEveryFrameInsideItPasses) {
+    content::SheetFile sheet;
+    std::string error;
+    ASSERT_TRUE(content::readSheetPlist(readFile(file("game0_0_en/data_item.plist")), sheet, error));
+    ASSERT_GT(sheet.textureH, 0);
+    sheet.textureW *= 4;
+    sheet.textureH *= 16;
+    writeFile(file("game0_0_en/data_item.plist"), content::writeSheetPlist(sheet));
+    EXPECT_EQ(lines(), std::vector<std::string>{});
+}
+
 TEST_F(CheckerOnSmallTree, EachFaultIsReportedOnItsOwnLine) {
     struct Fault {
         const char* name;

@@ -90,6 +90,8 @@ TEST(AtlasFiles, WrittenRegionsParseWithTheSkeletonRuntime) {
     EXPECT_EQ(atlas->findRegion("head")->offsetX, 4);
     std::vector<content::AtlasPage> ours;
     ASSERT_TRUE(content::readAtlas(content::writeAtlas({page}), ours, error));
+    ASSERT_EQ(ours.size(), 1u);
+    ASSERT_GE(ours[0].regions.size(), 2u);
     EXPECT_EQ(ours[0].regions[1].origW, 50);
 }
 

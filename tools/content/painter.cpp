@@ -149,6 +149,32 @@ void panel(Canvas& c, const Palette& p, const Look& look, int m) {
     }
 }
 
+// A button's title in the room between `left` and `right` on a face of height `h`. A title that one
+// line would shrink below two thirds of its size goes on two, broken at the space nearest its
+// middle, so a small button's "More apps" stays readable.
+void buttonTitle(Canvas& c, const std::string& title, float left, float right, float cy, float h) {
+    const int room = int(right - left), px = std::max(8, int(h * 0.42f)), outline = std::max(1, int(h / 24));
+    const float cx = (left + right) / 2;
+    size_t space = std::string::npos;
+    for (size_t i = title.find(' '); i != std::string::npos; i = title.find(' ', i + 1)) {
+        auto offMiddle = [&](size_t at) { return std::abs(2 * double(at) - double(title.size())); };
+        if (space == std::string::npos || offMiddle(i) < offMiddle(space)) space = i;
+    }
+    if (space == std::string::npos || 2 * textWidth(title, px) <= 3 * room) {
+        c.text(title, cx, cy, px, kWhite, room, outline, kInk);
+        return;
+    }
+    const std::string lines[] = {title.substr(0, space), title.substr(space + 1)};
+    int linePx = std::max(8, int(h * 0.34f));
+    for (const std::string& line : lines) {
+        const int w = textWidth(line, linePx);
+        if (w > room) linePx = std::max(6, linePx * room / w);
+    }
+    const float gap = linePx * 0.6f;
+    c.text(lines[0], cx, cy - gap, linePx, kWhite, room, outline, kInk);
+    c.text(lines[1], cx, cy + gap, linePx, kWhite, room, outline, kInk);
+}
+
 void button(Canvas& c, const Palette& p, const Look& look, int m) {
     int w = c.width() - 2 * m, h = c.height() - 2 * m;
     float o = outlineFor(h);
@@ -160,8 +186,7 @@ void button(Canvas& c, const Palette& p, const Look& look, int m) {
     if (look.title.empty()) return;
     // With a symbol on the left the title keeps to the room right of it, so the two never overlap.
     float left = look.symbol.empty() ? m + h * 0.3f : m + h * 0.95f, right = m + w - h * 0.3f;
-    c.text(look.title, (left + right) / 2, m + h * 0.44f, std::max(8, int(h * 0.42f)), kWhite, int(right - left),
-           std::max(1, int(h / 24)), kInk);
+    buttonTitle(c, look.title, left, right, m + h * 0.44f, float(h));
 }
 
 void icon(Canvas& c, const Palette& p, const Look& look, int m) {
@@ -367,7 +392,29 @@ void light(Canvas& c) {
     for (int k = 8; k >= 1; --k) c.fill(circle(cx, cy, r * 0.1f * k), {255, 250, 200, uint8_t(18)});
 }
 
+// A promotion's picture: the popup prints its text on a calm dark ribbon across the top, so the
+// scene keeps to the room under the ribbon and nothing of it is hidden there. The ribbon stops
+// short of the right corner, where popups put their close button.
+void promotionPhoto(Canvas& c, const Palette& p, const Look& look, uint64_t seed) {
+    const float o = outlineFor(float(c.height()));
+    const float y = c.height() - look.captionAt, h = std::max(30.f, c.height() * 0.12f);
+    const int below = std::clamp(int(y + h / 2 + o * 2), 0, c.height() - 1);
+    c.verticalGradient(0, 0, c.width(), below + 1, p.sky, p.sky);
+    Canvas view(c.width(), c.height() - below);
+    scene(view, p, 0.68f, seed, false);
+    if (!look.symbol.empty())
+        drawSymbol(view, look.symbol, view.width() * 0.76f, view.height() * 0.6f, view.height() * 0.42f, p.main);
+    c.blit(view, 0, float(below), 1);
+    const float w = std::min(c.width() - 110.f, 690.f);
+    c.fillOutlined(roundRect((c.width() - w) / 2, y - h / 2, w, h, h / 2), withAlpha(shade(p.main, -0.35f), 215),
+                   withAlpha(kWhite, 200), o * 0.6f);
+}
+
 void photo(Canvas& c, const Palette& p, const Look& look, uint64_t seed) {
+    if (look.captionAt > 0) {
+        promotionPhoto(c, p, look, seed);
+        return;
+    }
     scene(c, p, 0.68f, seed, false);
     float o = outlineFor(float(c.height()));
     if (look.faceSize > 0) {
@@ -389,15 +436,6 @@ void photo(Canvas& c, const Palette& p, const Look& look, uint64_t seed) {
         float s = c.height() * 0.42f;
         float x = look.faceSize > 0 && look.faceX > c.width() / 2.f ? c.width() * 0.22f : c.width() * 0.76f;
         drawSymbol(c, look.symbol, x, c.height() * 0.6f, s, p.main);
-    }
-    if (look.captionAt > 0) {
-        // A calm dark ribbon under the app's own (white) text; it stops short of the right corner,
-        // where popups put their close button.
-        float y = c.height() - look.captionAt, h = std::max(30.f, c.height() * 0.12f);
-        float w = std::min(c.width() - 110.f, 690.f);
-        c.fillOutlined(roundRect((c.width() - w) / 2, y - h / 2, w, h, h / 2), withAlpha(shade(p.main, -0.35f), 215),
-                       withAlpha(kWhite, 200), o * 0.6f);
-        return;
     }
     if (!look.title.empty())
         c.text(look.title, c.width() / 2.f, c.height() * 0.12f, c.height() / 10, kWhite, c.width() - 40, 3, kInk);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-AirplaneFlight::AirplaneFlight(Random random) : random_(std::move(random)) {}
+AirplaneFlight::AirplaneFlight(RandomSource random) : random_(std::move(random)) {}
 
 void AirplaneFlight::startRun(const std::array<int, kSlotCount>& order) {
     itemOrder = order;

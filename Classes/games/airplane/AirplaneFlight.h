@@ -5,9 +5,9 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include "Classes/frame/FiveInARow.h"
+#include "Classes/frame/RandomSource.h"
 #include "engine/base/geometry.h"
 
 class AirplaneFlight {
@@ -52,10 +52,9 @@ public:
         float left = 0, right = 0;
     };
 
-    using Random = std::function<int()>;
 
-    // `random` draws like the C library's rand(); the game passes the engine's seeded source.
-    explicit AirplaneFlight(Random random);
+    // The game passes the engine's seeded source (engineRandom), a test draws of its own.
+    explicit AirplaneFlight(RandomSource random);
 
     // ---- the run
     // Starts a run with `numbers`, the numbers 1..10 in the order the slots show them.
@@ -109,5 +108,5 @@ private:
     // 0..n-1 from the random source.
     int draw(int n) { return random_() % n; }
 
-    Random random_;
+    RandomSource random_;
 };

@@ -8,6 +8,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
+#include "Classes/frame/RandomSource.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
@@ -77,7 +78,7 @@ IntervalAction* blink() {
 
 }  // namespace
 
-GameAirplane::GameAirplane() : GameScene(airplaneSetup()), flight([] { return randomInt(); }) {}
+GameAirplane::GameAirplane() : GameScene(airplaneSetup()), flight(engineRandom()) {}
 
 // ---------------------------------------------------------------- construction
 
@@ -87,7 +88,7 @@ bool GameAirplane::buildPlayField() {
     buildSky();
     buildPlane();
     for (int s = 0; s < AirplaneFlight::kSlotCount; ++s) itemOrder[size_t(s)] = s + 1;
-    GameKit::shuffle(itemOrder);
+    shuffleWith(engineRandom(), itemOrder);
     return true;
 }
 
@@ -201,7 +202,7 @@ void GameAirplane::initGame() {
     AppSound::playLoopingEffect(gamePath + "game_fly_1.mp3");
     AppSound::playEffect(gamePath + "game_fly_4.mp3");
     AppSound::playEffect(gamePath + "voice.mp3");
-    GameKit::shuffle(itemOrder);
+    shuffleWith(engineRandom(), itemOrder);
     flight.startRun(itemOrder);
     cloudLayer->removeAllChildren();
     itemLayer->removeAllChildren();

@@ -2,8 +2,6 @@
 
 #include <numeric>
 
-#include "Classes/frame/GameKit.h"
-#include "engine/base/random.h"
 
 void BandRules::begin() {
     isWaiting = true;
@@ -13,7 +11,7 @@ void BandRules::begin() {
     soloTimer = 0;
     waitTimer = 10;
     std::iota(order.begin(), order.end(), 0);
-    GameKit::shuffle(order);
+    shuffleWith(random_, order);
     soloist = order[0];
 }
 
@@ -24,7 +22,7 @@ BandRules::Tick BandRules::tick(float dt) {
         if (waitTimer >= 1) return Tick::Nothing;
         soloState[soloist] = 1;
         soloTimer = kSoloSeconds;
-        waitTimer = 7 + stage::randomInt() % 5;
+        waitTimer = 7 + random_() % 5;
         isWaiting = false;
         return Tick::SoloStarted;
     }
@@ -49,7 +47,7 @@ void BandRules::winSolo(int member) {
     endSolo(member);
     soloTimer = 20;
     cardsWon += 1;
-    waitTimer = 7 + stage::randomInt() % 5;
+    waitTimer = 7 + random_() % 5;
     isWaiting = true;
 }
 

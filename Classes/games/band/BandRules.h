@@ -1,10 +1,12 @@
 // The band game's rules without a scene: a one-second clock that waits 7 to 11 s between solos, gives
 // each soloist 15 s, takes the soloists in a shuffled order of the six members, and counts the solos
 // won (ten end the run). Timers are whole seconds: a tick's time is truncated off them. Random numbers
-// come from the engine's source.
+// come from the source it is given.
 #pragma once
 
 #include <array>
+
+#include "Classes/frame/RandomSource.h"
 
 class BandRules {
 public:
@@ -18,6 +20,8 @@ public:
         SoloLost,     // the solo ran out untapped (the soloist is passed on)
         RunWon,       // ten solos won
     };
+
+    explicit BandRules(RandomSource random) : random_(std::move(random)) {}
 
     // A new run: the first solo 10 s away, the members in a fresh shuffled order.
     void begin();
@@ -42,4 +46,6 @@ public:
 
 private:
     void endSolo(int member);
+
+    RandomSource random_;
 };

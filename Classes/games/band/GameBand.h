@@ -51,7 +51,7 @@ public:
     std::array<stage::Sprite*, kMembers> memberCards{};  // invisible; their frames go to the card popup
     stage::Layer* bandLayer = nullptr;
     stage::Sprite* kidSprite = nullptr;
-    BandRules rules;
+    BandRules rules{engineRandom()};
 
 private:
     void registerAnimations();

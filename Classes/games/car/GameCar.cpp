@@ -6,6 +6,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
+#include "Classes/frame/RandomSource.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -91,7 +92,7 @@ bool GameCar::buildPlayField() {
     buildObstacles();
 
     for (int i = 0; i < CarLetters::kAlphabetSize; ++i) letterOrder[i] = i;
-    GameKit::shuffle(letterOrder);
+    shuffleWith(engineRandom(), letterOrder);
 
     buildHouse();
     return true;
@@ -211,7 +212,7 @@ void GameCar::initGame() {
 
     AppSound::playEffect(gamePath + "voice.mp3");
 
-    GameKit::shuffle(houseOrder);
+    shuffleWith(engineRandom(), houseOrder);
     houseCount = 0;
     house->setPosition(kHouseStartX, kHouseY);
     startHouse(houseOrder[0]);

@@ -7,7 +7,7 @@ namespace {
 constexpr float kDegrees = 180.0f / 3.14159265f;
 }  // namespace
 
-CookieBatches::CookieBatches(Random random) : random_(std::move(random)) {
+CookieBatches::CookieBatches(RandomSource random) : random_(std::move(random)) {
     for (int k = 0; k < kSlotCount; ++k) slotOrder[size_t(k)] = k;
 }
 
@@ -21,11 +21,6 @@ CookieBatches::Tap CookieBatches::tapOn(int tag) {
     }
 }
 
-template <class Array>
-void CookieBatches::shuffle(Array& values, int first, int count) {
-    for (int i = count - 1; i > 0; --i) std::swap(values[size_t(first + i)], values[size_t(first + random_() % (i + 1))]);
-}
-
 void CookieBatches::startGame() {
     nextEater = 0;
     cardsWon = 0;
@@ -34,10 +29,10 @@ void CookieBatches::startGame() {
     cookiesLive = cookiesServed = 0;
     // The first batch comes without the eaters' voices.
     voiceDone = {true, true};
-    shuffle(slotOrder, 0, kSlotCount);
+    shuffleWith(random_, slotOrder, 0, kSlotCount);
     for (int i = 0; i < kEntryCount; ++i) cookieList[size_t(i)] = i % kKindCount;
-    shuffle(cookieList, 0, kKindCount);
-    shuffle(cookieList, kKindCount, kKindCount);
+    shuffleWith(random_, cookieList, 0, kKindCount);
+    shuffleWith(random_, cookieList, kKindCount, kKindCount);
 }
 
 int CookieBatches::batchKind() const {

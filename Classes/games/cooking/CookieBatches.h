@@ -5,8 +5,8 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
+#include "Classes/frame/RandomSource.h"
 #include "engine/base/geometry.h"
 
 class CookieBatches {
@@ -45,10 +45,9 @@ public:
         float distance = 0, angle = 0;
     };
 
-    using Random = std::function<int()>;
 
-    // `random` draws like the C library's rand(); the game passes the engine's seeded source.
-    explicit CookieBatches(Random random);
+    // The game passes the engine's seeded source (engineRandom), a test draws of its own.
+    explicit CookieBatches(RandomSource random);
 
     // ---- tags
     static int tagOf(int kind, int stage) { return kind + 10 * stage; }
@@ -95,9 +94,7 @@ public:
     std::array<bool, kEaterCount> voiceDone{true, true};
 
 private:
-    template <class Array>
-    void shuffle(Array& values, int first, int count);
     void setUpNextBatch();
 
-    Random random_;
+    RandomSource random_;
 };

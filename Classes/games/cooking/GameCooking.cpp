@@ -7,6 +7,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
+#include "Classes/frame/RandomSource.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
@@ -53,7 +54,7 @@ Action* wobble(Node* node) {
 
 }  // namespace
 
-GameCooking::GameCooking() : GameScene(cookingSetup()), batches([] { return randomInt(); }) {}
+GameCooking::GameCooking() : GameScene(cookingSetup()), batches(engineRandom()) {}
 
 // ---------------------------------------------------------------- construction
 

@@ -5,6 +5,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
+#include "Classes/frame/RandomSource.h"
 #include "Classes/ui/LayerLine.h"
 #include "Classes/shell/PlaySettings.h"
 #include "engine/actions/actions.h"
@@ -70,7 +71,7 @@ bool GameFish::buildPlayField() {
     buildFriends();
     buildFloatLineAndBar();
     for (int i = 0; i < FishBite::kFishKinds; ++i) fishOrder[size_t(i)] = i;
-    GameKit::shuffle(fishOrder);
+    shuffleWith(engineRandom(), fishOrder);
     return true;
 }
 

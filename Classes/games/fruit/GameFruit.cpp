@@ -6,6 +6,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
+#include "Classes/frame/RandomSource.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -56,7 +57,7 @@ bool GameFruit::buildPlayField() {
     buildPictures();
     buildKid();
     for (int i = 0; i < FruitWaves::kDeckSize; ++i) kindDeck[size_t(i)] = i + 1;
-    GameKit::shuffle(kindDeck);
+    shuffleWith(engineRandom(), kindDeck);
     for (int i = 0; i < FruitWaves::kPlaceCount; ++i) slotOrder[size_t(i)] = i;
     return true;
 }
@@ -143,8 +144,8 @@ void GameFruit::setFruit(bool first) {
     int targets = waves.targetsPerWave, count = waves.fruitsPerWave();
     for (int i = 0; i < count; ++i) decoyFlags[i] = i < targets ? 0 : 1;
     std::span<int> flags(decoyFlags.data(), size_t(count));
-    GameKit::shuffle(flags);
-    GameKit::shuffle(slotOrder);
+    shuffleWith(engineRandom(), flags);
+    shuffleWith(engineRandom(), slotOrder);
     float t = first ? 4 : 1;
     for (int i = 0; i < count; ++i) {
         FruitWaves::Place place = FruitWaves::kPlaces[size_t(slotOrder[i])];

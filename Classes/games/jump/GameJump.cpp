@@ -8,6 +8,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
+#include "Classes/frame/RandomSource.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -94,7 +95,7 @@ bool GameJump::buildPlayField() {
     buildJumper();
     buildButtons();
     for (int i = 0; i < CarLetters::kAlphabetSize; ++i) letterOrder[i] = i;
-    GameKit::shuffle(letterOrder);
+    shuffleWith(engineRandom(), letterOrder);
     return true;
 }
 

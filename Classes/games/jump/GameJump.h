@@ -84,7 +84,7 @@ public:
     int nextBackCloudY = 400;
     bool cloudsRemoved = false;
     std::array<int, CarLetters::kAlphabetSize> letterOrder{};
-    JumpRules rules;
+    JumpRules rules{engineRandom()};
 
 private:
     void buildWorld();

@@ -1,8 +1,6 @@
 #include "Classes/games/jump/JumpRules.h"
 
-#include "engine/base/random.h"
 
-using stage::randomInt;
 
 void JumpRules::startRun(const std::array<int, CarLetters::kAlphabetSize>& letterOrder) {
     letters.startRun(letterOrder);
@@ -11,21 +9,21 @@ void JumpRules::startRun(const std::array<int, CarLetters::kAlphabetSize>& lette
     landingY = 0;
     feverTime = 0;
     nextCloudY = 200;
-    starCountdown = 8 + randomInt() % 5;
+    starCountdown = 8 + random_() % 5;
 }
 
 std::vector<JumpRules::PlannedCloud> JumpRules::makeClouds(int first) {
     std::vector<PlannedCloud> clouds;
-    int gap = 1 + randomInt() % 3;
+    int gap = 1 + random_() % 3;
     for (int i = first; i < kRowsPerCall; ++i) {
         int group = i / 5, place = i % 5;
         // Every other group of five rows from row 10 on misses one row: a wider step sideways there.
         bool gapped = group >= 2 && group % 2 == 0;
         bool missing = gapped && place == gap;
-        if (gapped && place == 4) gap = 1 + randomInt() % 3;
+        if (gapped && place == 4) gap = 1 + random_() % 3;
         if (missing) continue;
         int col = i % 10;
-        int dx = 4 * (randomInt() % 11) - 20, dy = 4 * (randomInt() % 11) - 20;
+        int dx = 4 * (random_() % 11) - 20, dy = 4 * (random_() % 11) - 20;
         // Columns zig-zag 110, 310 ... 910, then back 920, 720 ... 120.
         PlannedCloud cloud;
         cloud.row = i;
@@ -33,7 +31,7 @@ std::vector<JumpRules::PlannedCloud> JumpRules::makeClouds(int first) {
         cloud.y = float(nextCloudY + dy);
         nextCloudY += 70;
         // No items at the staircase's turns.
-        if (randomInt() % 7 <= 2 && col != 4 && col != 9) cloud.itemTag = nextItemTag();
+        if (random_() % 7 <= 2 && col != 4 && col != 9) cloud.itemTag = nextItemTag();
         clouds.push_back(cloud);
     }
     return clouds;
@@ -44,7 +42,7 @@ int JumpRules::nextItemTag() {
         --starCountdown;
         return letters.getNextItem() + 1;
     }
-    starCountdown = 10 + randomInt() % 8;
+    starCountdown = 10 + random_() % 8;
     return kStarTag;
 }
 

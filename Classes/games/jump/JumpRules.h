@@ -1,12 +1,13 @@
 // The jump game's rules without a scene: the zig-zag staircase of platform clouds with the letters
 // and stars put on them, the bounce that carries the character from landing to landing, and the
 // rocket's climb. The scene moves sprites to what these say; the letters' five-in-a-row counting is
-// the car game's (CarLetters). Random numbers come from the engine's source, so a seed repeats a run.
+// the car game's (CarLetters). Random numbers come from the source it is given.
 #pragma once
 
 #include <array>
 #include <vector>
 
+#include "Classes/frame/RandomSource.h"
 #include "Classes/games/car/CarLetters.h"
 
 class JumpRules {
@@ -24,6 +25,8 @@ public:
         float x = 0, y = 0;
         int itemTag = 0;  // 0: no item
     };
+
+    explicit JumpRules(RandomSource random) : random_(std::move(random)) {}
 
     // ---- a run
     // Starts a run: the first cloud row at 200, the letters of `letterOrder` (a permutation of 0..25).
@@ -67,4 +70,6 @@ public:
 
 private:
     int nextItemTag();
+
+    RandomSource random_;
 };

@@ -284,7 +284,7 @@ void GameMagic::foundWand(int kind, bool last) {
     mizzoSprite->stopAllActions();
     mizzoSprite->setScale(0.9f);
     if (!last) {
-        showLook(MagicRules::otherLook(mizzoSprite->getTag()));
+        showLook(rules.otherLook(mizzoSprite->getTag()));
         mizzoSprite->runAction(Sequence::create({EaseElasticOut::create(ScaleTo::create(0.5f, 1), 0.3f),
                                                  CallBack::createWithNode([this](Node* n) { resumeMizzoAnimation(n); })}));
         runAction(Sequence::create({Delay::create(2), CallBack::create([this] { nextMizzoItem(); })}));

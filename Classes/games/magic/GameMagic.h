@@ -56,7 +56,7 @@ public:
     stage::Layer* dropLayer = nullptr;
     bool isFinished = false;
     bool canThrow = false;
-    MagicRules rules;
+    MagicRules rules{engineRandom()};
 
 private:
     void registerAnimations();

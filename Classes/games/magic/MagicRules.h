@@ -1,10 +1,12 @@
 // The magic game's rules without a scene: the wanted wands in a shuffled order, the wands the drops
 // carry (five blocks, each holding every kind once, each block shuffled), the time to the next drop,
-// three hits to burst a drop, and the magician's change of look. Random numbers come from the
-// engine's source.
+// three hits to burst a drop, and the magician's change of look. Random numbers come from the source
+// it is given.
 #pragma once
 
 #include <array>
+
+#include "Classes/frame/RandomSource.h"
 
 class MagicRules {
 public:
@@ -22,6 +24,8 @@ public:
         Bursting,   // the drop was bursting already: nothing more
     };
 
+    explicit MagicRules(RandomSource random) : random_(std::move(random)) {}
+
     // A new run: nothing wanted, no drop made, the orders shuffled.
     void begin();
     // Advances the drop clock by `dt`; true when a drop is to be made now (its kind: `nextDropKind`).
@@ -37,7 +41,7 @@ public:
     // The magician asks for the next wand.
     void wantNext() { wantedKind = wantedOrder[foundCount]; }
     // A look for the magician other than `current` (0..3).
-    static int otherLook(int current);
+    int otherLook(int current);
 
     std::array<int, kKinds> wantedOrder{};
     std::array<int, kDropKinds> dropKinds{};
@@ -45,4 +49,7 @@ public:
     int wantedKind = -1;
     int foundCount = 0;
     int dropCount = 0;
+
+private:
+    RandomSource random_;
 };

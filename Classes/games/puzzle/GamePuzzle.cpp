@@ -1,7 +1,6 @@
 #include "Classes/games/puzzle/GamePuzzle.h"
 
 #include <cstdio>
-#include <span>
 #include <string>
 
 #include "Classes/shell/AppSound.h"
@@ -37,11 +36,6 @@ GameSetup puzzleSetup() {
     setup.gameEffects = {"game_find_1.mp3", "game_find_2.mp3"};
     setup.sharedEffects = {"sound/game_base_5.mp3", "sound/game_base_7.mp3"};
     return setup;
-}
-
-void shuffleInts(int* values, int count) {
-    std::span<int> span(values, size_t(count));
-    GameKit::shuffle(span);
 }
 
 // A hop of three little jumps by `by` in 1.5 s (a character walking in or out).
@@ -84,7 +78,7 @@ void GamePuzzle::gameBegin() {
     buildKidCharactersAndBubble();
     isBusy = false;
     questIndex = foundCount = turnIndex = 0;
-    board.startRun(sceneryTheme, shuffleInts);
+    board.startRun(sceneryTheme);
     makeItems();
     items[0]->runAction(Sequence::create({Delay::create(kFirstHintSeconds), callLater([this] { setHint(items[0]); })}));
     AppSound::playEffect(gamePath + "voice.mp3");

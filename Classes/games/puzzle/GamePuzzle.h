@@ -57,7 +57,7 @@ public:
     // ---- state (names as the game's rules speak of them)
     stage::Node* playLayer = nullptr;
     int sceneryTheme = PuzzleScenery::kFenny;
-    PuzzleBoard board;
+    PuzzleBoard board{engineRandom()};
     stage::Sprite* kidSprite = nullptr;
     std::array<stage::Sprite*, PuzzleBoard::kCharacterCount> characters{};
     stage::Sprite* thinkBubble = nullptr;

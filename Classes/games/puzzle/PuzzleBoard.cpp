@@ -3,17 +3,17 @@
 #include <numeric>
 #include <vector>
 
-void PuzzleBoard::startRun(int runTheme, const ShuffleFunction& shuffle) {
+void PuzzleBoard::startRun(int runTheme) {
     theme = runTheme == PuzzleScenery::kNuvik ? PuzzleScenery::kNuvik : PuzzleScenery::kFenny;
 
     std::array<int, kCharacterCount> characters{};
     std::iota(characters.begin(), characters.end(), 0);
-    shuffle(characters.data(), kCharacterCount);
+    shuffleWith(random_, characters);
     for (int turn = 0; turn < kFindCount; ++turn) characterOrder[turn] = characters[turn % kCharacterCount];
 
     std::iota(itemValues.begin(), itemValues.end(), 0);
-    shuffle(itemValues.data(), kFindPictures);
-    scatter(shuffle);
+    shuffleWith(random_, itemValues, 0, kFindPictures);
+    scatter();
 }
 
 int PuzzleBoard::pictureOf(int item) const {
@@ -25,19 +25,19 @@ int PuzzleBoard::pictureOf(int item) const {
     return itemValues[item - 50];
 }
 
-void PuzzleBoard::scatter(const ShuffleFunction& shuffle) {
+void PuzzleBoard::scatter() {
     placements.fill({});
     // Items to find wait off the screen until scattered; the others at the origin.
     for (int i = 0; i < kFindCount; ++i) placements[i].at = {-50, -50};
 
     std::vector<int> items(PuzzleScenery::scatteredItemCount(theme));
     std::iota(items.begin(), items.end(), 0);
-    shuffle(items.data(), int(items.size()));
+    shuffleWith(random_, items);
     size_t next = 0;
     for (const PuzzleScenery::Zone& zone : PuzzleScenery::zones(theme)) {
         std::vector<int> order(zone.positions.size());
         std::iota(order.begin(), order.end(), 0);
-        shuffle(order.data(), int(order.size()));
+        shuffleWith(random_, order);
         for (int position : order) {
             Placement& placement = placements[items[next++]];
             placement.at = zone.positions[position];

@@ -1,13 +1,14 @@
 // One run of the puzzle game as data: which picture each of the 63 items shows (the ten to find are
 // ten different pictures out of the first twenty; every other picture is a decoy shown two to four
 // times), where the items lie in the run's scenery, and which character comes in each of the ten
-// turns (eight in a random order, then the first two again).
+// turns (eight in a random order, then the first two again). Random numbers come from the source it
+// is given.
 #pragma once
 
 #include <array>
 
 #include "Classes/games/puzzle/PuzzleScenery.h"
-#include "Classes/frame/ShuffleFunction.h"
+#include "Classes/frame/RandomSource.h"
 
 class PuzzleBoard {
 public:
@@ -26,8 +27,10 @@ public:
         bool scattered = false;
     };
 
+    explicit PuzzleBoard(RandomSource random) : random_(std::move(random)) {}
+
     // Deals a run in `theme`'s scenery.
-    void startRun(int theme, const ShuffleFunction& shuffle);
+    void startRun(int theme);
 
     // Picture number ("item_%d.png", "card_%d.png") of `item`.
     int pictureOf(int item) const;
@@ -39,5 +42,7 @@ public:
     std::array<Placement, kItemCount> placements{};
 
 private:
-    void scatter(const ShuffleFunction& shuffle);
+    void scatter();
+
+    RandomSource random_;
 };

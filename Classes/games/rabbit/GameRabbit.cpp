@@ -5,6 +5,7 @@
 
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
+#include "Classes/frame/RandomSource.h"
 #include "Classes/shell/Selection.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
@@ -52,7 +53,7 @@ std::string cardFrame(int item) {
 
 }  // namespace
 
-GameRabbit::GameRabbit() : GameScene(rabbitSetup()), waves([] { return randomInt(); }) {}
+GameRabbit::GameRabbit() : GameScene(rabbitSetup()), waves(engineRandom()) {}
 
 // ---------------------------------------------------------------- construction
 

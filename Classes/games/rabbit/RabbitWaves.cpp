@@ -7,14 +7,9 @@ namespace {
 constexpr int kOrderedRabbitCount = RabbitWaves::kHoleCount * RabbitWaves::kItemCount;
 }  // namespace
 
-RabbitWaves::RabbitWaves(Random random) : random_(std::move(random)) {
+RabbitWaves::RabbitWaves(RandomSource random) : random_(std::move(random)) {
     for (int i = 0; i < kItemCount; ++i) items[size_t(i)] = i + 1;
     for (int h = 0; h < kHoleCount; ++h) holes[size_t(h)] = h;
-}
-
-template <class Array>
-void RabbitWaves::shuffle(Array& values) {
-    for (int i = int(values.size()) - 1; i > 0; --i) std::swap(values[size_t(i)], values[size_t(random_() % (i + 1))]);
 }
 
 void RabbitWaves::startGame() {
@@ -23,10 +18,10 @@ void RabbitWaves::startGame() {
     rabbitsPerWave = nextRabbitsPerWave = kFirstRabbitsPerWave;
     bonus = 0;
     itemHits.fill(0);
-    shuffle(items);
+    shuffleWith(random_, items);
 }
 
-void RabbitWaves::startWave() { shuffle(holes); }
+void RabbitWaves::startWave() { shuffleWith(random_, holes); }
 
 bool RabbitWaves::hit() {
     if (itemIndex < 0) return false;

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
+#include "Classes/frame/RandomSource.h"
 #include "engine/base/geometry.h"
 
 class RabbitWaves {
@@ -40,10 +40,9 @@ public:
         GameOver,
     };
 
-    using Random = std::function<int()>;
 
-    // `random` draws like the C library's rand(); the game passes the engine's seeded source.
-    explicit RabbitWaves(Random random);
+    // The game passes the engine's seeded source (engineRandom), a test draws of its own.
+    explicit RabbitWaves(RandomSource random);
 
     // ---- the game
     // Starts a game: the items shuffled, three rabbits a wave, nothing hit.
@@ -80,8 +79,5 @@ public:
     int bonus = 0;
 
 private:
-    template <class Array>
-    void shuffle(Array& values);
-
-    Random random_;
+    RandomSource random_;
 };

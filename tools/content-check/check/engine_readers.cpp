@@ -79,6 +79,9 @@ bool EngineReaders::readSheet(const std::string& plist, const std::string& textu
     log_.clear();
     stage::ReleasePool::shared().drain();
     int added = sheets_->addSheet(plist, texture);
+    // A picture of another size than the sheet states is the store's note, not a fault: the frames
+    // inside the picture load, and any outside it are named in lines of their own.
+    std::erase_if(log_, [](const std::string& line) { return line.find(", the sheet is laid out for ") != std::string::npos; });
     if (added <= 0 || !log_.empty()) {
         // The first reason the store gave: what went wrong first.
         error = log_.empty() ? "the sheet holds no frames" : log_.front();

@@ -14,6 +14,7 @@
 #include "engine/base/json_text.h"
 #include "skeleton/animation.h"
 #include "tools/content-check/check/engine_readers.h"
+#include "tools/content-check/check/game_list_check.h"
 #include "tools/content-check/check/story_check.h"
 #include "tools/content/file_facts.h"
 
@@ -110,6 +111,11 @@ struct Checker {
         if (!readers.readSheet(e.path, texturePath, frames, error)) return report(e.path, "unreadable: " + error);
         std::map<std::string, const FrameFacts*> byName;
         for (const auto& f : frames) byName[f.name] = &f;
+        if (isMenuSheet(e.path)) {
+            std::vector<std::string> names;
+            for (const auto& f : frames) names.push_back(f.name);
+            for (const std::string& fault : thumbnailFaults(names)) report(e.path, fault);
+        }
         const content::Json* wanted = e.member("frames");
         if (!wanted || !wanted->IsArray()) return;
         for (const auto& w : wanted->GetArray()) {
@@ -131,7 +137,8 @@ struct Checker {
         }
     }
 
-    // The sheet's picture has the size the sheet is laid out for; reported on the picture when not.
+    // Every frame of the sheet lies inside its picture. Editors state their canvas size, not the
+    // picture's, so a picture of another size is reported on the picture only when it cuts a frame.
     bool pictureFitsSheet(const std::string& plist, const std::string& texturePath) {
         bool ok = false;
         auto bytes = content::readFileBytes(full(plist), ok);
@@ -146,7 +153,12 @@ struct Checker {
             report(texturePath, "unreadable: " + error);
             return false;
         }
-        if (layout.textureW > 0 && (image.width != layout.textureW || image.height != layout.textureH)) {
+        const bool statedOtherSize = layout.textureW > 0 && (image.width != layout.textureW || image.height != layout.textureH);
+        const bool framesInside = std::all_of(layout.frames.begin(), layout.frames.end(), [&](const content::SheetFrame& f) {
+            const int w = f.rotated ? f.h : f.w, h = f.rotated ? f.w : f.h;
+            return f.x + w <= image.width && f.y + h <= image.height;
+        });
+        if (statedOtherSize && !framesInside) {
             report(texturePath, "wrong size: " + std::to_string(image.width) + "x" + std::to_string(image.height) + ", " +
                                     plist + " is laid out for " + std::to_string(layout.textureW) + "x" +
                                     std::to_string(layout.textureH));
