@@ -94,5 +94,5 @@ fuzz-story: fuzz-configure
 	@mkdir -p build/fuzz/corpus-story-page build/fuzz/corpus-story-auto build/fuzz/corpus-story-build
 	build/fuzz/Classes/fuzz/fuzz-story-page -max_total_time=$${FUZZ_SECONDS:-600} -dict=Classes/fuzz/story.dict build/fuzz/corpus-story-page Classes/fuzz/corpus/page
 	build/fuzz/Classes/fuzz/fuzz-story-auto -max_total_time=$${FUZZ_SECONDS:-600} -dict=Classes/fuzz/story.dict build/fuzz/corpus-story-auto Classes/fuzz/corpus/auto
-	@sh Classes/fuzz/seed_story_build.sh $(ASSETS) build/fuzz/corpus-story-build
-	build/fuzz/Classes/fuzz/fuzz-story-build -max_total_time=$${FUZZ_SECONDS:-600} -detect_leaks=0 -timeout=5 -max_len=4096 -dict=Classes/fuzz/story_build.dict build/fuzz/corpus-story-build
+	@sh fuzz/seed_story_build.sh $(ASSETS) build/fuzz/corpus-story-build
+	build/fuzz/fuzz/fuzz-story-build -max_total_time=$${FUZZ_SECONDS:-600} -detect_leaks=0 -timeout=5 -max_len=4096 -dict=fuzz/story_build.dict build/fuzz/corpus-story-build

@@ -22,7 +22,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include "Classes/fuzz/story_world.h"
+#include "fuzz/story_world.h"
 #include "engine/base/log.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Classes/fuzz/story_world.h"
+#include "fuzz/story_world.h"
 #include "engine/base/log.h"
 
 namespace {
