@@ -46,7 +46,7 @@ Sprite* makeFaceSprite(const std::string& path, const FacePlacement& placement) 
     face->setRotation(float(placement.angle));
     Vec2 scale = placement.scaleFor(face->getContentSize());
     face->setScale(scale.x, scale.y);
-    int offset = placement.faceIndex < FacePlacement::kFirstUnshiftedFace ? GameKit::faceOffset(path) : 0;
+    int offset = placement.faceIndex < FacePlacement::kFirstUnshiftedFace ? FacePictures::offset(path) : 0;
     face->setPosition(placement.seatedPosition(face->getScaleX(), offset));
     return face;
 }
@@ -238,7 +238,7 @@ void GameScene::initOpeningScene() {
         if (Sprite* face = makeFaceSprite(FacePictures::path(opFace.faceIndex), opFace)) button->addChild(face);
     }
     if (opSubFace.hasFace()) {
-        std::string path = GameKit::facePicturePath(Selection::current().faceId, opSubFace.faceIndex);
+        std::string path = FacePictures::path(Selection::current().faceId, opSubFace.faceIndex);
         if (Sprite* face = makeFaceSprite(path, opSubFace)) button->addChild(face);
     }
 

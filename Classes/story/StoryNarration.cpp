@@ -1,6 +1,5 @@
 #include "Classes/story/StoryNarration.h"
 
-#include "Classes/frame/GameKit.h"
 #include "Classes/shell/AppSound.h"
 #include "Classes/shell/HostBridge.h"
 #include "Classes/shell/ChildName.h"
@@ -122,7 +121,7 @@ void StoryNarration::play(int index) {
         });
         return;
     }
-    if (audio) audio->playEffect(GameKit::nameVoicePath(0, 0), false, 1.0f);
+    if (audio) audio->playEffect(ChildName::voicePath(), false, 1.0f);
     logLine("nextSw === %d", StoryNarrationTable::kindAsInt(table_.at(c + 1).kind));
     if (!StoryNarrationTable::continues(table_.at(c + 1).kind) || !page_) return;
     page_->runAction(Sequence::create({Delay::create(table_.at(c).time + kNameGapSeconds),
