@@ -118,7 +118,13 @@ std::string replayOptionsOf(const Options& options) {
 }
 
 // A recording that could not be written would be found out only at the end: try the place first.
-bool canWriteRecording(const std::string& path, std::string& error) {
+// Nor may it replace the script being played, which the recording would overwrite.
+bool canWriteRecording(const std::string& path, const std::string& script, std::string& error) {
+    std::error_code unknown;
+    if (!script.empty() && fs::equivalent(path, script, unknown)) {
+        error = "--record: " + path + " is the script being played; record into another file";
+        return false;
+    }
     std::string probe = path + ".part";
     bool ok = bool(std::ofstream(probe, std::ios::binary | std::ios::trunc));
     std::error_code ignored;
@@ -137,7 +143,7 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
         std::cerr << error << "\n";
         return kExitBadInput;
     }
-    if (!givenOptions.record.empty() && !canWriteRecording(givenOptions.record, error)) {
+    if (!givenOptions.record.empty() && !canWriteRecording(givenOptions.record, givenOptions.script, error)) {
         std::cerr << error << "\n";
         return kExitBadInput;
     }
@@ -190,7 +196,7 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
     }
     if (recorder) {
         services.setTripObserver({});
-        if (recorder->finish(options.record, error)) {
+        if (recorder->finish(options.record, services.exitRequest().has_value(), error)) {
             std::cout << "recorded " << recorder->stepCount() << " steps into " << options.record << "\n";
         } else {
             std::cerr << error << "\n";

@@ -54,6 +54,11 @@ int framesFor(float seconds) {
     return std::max(0, int(std::lround(seconds / interval)));
 }
 
+bool isCheck(Kind kind) {
+    return kind == Kind::Shot || kind == Kind::ExpectScene || kind == Kind::ExpectText || kind == Kind::ExpectTag ||
+           kind == Kind::ExpectSound;
+}
+
 ScriptRunner::EndGameHook& endGameHook() {
     static ScriptRunner::EndGameHook hook;
     return hook;
@@ -88,7 +93,9 @@ int ScriptRunner::run(const Script& script) {
     // Sounds the app played while launching count as heard during the first step.
     soundMark_ = 0;
     size_t heardBefore = 0;
+    size_t ran = 0;
     for (const auto& step : script.steps) {
+        ++ran;
         StepRecord record;
         record.line = step.line;
         record.source = step.source;
@@ -103,7 +110,19 @@ int ScriptRunner::run(const Script& script) {
         std::cerr << failure_ << "\n";
         return kExitFailedExpectation;
     }
+    if (endStatus_ && ran < script.steps.size()) return endedEarly(script, ran);
     return endStatus_.value_or(kExitOk);
+}
+
+int ScriptRunner::endedEarly(const Script& script, size_t ran) const {
+    const auto left = script.steps.begin() + std::ptrdiff_t(ran);
+    const auto checks = std::count_if(left, script.steps.end(), [](const ScriptStep& step) { return isCheck(step.kind); });
+    const size_t steps = script.steps.size() - ran;
+    std::cerr << scriptName_ << ":" << script.steps[ran - 1].line << ": the run ended here with " << steps
+              << (steps == 1 ? " step" : " steps") << " left (" << checks << (checks == 1 ? " check" : " checks") << ")\n";
+    // A check that never ran did not hold either; the app's own end status stands otherwise.
+    if (checks > 0 && *endStatus_ == kExitOk) return kExitChecksLeft;
+    return *endStatus_;
 }
 
 bool ScriptRunner::afterFrame() {

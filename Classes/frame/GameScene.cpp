@@ -496,9 +496,8 @@ void GameScene::restartGame() {
     if (Assets* a = GameKit::assets()) a->removeAllCached();
     AppSound::stopAll();
     const Routes& to = routes();
-    // Counted on from this game's own index, however it was opened; the selection follows.
+    // Counted on from this game's own index, however it was opened.
     int index = to.nextIndex ? to.nextIndex(gameIndex_) : 0;
-    Selection::current().gameIndex = index;
     Scene* next = to.game ? to.game(index) : nullptr;
     if (!next) {
         // The next game is not there: home is the one sound place to go.

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "Classes/frame/GameFactory.h"
-#include "Classes/shell/Selection.h"
 #include "engine/actions/action_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
@@ -95,7 +94,6 @@ bool ContinuousPlay::open(int index) {
         driver_.stepFrames(2);
     }
     if (stage::Assets* assets = stage.assets()) assets->removeAllCached();
-    Selection::current().gameIndex = index;
     stage::Scene* scene = GameScene::getRoutes().game(index);
     if (!scene) return false;
     if (stage.getRunningScene()) stage.replaceScene(scene);
@@ -112,8 +110,8 @@ GameScene* ContinuousPlay::game() const {
 
 PlayedGame ContinuousPlay::playToEnding() {
     PlayedGame played;
-    played.index = Selection::current().gameIndex;
     GameScene* g = game();
+    played.index = g ? g->gameIndex() : -1;
     std::unique_ptr<ScriptedChild> child = ScriptedChildren::forGame(played.index, g);
     if (!g || !child) return played;
     if (!driver_.stepUntil([g] { return g->startButton && g->startButton->isEnabled(); }, kStartPatience)) return played;
