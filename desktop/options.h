@@ -12,6 +12,7 @@ enum ExitStatus {
     kExitOk = 0,
     kExitBadInput = 2,          // bad options, a missing assets folder, a script that does not parse
     kExitFailedExpectation = 3, // a script's expect-* line did not hold
+    kExitChecksLeft = 4,        // the app ended itself before a script's shot or expect-* lines ran
 };
 
 struct Options {

@@ -145,10 +145,15 @@ void PlayRecorder::afterFrame() {
     shot(scene);
 }
 
-bool PlayRecorder::finish(const std::string& path, std::string& error) {
+bool PlayRecorder::finish(const std::string& path, bool appEnded, std::string& error) {
     if (!finished_) {
-        shot("end");
-        if (fingerDown_) step("release " + point(finger_));
+        if (appEnded) {
+            // The replay ends where the app did: nothing after its end could run.
+            waitUntil(stage::Stage::get().getFrameCount());
+        } else {
+            shot("end");
+            if (fingerDown_) step("release " + point(finger_));
+        }
         finished_ = true;
         stage::Stage::get().setInputObserver({});
     }

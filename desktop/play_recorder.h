@@ -28,9 +28,10 @@ public:
     void noteTrip(bool background);
     // After every frame: a screenshot when a new scene has settled.
     void afterFrame();
-    // Ends the recording: a last screenshot, a finger still down lifted. Writes the script to `path`
-    // (through a temporary file); false with `error` when it cannot.
-    bool finish(const std::string& path, std::string& error);
+    // Ends the recording: a last screenshot, a finger still down lifted; when the app ended itself,
+    // its last frame instead, so that a replay ends there too with every step run. Writes the script
+    // to `path` (through a temporary file); false with `error` when it cannot.
+    bool finish(const std::string& path, bool appEnded, std::string& error);
 
     const std::string& text() const { return text_; }
     int stepCount() const { return steps_; }

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "desktop/art_mirror.h"
 #include "desktop/frame_meter.h"
 #include "desktop/play_recorder.h"
 #include "desktop/script_runner.h"
@@ -29,14 +30,16 @@ namespace desktop {
 namespace {
 namespace fs = std::filesystem;
 
-// What a run may add after every frame: recorded play and the frame meter.
+// What a run may add after every frame: recorded play, the frame meter and the art reloader.
 struct FrameExtras {
     PlayRecorder* recorder = nullptr;
     FrameMeter* meter = nullptr;
+    ArtReloader* art = nullptr;
 
     void afterFrame() const {
         if (recorder) recorder->afterFrame();
         if (meter) meter->afterFrame();
+        if (art) art->afterFrame();
     }
 };
 
@@ -118,7 +121,13 @@ std::string replayOptionsOf(const Options& options) {
 }
 
 // A recording that could not be written would be found out only at the end: try the place first.
-bool canWriteRecording(const std::string& path, std::string& error) {
+// Nor may it replace the script being played, which the recording would overwrite.
+bool canWriteRecording(const std::string& path, const std::string& script, std::string& error) {
+    std::error_code unknown;
+    if (!script.empty() && fs::equivalent(path, script, unknown)) {
+        error = "--record: " + path + " is the script being played; record into another file";
+        return false;
+    }
     std::string probe = path + ".part";
     bool ok = bool(std::ofstream(probe, std::ios::binary | std::ios::trunc));
     std::error_code ignored;
@@ -137,7 +146,7 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
         std::cerr << error << "\n";
         return kExitBadInput;
     }
-    if (!givenOptions.record.empty() && !canWriteRecording(givenOptions.record, error)) {
+    if (!givenOptions.record.empty() && !canWriteRecording(givenOptions.record, givenOptions.script, error)) {
         std::cerr << error << "\n";
         return kExitBadInput;
     }
@@ -152,6 +161,19 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
     if (!script && !window && options.writableIsDefault) {
         tourFolder = makeTourWritableFolder();
         if (!tourFolder.empty()) options.writable = tourFolder;
+    }
+    // With a window the app reads the art through a mirror, so a file saved broken keeps its version
+    // before; headless runs read the art folder once, as it is.
+    std::string artFolder = options.art;
+    std::unique_ptr<ArtMirror> mirror;
+    if (window && !artFolder.empty()) {
+        if (!(mirror = ArtMirror::make(artFolder, error))) {
+            std::cerr << error << "\n";
+            return kExitBadInput;
+        }
+        options.art = mirror->folder();
+    } else if (options.watch) {
+        std::cerr << "--watch reloads in a window only; this run reads the art folder once\n";
     }
     Services services;
     if (!services.start(options, window, info.windowTitle, error)) {
@@ -175,10 +197,25 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
     if (options.showFps) meter = std::make_unique<FrameMeter>();
     FrameExtras extras{recorder.get(), meter.get()};
 
+    std::unique_ptr<ArtReloader> reloader;
+    if (mirror) {
+        ArtReloader::Parts parts;
+        parts.assets = options.assets;
+        parts.art = artFolder;
+        parts.mirror = mirror.get();
+        parts.judge = info.judgeArt;
+        parts.remaker = dynamic_cast<SceneRemaker*>(app.get());
+        parts.stores = &services.graphics().assets();
+        parts.audio = &services.audio();
+        parts.watch = options.watch;
+        reloader = std::make_unique<ArtReloader>(std::move(parts));
+        extras.art = reloader.get();
+    }
     std::unique_ptr<WindowLoop> loop;
     if (stage::WindowBackend* backend = services.graphics().window()) {
         loop = std::make_unique<WindowLoop>(*backend, services);
         loop->setAfterFrame([extras] { extras.afterFrame(); });
+        if (reloader) loop->setReloadKey([&reloader] { reloader->reloadNow(); });
     }
     int status = kExitOk;
     if (script) status = playScript(*script, options, services, *app, loop.get(), extras);
@@ -190,7 +227,7 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
     }
     if (recorder) {
         services.setTripObserver({});
-        if (recorder->finish(options.record, error)) {
+        if (recorder->finish(options.record, services.exitRequest().has_value(), error)) {
             std::cout << "recorded " << recorder->stepCount() << " steps into " << options.record << "\n";
         } else {
             std::cerr << error << "\n";
@@ -198,6 +235,7 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
         }
         recorder.reset();
     }
+    reloader.reset();
     meter.reset();
 
     services.stop();

@@ -41,6 +41,7 @@ const std::map<std::string, Command>& commands() {
         {"foreground", {Kind::Foreground, Arguments::None, 0}},
         {"seed", {Kind::Seed, Arguments::Text, 0}},
         {"end-game", {Kind::EndGame, Arguments::None, 0}},
+        {"play-game", {Kind::PlayGame, Arguments::None, 0}},
         {"shot", {Kind::Shot, Arguments::Text, 0}},
         {"expect-scene", {Kind::ExpectScene, Arguments::Text, 0}},
         {"expect-text", {Kind::ExpectText, Arguments::Text, 0}},
@@ -126,7 +127,9 @@ bool isShotName(const std::string& name) {
 std::optional<Script> parseScript(const std::string& text, const std::string& name, std::string& error) {
     Script script;
     script.name = name;
-    std::istringstream in(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size()) : text);
     std::string raw;
     int pressedOn = 0;  // the line whose `press` holds a finger down now, or 0
     for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {

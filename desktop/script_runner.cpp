@@ -54,8 +54,18 @@ int framesFor(float seconds) {
     return std::max(0, int(std::lround(seconds / interval)));
 }
 
+bool isCheck(Kind kind) {
+    return kind == Kind::Shot || kind == Kind::ExpectScene || kind == Kind::ExpectText || kind == Kind::ExpectTag ||
+           kind == Kind::ExpectSound;
+}
+
 ScriptRunner::EndGameHook& endGameHook() {
     static ScriptRunner::EndGameHook hook;
+    return hook;
+}
+
+ScriptRunner::PlayGameHook& playGameHook() {
+    static ScriptRunner::PlayGameHook hook;
     return hook;
 }
 
@@ -66,6 +76,8 @@ bool isAudible(const stage::HeardSound& sound) {
 }
 
 void ScriptRunner::setEndGameHook(EndGameHook hook) { endGameHook() = std::move(hook); }
+
+void ScriptRunner::setPlayGameHook(PlayGameHook hook) { playGameHook() = std::move(hook); }
 
 bool sceneNameMatches(const std::string& className, const std::string& name) {
     if (className == name) return true;
@@ -88,7 +100,9 @@ int ScriptRunner::run(const Script& script) {
     // Sounds the app played while launching count as heard during the first step.
     soundMark_ = 0;
     size_t heardBefore = 0;
+    size_t ran = 0;
     for (const auto& step : script.steps) {
+        ++ran;
         StepRecord record;
         record.line = step.line;
         record.source = step.source;
@@ -103,7 +117,19 @@ int ScriptRunner::run(const Script& script) {
         std::cerr << failure_ << "\n";
         return kExitFailedExpectation;
     }
+    if (endStatus_ && ran < script.steps.size()) return endedEarly(script, ran);
     return endStatus_.value_or(kExitOk);
+}
+
+int ScriptRunner::endedEarly(const Script& script, size_t ran) const {
+    const auto left = script.steps.begin() + std::ptrdiff_t(ran);
+    const auto checks = std::count_if(left, script.steps.end(), [](const ScriptStep& step) { return isCheck(step.kind); });
+    const size_t steps = script.steps.size() - ran;
+    std::cerr << scriptName_ << ":" << script.steps[ran - 1].line << ": the run ended here with " << steps
+              << (steps == 1 ? " step" : " steps") << " left (" << checks << (checks == 1 ? " check" : " checks") << ")\n";
+    // A check that never ran did not hold either; the app's own end status stands otherwise.
+    if (checks > 0 && *endStatus_ == kExitOk) return kExitChecksLeft;
+    return *endStatus_;
 }
 
 bool ScriptRunner::afterFrame() {
@@ -168,6 +194,9 @@ bool ScriptRunner::runStep(const ScriptStep& step, StepRecord& record) {
     }
     case Kind::EndGame:
         if (!endGameHook() || !endGameHook()()) return fail("no game is being played, so there is none to end");
+        return afterFrame();
+    case Kind::PlayGame:
+        if (!playGameHook() || !playGameHook()(driver_)) return fail("no scripted child played the shown game to its ending");
         return afterFrame();
     case Kind::Press:
         finger_ = stage::Vec2{n[0], n[1]};

@@ -36,7 +36,8 @@ public:
     ScriptRunner(stage::TestDriver& driver, std::string screenshotDir, AfterFrame afterFrame = {});
 
     // Runs every step; returns 0, kExitFailedExpectation (the message is in failure() and on stderr),
-    // or the status the app ended with.
+    // or the status the app ended with. When the app ends before the last step, one line on stderr
+    // says how many were left, and kExitChecksLeft replaces a 0 when a shot or expect-* was among them.
     int run(const Script& script);
     const std::vector<StepRecord>& records() const { return records_; }
     const std::string& failure() const { return failure_; }
@@ -48,10 +49,17 @@ public:
     // being played. Installed by the program that links the games; none by default.
     using EndGameHook = std::function<bool()>;
     static void setEndGameHook(EndGameHook hook);
+    // What `play-game` calls: the shown game's scripted child plays its run to the ending on the
+    // driver's clock; false when no child plays the shown game or the ending did not come.
+    // Installed by the program that links the games and their children; none by default.
+    using PlayGameHook = std::function<bool(stage::TestDriver& driver)>;
+    static void setPlayGameHook(PlayGameHook hook);
 
 private:
     // Runs one step; false when the run must stop (failure_ or endStatus_ say why).
     bool runStep(const ScriptStep& step, StepRecord& record);
+    // The status of a run the app ended after `ran` of the script's steps, with some left.
+    int endedEarly(const Script& script, size_t ran) const;
     bool expect(const ScriptStep& step);
     // Runs `frames` frames one at a time; false when the app ended meanwhile.
     bool stepFrames(int frames);

@@ -22,6 +22,13 @@ namespace desktop {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// playroom-face writes a face set and a name in well under a second.
+constexpr double kWaitForFaceToolSeconds = 3;
+
+}  // namespace
+
 Services::Services() = default;
 
 Services::~Services() {
@@ -51,6 +58,13 @@ bool Services::start(const Options& options, bool window, const std::string& win
         return false;
     }
     files.setWritablePath(options.writable);
+    // playroom-face holds the lock alone for the moment it writes; a start then waits for it.
+    std::string lockError;
+    if (writableLock_.takeWithin(options.writable, WritableLock::Mode::Shared, kWaitForFaceToolSeconds, lockError) !=
+        WritableLock::Outcome::Taken) {
+        stage::logLine("writable folder: not locked (%s); playroom-face could write into it while the app runs",
+                       lockError.empty() ? "playroom-face is writing into it" : lockError.c_str());
+    }
 
     startAudio(window, !options.record.empty());
     audio_->setPathResolver([&files](const std::string& name) { return files.fullPathForFilename(name); });
@@ -179,6 +193,8 @@ void Services::stop() {
     settings_.reset();
     server_.reset();
     graphics_.reset();
+    // Only now, with the last save done, may playroom-face write.
+    writableLock_.release();
 }
 
 }  // namespace desktop

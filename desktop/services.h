@@ -10,6 +10,7 @@
 #include <string>
 
 #include "desktop/options.h"
+#include "desktop/writable_lock.h"
 
 namespace stage {
 class Application;
@@ -61,6 +62,8 @@ public:
     // The start-up server the app talks to; empty when offline.
     const std::string& serverUrl() const { return serverUrl_; }
     bool hasWindow() const { return window_; }
+    // The app's hold on its writable folder (tests let it go to run playroom-face "between runs").
+    WritableLock& writableLock() { return writableLock_; }
 
 private:
     bool startServer(const Options& options, std::string& error);
@@ -69,6 +72,8 @@ private:
     void startAudio(bool window, bool recording);
     void installIntoStage(const Options& options);
 
+    // Held while the app runs, so playroom-face does not write the child's faces and name under it.
+    WritableLock writableLock_;
     std::unique_ptr<stage::Graphics> graphics_;
     std::unique_ptr<stage::Audio> audio_;
     std::unique_ptr<stage::CurlHttpClient> http_;

@@ -6,14 +6,8 @@
 #include <string>
 
 #include "engine/assets/animation_store.h"
-#include "engine/assets/file_system.h"
-#include "engine/assets/sheet_store.h"
-#include "engine/assets/texture_store.h"
-#include "engine/base/log.h"
 #include "engine/base/ref.h"
-#include "engine/render/counting_backend.h"
-#include "fuzz/fixed_picture_codec.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz/sheet_stores.h"
 
 namespace {
 
@@ -27,18 +21,9 @@ std::string fixedSheet() {
            "</dict><key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>";
 }
 
-struct Stores {
-    stage::FileSystem files;
-    fuzz::FixedPictureCodec codec;
-    stage::CountingBackend backend;
-    stage::TextureStore textures{&files, &codec, &backend};
-    stage::SheetStore sheets{&files, &textures};
+struct Stores : fuzz::SheetStores {
     stage::AnimationStore animations{&files, &sheets};
-    Stores() {
-        stage::setLogToStderr(false);
-        files.setSearchPaths({fuzz::scratchFolder()});
-        const uint8_t any = 0;
-        fuzz::writeScratch("frames.png", &any, 1);
+    Stores() : SheetStores("frames.png") {
         const std::string sheet = fixedSheet();
         fuzz::writeScratch("frames.plist", reinterpret_cast<const uint8_t*>(sheet.data()), sheet.size());
         fuzz::require(sheets.addSheet("frames.plist", "frames.png") == 8, "the fixed sheet loads");

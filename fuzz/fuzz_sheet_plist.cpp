@@ -3,33 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/assets/file_system.h"
 #include "engine/assets/plist_value.h"
-#include "engine/assets/sheet_store.h"
-#include "engine/assets/texture_store.h"
-#include "engine/base/log.h"
 #include "engine/base/ref.h"
-#include "engine/render/counting_backend.h"
-#include "fuzz/fixed_picture_codec.h"
-#include "fuzz/fuzz_support.h"
+#include "fuzz/sheet_stores.h"
 
 namespace {
 
 using stage::detail::PlistValue;
-
-struct Stores {
-    stage::FileSystem files;
-    fuzz::FixedPictureCodec codec;
-    stage::CountingBackend backend;
-    stage::TextureStore textures{&files, &codec, &backend};
-    stage::SheetStore sheets{&files, &textures};
-    Stores() {
-        stage::setLogToStderr(false);
-        files.setSearchPaths({fuzz::scratchFolder()});
-        const uint8_t any = 0;
-        fuzz::writeScratch("sheet.png", &any, 1);
-    }
-};
 
 void requireInsidePicture(const stage::SpriteFrame& frame) {
     const stage::Rect& r = frame.getRect();
@@ -43,7 +23,7 @@ void requireInsidePicture(const stage::SpriteFrame& frame) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    static Stores stores;
+    static fuzz::SheetStores stores("sheet.png");
     fuzz::writeScratch("sheet.plist", bytes, size);
     stores.sheets.addSheet("sheet.plist", "sheet.png");
     // The store does not list its frames; the property list names them.

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-FiveInARow::FiveInARow(int slotCount) : slotDone(size_t(std::max(slotCount, kCardsPerRun)), false) {}
+FiveInARow::FiveInARow(int slotCount, AfterTheFirstFifty after)
+    : slotDone(size_t(std::max(slotCount, kCardsPerRun)), false), after_(after) {}
 
 void FiveInARow::startRun() {
     std::fill(slotDone.begin(), slotDone.end(), false);
@@ -15,7 +16,10 @@ void FiveInARow::startRun() {
 
 int FiveInARow::getNextItem() {
     int count = spawnCount++;
-    if (count < kOrderedItems) return count / kItemsPerCard;
+    if (count < kOrderedItems) {
+        if (after_ == AfterTheFirstFifty::SlotAfterTheFiftieth) spawnSlot = count / kItemsPerCard;
+        return count / kItemsPerCard;
+    }
     if (count % kItemsPerCard == 0) advanceSpawnSlot();
     // Every slot won already (the run is over by then): keep handing out the last one.
     return spawnSlot < 0 ? 0 : spawnSlot;

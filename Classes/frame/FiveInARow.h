@@ -1,8 +1,9 @@
 // Five in a row: the collecting rules of the games whose route brings numbered items (the airplane's
-// numbers). Items belong to slots. The first fifty items come five per slot in order (slots 0 to
-// 9); after that, five at a time from the slots not won yet, taken in turn. Picking up five of one
-// slot in a row wins its card; an item of another slot starts the count again with itself as the
-// first. Ten cards win the run.
+// numbers, the car's and the jump game's letters). Items belong to slots. The first fifty items
+// come five per slot in order (slots 0 to 9); after that, five at a time from the slots not won
+// yet, taken in turn from where the game starts that turn (AfterTheFirstFifty). Picking up five of
+// one slot in a row wins its card; an item of another slot starts the count again with itself as
+// the first. Ten cards win the run.
 #pragma once
 
 #include <vector>
@@ -25,8 +26,16 @@ public:
         RunWon,
     };
 
+    // Where the turn of the slots not won starts after the first fifty items.
+    enum class AfterTheFirstFifty {
+        // From the lowest slot not won (the car, the airplane).
+        LowestNotWon,
+        // From the slot after the fiftieth item's (the jump game: its eleventh letter comes next).
+        SlotAfterTheFiftieth,
+    };
+
     // `slotCount` slots (at least the ten the ordered items fill).
-    explicit FiveInARow(int slotCount);
+    explicit FiveInARow(int slotCount, AfterTheFirstFifty after = AfterTheFirstFifty::LowestNotWon);
 
     // Forgets every pickup and every item put out.
     void startRun();
@@ -50,6 +59,7 @@ public:
     int collectedTotal = 0;
 
 private:
+    AfterTheFirstFifty after_;
     int clampSlot(int slot) const { return slot < 0 ? 0 : (slot >= slotCount() ? slotCount() - 1 : slot); }
     void advanceSpawnSlot();
 };

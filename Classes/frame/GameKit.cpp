@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Classes/shell/FacePictures.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -30,12 +31,6 @@ constexpr float kStarFrameSeconds = 0.05f;
 constexpr float kStarBurstScale = 1.2f;
 constexpr float kFaceFrameSide = 256;
 constexpr const char* kInterfaceSheets[] = {"img_box", "img_effect", "img_icon", "data_game"};
-
-std::string numbered(const char* format, int a, int b) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, a, b);
-    return name;
-}
 
 }  // namespace
 
@@ -80,26 +75,6 @@ std::string gameLabel(int subject, int gameIndex, const std::string& languageSuf
 
 std::string gameFolder(int subject, int gameIndex, const std::string& languageSuffix) {
     return "game" + gameLabel(subject, gameIndex, languageSuffix) + "/";
-}
-
-// ---- writable folder first
-
-std::string writableFirst(const std::string& name) {
-    Assets* a = assets();
-    if (!a) return name;
-    const std::string candidate = a->files().getWritablePath() + name;
-    return a->files().isFileExist(candidate) ? candidate : name;
-}
-
-std::string facePicturePath(int set, int picture) { return writableFirst(numbered("face%d_%d.png", set, picture)); }
-
-std::string nameVoicePath(int set, int n) { return writableFirst(numbered("name%d_%d.wav", set, n)); }
-
-int faceOffset(const std::string& path) {
-    Assets* a = assets();
-    if (!a) return 0;
-    std::vector<uint8_t> bytes = a->files().getDataFromFile(path);
-    return bytes.empty() ? 0 : int(int8_t(bytes.back()));
 }
 
 // ---- sheets and animations
@@ -182,8 +157,8 @@ void registerFaceFrames(const std::vector<int>& pictures, float baseY, float fac
     Assets* a = assets();
     if (!a) return;
     for (int n : pictures) {
-        std::string path = facePicturePath(0, n);
-        if (faceY) faceY[n] = baseY - factor * float(faceOffset(path));
+        std::string path = FacePictures::path(n);
+        if (faceY) faceY[n] = baseY - factor * float(FacePictures::offset(path));
         Texture* texture = a->textures().addImage(path);
         if (!texture) {
             logLine("GameKit: face picture %s is missing", path.c_str());

@@ -42,16 +42,6 @@ std::string gameLabel(int subject, int gameIndex, const std::string& languageSuf
 // The content folder of a game: "game%d_%d%s/".
 std::string gameFolder(int subject, int gameIndex, const std::string& languageSuffix);
 
-// ---- writable folder first (a parent's own pictures and recordings win over the shipped ones)
-// The writable directory's copy of `name` when one is there, else `name` for the asset search paths.
-std::string writableFirst(const std::string& name);
-// "face<set>_<picture>.png", looked up writable folder first.
-std::string facePicturePath(int set, int picture);
-// The recorded name voice "name<set>_<n>.wav", looked up writable folder first.
-std::string nameVoicePath(int set, int n);
-// The trailing byte of a face picture file as a signed vertical offset; 0 when unreadable.
-int faceOffset(const std::string& path);
-
 // ---- sheets and animations
 // Loads the sheet `stem`.plist with `stem`.png into the sheet store; false (logged) when missing.
 bool loadSheet(const std::string& stem);

@@ -46,9 +46,15 @@ Sprite* makeFaceSprite(const std::string& path, const FacePlacement& placement) 
     face->setRotation(float(placement.angle));
     Vec2 scale = placement.scaleFor(face->getContentSize());
     face->setScale(scale.x, scale.y);
-    int offset = placement.faceIndex < FacePlacement::kFirstUnshiftedFace ? GameKit::faceOffset(path) : 0;
+    int offset = placement.faceIndex < FacePlacement::kFirstUnshiftedFace ? FacePictures::offset(path) : 0;
     face->setPosition(placement.seatedPosition(face->getScaleX(), offset));
     return face;
+}
+
+// Stops the actions of `node` and of everything below it.
+void stopActionsBelow(Node* node) {
+    node->stopAllActions();
+    for (Node* child : node->getChildren()) stopActionsBelow(child);
 }
 
 // Puts `node` with its centre at (x, y).
@@ -238,7 +244,7 @@ void GameScene::initOpeningScene() {
         if (Sprite* face = makeFaceSprite(FacePictures::path(opFace.faceIndex), opFace)) button->addChild(face);
     }
     if (opSubFace.hasFace()) {
-        std::string path = GameKit::facePicturePath(Selection::current().faceId, opSubFace.faceIndex);
+        std::string path = FacePictures::path(Selection::current().faceId, opSubFace.faceIndex);
         if (Sprite* face = makeFaceSprite(path, opSubFace)) button->addChild(face);
     }
 
@@ -399,14 +405,9 @@ void GameScene::exitGame() {
     phase_ = Phase::Leaving;
     Stage& stage = Stage::get();
     if (PauseBox* box = pauseBox()) box->resumeScheduler();
-    stopAllActions();
-    for (Node* child : getChildren()) {
-        child->stopAllActions();
-        for (Node* grandchild : child->getChildren()) {
-            grandchild->stopAllActions();
-            for (Node* greatGrandchild : grandchild->getChildren()) greatGrandchild->stopAllActions();
-        }
-    }
+    // Everything stops, however deep: the caches are emptied next, and a chain still running would
+    // ask for pictures that are gone.
+    stopActionsBelow(this);
     // Requests still out belong to screens that are gone; the new menu asks afresh.
     if (HttpClient* http = stage.http()) http->cancelAll();
     stopEffect();
@@ -421,6 +422,7 @@ void GameScene::initEndingScene() {
     // A run may be finished from more than one path (the game's own end and the test hook); one ending.
     if (phase_ != Phase::RunOver) return;
     reportGameEvent("success");
+    stopPlayField();
     AppSound::stopAll();
     AppSound::playEffect("sound/game_base_4.mp3");
     AppSound::playMusic("sound/end.mp3");
@@ -470,6 +472,19 @@ void GameScene::initEndingScene() {
     cards_.addEndingRow(coverLayer);
 }
 
+bool GameScene::isFramePart(const Node* node) const {
+    return node == cards_.layer() || node == optionMenu || node == coverLayer || node->getName() == RewardCards::kCardPopupName ||
+           node->getTag() == RewardCards::kItemPopupTag || node->getName() == PauseBox::kName;
+}
+
+void GameScene::stopPlayField() {
+    // The game's own delayed calls run on this layer; the frame's, on the parts it keeps.
+    stopAllActions();
+    for (Node* child : getChildren()) {
+        if (!isFramePart(child)) stopActionsBelow(child);
+    }
+}
+
 void GameScene::endingNarration() { playNarration(gamePath + "narr_ed.mp3"); }
 
 void GameScene::menuRestartEnableCallback(Node* node) { static_cast<MenuItem*>(node)->setEnabled(true); }
@@ -496,9 +511,8 @@ void GameScene::restartGame() {
     if (Assets* a = GameKit::assets()) a->removeAllCached();
     AppSound::stopAll();
     const Routes& to = routes();
-    // Counted on from this game's own index, however it was opened; the selection follows.
+    // Counted on from this game's own index, however it was opened.
     int index = to.nextIndex ? to.nextIndex(gameIndex_) : 0;
-    Selection::current().gameIndex = index;
     Scene* next = to.game ? to.game(index) : nullptr;
     if (!next) {
         // The next game is not there: home is the one sound place to go.

@@ -244,11 +244,7 @@ void MainScene::setMenusEnabled(bool enabled) {
 
 void MainScene::gameCallBack(stage::Ref* sender) {
     setMenusEnabled(false);
-    const int index = static_cast<stage::Node*>(sender)->getTag();
-    // Continuous play counts on from the chosen game; the story index goes with it, as it always has.
-    Selection& chosen = Selection::current();
-    chosen.gameIndex = chosen.storyIndex = index;
-    startChosenGame(index);
+    startChosenGame(static_cast<stage::Node*>(sender)->getTag());
 }
 
 void MainScene::startChosenGame(int index) {

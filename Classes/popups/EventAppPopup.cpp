@@ -45,8 +45,6 @@ void EventAppPopup::onEnter() {
     if (!hasEvent_) runAction(stage::RemoveSelf::create());
 }
 
-std::string EventAppPopup::getImageName(const std::string& url) { return ServerClient::imageName(url); }
-
 void EventAppPopup::setUi() {
     fitWidth(makePicturePanel(ServerClient::localImagePath(imgUrl), kFallbackPanel, btnText), kButtonTextWidth);
     report("show");

@@ -33,9 +33,6 @@ public:
     void menuButtonCallback(stage::Ref* sender);
     void moveEventPage(const std::string& link);
 
-    // The local file name of an event picture (the text after the last "/" before the first ".png").
-    static std::string getImageName(const std::string& url);
-
     void onEnter() override;
 
     Callback callback;

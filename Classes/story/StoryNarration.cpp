@@ -1,6 +1,5 @@
 #include "Classes/story/StoryNarration.h"
 
-#include "Classes/frame/GameKit.h"
 #include "Classes/shell/AppSound.h"
 #include "Classes/shell/HostBridge.h"
 #include "Classes/shell/ChildName.h"
@@ -70,6 +69,11 @@ StoryNarration::CaptionLayout StoryNarration::checkNarrationText(const std::stri
 }
 
 void StoryNarration::addCaption() {
+    if (table_.text.size() > kMostCaptionBytes) {
+        logLine("story page %d: the caption is %zu bytes, more than %zu; it is not shown", info_.number,
+                table_.text.size(), kMostCaptionBytes);
+        return;
+    }
     CaptionLayout layout = checkNarrationText(table_.text);
     Label* label = Label::create(layout.rows != 0 ? layout.text : table_.text, kCaptionFont, kCaptionSize, {},
                                  TextHAlignment::Center);
@@ -117,7 +121,7 @@ void StoryNarration::play(int index) {
         });
         return;
     }
-    if (audio) audio->playEffect(GameKit::nameVoicePath(0, 0), false, 1.0f);
+    if (audio) audio->playEffect(ChildName::voicePath(), false, 1.0f);
     logLine("nextSw === %d", StoryNarrationTable::kindAsInt(table_.at(c + 1).kind));
     if (!StoryNarrationTable::continues(table_.at(c + 1).kind) || !page_) return;
     page_->runAction(Sequence::create({Delay::create(table_.at(c).time + kNameGapSeconds),

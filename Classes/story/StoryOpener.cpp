@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Classes/frame/GameKit.h"
-#include "Classes/shell/Selection.h"
 #include "Classes/story/StoryScene.h"
 #include "engine/assets/assets.h"
 #include "engine/base/log.h"
@@ -31,7 +30,6 @@ void setWayIn(std::function<stage::Scene*(int story, int page)> way) { wayIn() =
 stage::Scene* createScene(int story, int page) { return wayIn() ? wayIn()(story, page) : openStory(story, page); }
 
 stage::Scene* openStory(int story, int page) {
-    Selection::current().storyIndex = story;
     page = std::max(1, page);
     stage::logLine("story %d: opening page %d", story, page);
     loadThumbnails(story);

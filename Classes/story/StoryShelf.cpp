@@ -132,9 +132,7 @@ void StoryShelf::toggleAutoPlay() {
 void StoryShelf::chooseStory(int story) {
     menu_->setEnabled(false);
     AppSound::playEffect(kOpenSound);
-    Selection& chosen = Selection::current();
-    chosen.storyIndex = story;
-    chosen.storySubject = 0;
+    Selection::current().storySubject = 0;
     Stage::get().replaceScene(FadeTransition::create(kFadeSeconds, StoryOpener::createScene(story, 1)));
 }
 

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "Classes/frame/GameFactory.h"
-#include "Classes/shell/Selection.h"
 #include "bench/support/bench_services.h"
 #include "engine/base/log.h"
 #include "engine/runtime/test_driver.h"
@@ -58,7 +57,7 @@ int main() {
             std::fprintf(stderr, "bench-continuous: no game opened (are the assets built in %s?)\n", bench::assetsDir().c_str());
             return 1;
         }
-        const int first = Selection::current().gameIndex;
+        const int first = play.game()->gameIndex();
         double afterFirstRound = 0, afterLastRound = 0;
         int games = 0, won = 0;
         for (int round = 0; round < kRounds && status == 0; ++round) {
@@ -75,7 +74,7 @@ int main() {
                     status = 1;
                     break;
                 }
-            } while (Selection::current().gameIndex != first);
+            } while (play.game() && play.game()->gameIndex() != first);
             malloc_trim(0);
             double rss = statusMegabytes("VmRSS");
             if (round == 0) afterFirstRound = rss;

@@ -24,7 +24,6 @@
 #include "Classes/games/magic/GameMagic.h"
 #include "Classes/games/puzzle/GamePuzzle.h"
 #include "Classes/games/rabbit/GameRabbit.h"
-#include "Classes/shell/Selection.h"
 #include "bench/scenes/airplane_workload.h"
 #include "bench/scenes/band_workload.h"
 #include "bench/scenes/car_workload.h"
@@ -106,7 +105,6 @@ const GameBench kGameBenches[] = {
 // Opens game `index`, starts the run and waits out the countdown; null when the game cannot start.
 GameScene* openGame(int index) {
     stage::Stage& stage = stage::Stage::get();
-    Selection::current().gameIndex = index;
     stage.runWithScene(GameFactory::createScene(index));
     stage.stepFrame(kFrame);
     auto* game = dynamic_cast<GameScene*>(stage.getRunningScene()->getChildren().front());

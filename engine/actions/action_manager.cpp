@@ -14,29 +14,13 @@
 
 namespace stage {
 
-namespace {
-
-// Hands out memory from the action pool, so a target's bookkeeping lies beside the actions it was
-// started with.
-template <class T>
-struct PoolAllocator {
-    using value_type = T;
-    PoolAllocator() = default;
-    template <class U>
-    PoolAllocator(const PoolAllocator<U>&) {}
-    T* allocate(size_t n) { return static_cast<T*>(detail::allocateAction(n * sizeof(T))); }
-    void deallocate(T* memory, size_t n) noexcept { detail::freeAction(memory, n * sizeof(T)); }
-    bool operator==(const PoolAllocator&) const { return true; }
-};
-
-}  // namespace
-
 struct ActionManager::Element {
     static void* operator new(size_t size) { return detail::allocateAction(size); }
     static void operator delete(void* memory, size_t size) noexcept { detail::freeAction(memory, size); }
 
     Node* target = nullptr;
-    std::vector<Action*, PoolAllocator<Action*>> actions;  // retained; null = removed, until settled
+    // In the action pool, so a target's bookkeeping lies beside the actions it was started with.
+    detail::PoolVector<Action*> actions;  // retained; null = removed, until settled
     size_t live = 0;               // non-null entries
     bool paused = false;
     bool unsettled = false;        // listed in unsettled_

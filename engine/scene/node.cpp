@@ -48,6 +48,14 @@ int64_t Node::liveCount() { return liveNodes; }
 
 bool Node::init() { return true; }
 
+bool Node::initCoveringVisibleArea() {
+    if (!Node::init()) return false;
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint({0.5f, 0.5f});
+    setContentSize(Stage::get().getVisibleSize());
+    return true;
+}
+
 Node::~Node() {
     --liveNodes;
     Stage& stage = Stage::get();

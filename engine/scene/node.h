@@ -183,6 +183,9 @@ public:
 
 protected:
     Node();
+    // Node::init, then sized to the visible area and placed by its bottom-left corner: what a scene
+    // and a layer are.
+    bool initCoveringVisibleArea();
     // Marks the transform (and children's world transforms) out of date.
     void markTransformDirty() {
         transformDirty_ = true;

@@ -6,38 +6,13 @@
 
 #include "engine/base/log.h"
 #include "skeleton/animation_state.h"
+#include "skeleton/fuzz/hero_atlas.h"
 #include "skeleton/skeleton_json.h"
-
-namespace {
-
-const char* const kAtlas = R"(
-hero.png
-size: 128,128
-body
-  xy: 0, 0
-  size: 40, 60
-head
-  bounds: 40, 0, 30, 30
-cape
-  xy: 0, 64
-  size: 64, 64
-armmesh
-  rotate: true
-  xy: 64, 64
-  size: 32, 16
-stripped
-  xy: 80, 64
-  size: 30, 50
-  orig: 34, 54
-  offset: 1, 3
-)";
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     static const bool quiet = (stage::setLogToStderr(false), true);
     (void)quiet;
-    static std::shared_ptr<skel::Atlas> atlas = skel::Atlas::parse(kAtlas, nullptr);
+    static std::shared_ptr<skel::Atlas> atlas = skel::Atlas::parse(skel::fixtures::kHeroAtlas, nullptr);
     std::string_view json(reinterpret_cast<const char*>(bytes), size);
     skel::SkeletonJsonOptions options;
     // Half the inputs may name regions the atlas lacks, so attachments of any name get through.

@@ -126,6 +126,15 @@ void AppFixture::restart() {
     launch();
 }
 
+void AppFixture::withWritableFolderFree(const std::function<void()>& between) {
+    services_->writableLock().release();
+    between();
+    std::string error;
+    EXPECT_EQ(services_->writableLock().take(tempDir_, desktop::WritableLock::Mode::Shared, error),
+              desktop::WritableLock::Outcome::Taken)
+        << error;
+}
+
 stage::VirtualAudio& AppFixture::audio() {
     // A run without a window always has the virtual backend.
     return static_cast<stage::VirtualAudio&>(services_->audio());

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,9 @@ protected:
     const std::string& serverUrl() const { return serverUrl_; }
     // The embedded server (requests it served, scenario switches).
     desktop::StartupServer& server();
+    // Runs `between` with the writable directory free, as between two runs of the app (which holds
+    // it while it runs, so playroom-face refuses to write under it); taken again after.
+    void withWritableFolderFree(const std::function<void()>& between);
     // Every engine log line since SetUp.
     const std::vector<std::string>& logLines() const { return log_; }
     bool logged(const std::string& fragment) const;

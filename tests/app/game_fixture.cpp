@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "Classes/frame/GameFactory.h"
-#include "Classes/shell/Selection.h"
 #include "engine/assets/assets.h"
 #include "engine/base/random.h"
 #include "engine/runtime/stage.h"
@@ -30,7 +29,6 @@ void GameFixture::openGame(int index) {
 }
 
 void GameFixture::showGame(int index) {
-    Selection::current().gameIndex = index;
     stage::Scene* scene = GameFactory::createScene(index);
     ASSERT_NE(scene, nullptr) << "game " << index;
     stage::Stage::get().replaceScene(scene);

@@ -7,6 +7,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/scene/image_menu_item.h"
 #include "engine/scene/sprite.h"
+#include "skeleton/skeleton_node.h"
 #include "tests/app/story_fixture.h"
 #include "tests/desktop/program_run.h"
 #include "tests/platform/temp_dir.h"
@@ -34,8 +35,11 @@ protected:
     // Runs playroom-face over the writable directory the next launch uses (before the launch, as a
     // parent runs it while the app is closed), then reads the store afresh as the new run would.
     void runTool(const std::string& arguments) {
-        testing_support::ProgramRun run = testing_support::runCommand(std::string(PLAYROOM_FACE_BINARY) + " " + arguments +
-                                                                      " --writable '" + writableDir() + "'");
+        testing_support::ProgramRun run;
+        withWritableFolderFree([&] {
+            run = testing_support::runCommand(std::string(PLAYROOM_FACE_BINARY) + " " + arguments + " --writable '" +
+                                              writableDir() + "'");
+        });
         ASSERT_EQ(run.status, 0) << run.output;
         settings().open(settingsPath());
     }
@@ -88,22 +92,28 @@ TEST_F(ChildFace, TheCaptionsTakeTheGivenNameInPlaceOfTheDefault) {
     EXPECT_EQ(ChildName::get(), "Zova");
 }
 
-TEST_F(ChildFace, AStoryShowsTheFaceOnItsCharacterAndSaysAndShowsTheName) {
-    // The first page's hero has two face slots, so it wears face set 1.
-    runTool("--photo '" + makePhoto() + "' --face 150,50,300,300 --set 1 --name Mina");
+// One import without --set, as a parent runs it: the story's hero (two face slots, face set 1)
+// wears the child's face too, not only the games and the one-slot friend.
+TEST_F(ChildFace, OneDefaultImportPutsTheFaceOnTheStoryHeroAndSaysAndShowsTheName) {
+    runTool("--photo '" + makePhoto() + "' --face 150,50,300,300 --name Mina");
     tutorialAlreadyShown();
     openStory(kLongStory, 1);
     stepSeconds(0.5f);
     EXPECT_NE(findByText("One snowy morning, Mina went out to play."), nullptr);
+    skel::SkeletonNode* hero = character(0);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(hero->findSlot("face0_1"), nullptr) << "the hero has two face slots";
+    // Only the hero's column of the screen: the friend runs in from the right meanwhile.
+    const int heroX = int(onScreen(hero).x);
     stage::PixelBuffer shot = driver().capture();
     int left = 0, right = 0;
     for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) {
+        for (int x = std::max(0, heroX - 100); x < std::min(shot.width, heroX + 100); ++x) {
             left += near(shot.at(x, y), kLeftHalf);
             right += near(shot.at(x, y), kRightHalf);
         }
     }
-    EXPECT_GT(left, 300) << "the blue half of the new face";
+    EXPECT_GT(left, 300) << "the blue half of the new face on the hero";
     EXPECT_GT(right, 300) << "the pink half";
     screenshot("child-face-story");
     ASSERT_TRUE(stepUntil([this] { return heardCount(writableDir() + "name0_0.wav") > 0; }, 20)) << "the recorded name";

@@ -267,7 +267,6 @@ TEST_F(AirplaneGame, TheTenthCardEndsTheRunAndThePlaneFliesOff) {
 
 TEST_F(AirplaneGame, MissingContentFolderStillFlies) {
     Selection::current().gameSubject = 7;
-    Selection::current().gameIndex = 7;
     stage::Stage::get().replaceScene(GameFactory::createScene(7));
     stepFrames(2);
     GameAirplane* a = airplane();

@@ -396,7 +396,6 @@ TEST_F(CarGame, TheRoadLaysOutLettersStarsAndHurdlesInItsMix) {
 TEST_F(CarGame, MissingContentFolderStillPlaysWithEmptyCaptionsAndNoFace) {
     // Subject 7 has no content folder at all.
     Selection::current().gameSubject = 7;
-    Selection::current().gameIndex = 0;
     stage::Stage::get().replaceScene(GameFactory::createScene(0));
     stepFrames(2);
     GameCar* c = car();

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "Classes/frame/GameFactory.h"
-#include "Classes/shell/Selection.h"
 #include "engine/assets/assets.h"
 #include "engine/base/ref.h"
 #include "engine/runtime/stage.h"
@@ -32,8 +31,7 @@ TEST_F(ContinuousPlay, TenCarRunsInARowLeaveNoGrowthInLiveObjectsOrTextures) {
         startRunPastCountdown();
         endRun();
         stepSeconds(3.1f);
-        // Every run plays game 0's content: continuous play goes from the last game to the first.
-        Selection::current().gameIndex = GameFactory::gameCount() - 1;
+        // Every run plays game 0's content: the maker builds it whichever game comes next.
         tap({512, 400});
         ASSERT_TRUE(stepUntil([&] { return game() != g && !stage::Stage::get().isInTransition(); }, 5)) << "run " << run;
         stepSeconds(0.5f);
@@ -64,7 +62,8 @@ TEST_F(ContinuousPlay, AScriptedChildPlaysRoundEveryGameAndEachEndsHoldingWhatIt
     launchPastLogo();
     children::ContinuousPlay play(driver());
     ASSERT_TRUE(play.open(0)) << "no game is played";
-    const int first = Selection::current().gameIndex;
+    ASSERT_NE(play.game(), nullptr);
+    const int first = play.game()->gameIndex();
     const int rounds = roundsToPlay();
     std::map<int, children::LiveCounts> lastRound;
     std::string covered;
@@ -83,7 +82,7 @@ TEST_F(ContinuousPlay, AScriptedChildPlaysRoundEveryGameAndEachEndsHoldingWhatIt
             }
             lastRound[game.index] = game.atEnding;
             ASSERT_TRUE(play.goOn()) << "round " << round << ": no game after game " << game.index;
-        } while (Selection::current().gameIndex != first);
+        } while (play.game() && play.game()->gameIndex() != first);
     }
     std::string passedOver;
     for (int index = 0; index < GameFactory::gameCount(); ++index)

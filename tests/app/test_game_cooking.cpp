@@ -193,7 +193,6 @@ TEST_F(CookingGame, OneTapServesTwoGoldenCookiesLyingOverEachOther) {
 
 TEST_F(CookingGame, MissingContentFolderStillCooks) {
     Selection::current().gameSubject = 7;
-    Selection::current().gameIndex = 4;
     stage::Stage::get().replaceScene(GameFactory::createScene(4));
     stepFrames(2);
     GameCooking* g = cooking();

@@ -67,7 +67,29 @@ TEST(JumpRules, LettersComeFivePerSlotInOrderWithAStarAfterEightToTwelveAndNoneA
     std::vector<int> letterSlots;
     for (int t : tags)
         if (t != JumpRules::kStarTag) letterSlots.push_back(t - 1);
-    for (int k = 0; k < 50; ++k) EXPECT_EQ(letterSlots[k], k / 5) << "letter " << k;
+    ASSERT_GE(letterSlots.size(), 55u);
+    for (int k = 0; k < 50; ++k) EXPECT_EQ(letterSlots[k], k / 5) << "letter " << k + 1;
+    for (int k = 50; k < 55; ++k) EXPECT_EQ(letterSlots[k], 10) << "letter " << k + 1 << " is the run's eleventh";
+}
+
+TEST(JumpRules, AfterTheFirstFiftyLettersTheEleventhComesThenTheLowestNotWon) {
+    JumpRules rules = startedRun(2);
+    CarLetters& letters = rules.letters;
+    // The child picks up the first fifteen letters as they come: slots 0, 1 and 2 are won.
+    for (int k = 0; k < 50; ++k) {
+        ASSERT_EQ(letters.getNextItem(), k / 5) << "letter " << k + 1;
+        if (k < 15) letters.collect(k / 5);
+    }
+    ASSERT_TRUE(letters.isDone(2));
+    ASSERT_FALSE(letters.isDone(3));
+    for (int k = 50; k < 55; ++k) EXPECT_EQ(letters.getNextItem(), 10) << "letter " << k + 1;
+    for (int k = 55; k < 60; ++k) EXPECT_EQ(letters.getNextItem(), 3) << "letter " << k + 1 << ": the lowest slot not won";
+
+    // The car, whose letters follow the same rules, takes the lowest slot not won straight after fifty.
+    CarLetters car;
+    car.startRun({});
+    for (int k = 0; k < 50; ++k) car.getNextItem();
+    EXPECT_EQ(car.getNextItem(), 0) << "the car's letter 51";
 }
 
 TEST(JumpRules, ABounceRisesOneHundredFortyFourInHalfASecondAndFallsBackToTheFloor) {

@@ -134,7 +134,6 @@ TEST_F(RabbitGame, TheFacesTrailingByteSeatsItOnTheChildFigure) {
 
 TEST_F(RabbitGame, MissingContentFolderStillPlaysItsWaves) {
     Selection::current().gameSubject = 7;
-    Selection::current().gameIndex = 3;
     stage::Stage::get().replaceScene(GameFactory::createScene(3));
     stepFrames(2);
     GameRabbit* g = rabbit();

@@ -12,7 +12,6 @@
 #include "Classes/frame/PauseBox.h"
 #include "Classes/popups/ToastBox.h"
 #include "Classes/shell/PlaySettings.h"
-#include "Classes/shell/Selection.h"
 #include "engine/assets/assets.h"
 #include "engine/runtime/stage.h"
 #include "engine/runtime/test_driver.h"
@@ -356,7 +355,6 @@ TEST_F(GameShell, EndingShowsPictureCaptionNarrationAndWaitsThreeSecondsForTheRe
     EXPECT_NEAR(pressedAt, 1.5f, 0.05f) << "the fade out takes 1.5 s before the next game comes";
     ASSERT_TRUE(stepUntil([this] { return !stage::Stage::get().isInTransition(); }, 3.2f));
     EXPECT_NE(findNamed("fake game 1"), nullptr);
-    EXPECT_EQ(Selection::current().gameIndex, 1);
 }
 
 TEST_F(GameShell, ContinuousPlayWalksEveryIndexAndAfterTheLastOpensTheFirst) {
@@ -367,7 +365,6 @@ TEST_F(GameShell, ContinuousPlayWalksEveryIndexAndAfterTheLastOpensTheFirst) {
         return GameScene::createGameScene<GameProbe>(index);
     });
     for (int index = 0; index < GameFactory::gameCount(); ++index) {
-        ASSERT_EQ(Selection::current().gameIndex, index);
         GameScene* g = game();
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->gameIndex(), index) << "the game is built with its index";
@@ -381,7 +378,8 @@ TEST_F(GameShell, ContinuousPlayWalksEveryIndexAndAfterTheLastOpensTheFirst) {
         ASSERT_EQ(asked.size(), size_t(index + 1));
         EXPECT_EQ(asked.back(), (index + 1) % GameFactory::gameCount()) << "after game " << index;
     }
-    EXPECT_EQ(Selection::current().gameIndex, 0);
+    ASSERT_NE(game(), nullptr);
+    EXPECT_EQ(game()->gameIndex(), 0) << "after the last game, the first";
 }
 
 TEST_F(GameShell, ContinuousPlayToAGameThatCannotBeOpenedShowsTheMenu) {

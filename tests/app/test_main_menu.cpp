@@ -5,7 +5,6 @@
 #include "Classes/frame/GameFactory.h"
 #include "Classes/menu/MainScene.h"
 #include "Classes/popups/ToastBox.h"
-#include "Classes/shell/Selection.h"
 #include "Classes/server/ServerClient.h"
 #include "engine/mixer/virtual_audio.h"
 #include "engine/runtime/stage.h"
@@ -176,14 +175,12 @@ TEST_F(MainMenu, ChoosingAThumbnailPlaysItsTitleAndFadesIntoTheGameOneSecondLate
     screenshot("menu-grid");
 
     ASSERT_TRUE(tapNode(menu->gameMenu->getChildByTag(3)));
-    EXPECT_EQ(Selection::current().gameIndex, 3);
-    EXPECT_EQ(Selection::current().storyIndex, 3);
     EXPECT_EQ(heardCount("game0_3_en/title.mp3"), 1);
     EXPECT_FALSE(menu->gameMenu->isEnabled());
 
     // A second press does nothing.
     tapNode(menu->gameMenu->getChildByTag(5));
-    EXPECT_EQ(Selection::current().gameIndex, 3);
+    EXPECT_EQ(heardCount("game0_5_en/title.mp3"), 0);
 
     stepSeconds(0.9f);
     EXPECT_EQ(made, 0);

@@ -8,7 +8,6 @@
 #include "Classes/gate/GateLockout.h"
 #include "Classes/menu/MainScene.h"
 #include "Classes/gate/ParentalGate.h"
-#include "Classes/shell/Selection.h"
 #include "Classes/gate/GateSwitch.h"
 #include "engine/base/random.h"
 #include "engine/store/settings_store.h"
@@ -195,7 +194,6 @@ TEST_F(ParentalGateOverMenu, TouchesBesideTheKeysReachNothingBeneath) {
     stepSeconds(1.5f);
     EXPECT_NE(shownGate(), nullptr);
     EXPECT_EQ(layer<MainScene>(), menu);
-    EXPECT_EQ(Selection::current().gameIndex, 0);
     EXPECT_EQ(heardCount("game0_0_en/title.mp3"), 0) << "no game was chosen";
 }
 

@@ -1,5 +1,7 @@
 #include "tests/app/test_server_support.h"
 
+#include "desktop/writable_lock.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -135,7 +137,7 @@ std::vector<std::string> ServerFixture::writableFiles() const {
     for (const auto& entry : fs::recursive_directory_iterator(writableDir(), error)) {
         if (entry.is_directory()) continue;
         const std::string name = entry.path().lexically_relative(writableDir()).string();
-        if (name.rfind("settings.json", 0) != 0) names.push_back(name);
+        if (name.rfind("settings.json", 0) != 0 && name != desktop::WritableLock::kFileName) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;

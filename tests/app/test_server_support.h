@@ -49,7 +49,7 @@ protected:
     static std::vector<std::string> paths(const std::vector<desktop::ServedRequest>& requests);
     // How many requests went to `path`.
     static int countOf(const std::vector<desktop::ServedRequest>& requests, const std::string& path);
-    // Files now in the writable directory and below it other than the settings, as paths relative
+    // Files now in the writable directory and below it other than the settings (and the app's lock), as paths relative
     // to it, sorted.
     std::vector<std::string> writableFiles() const;
     // `names` as paths of the download folder, relative to the writable directory.

@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "Classes/shell/AppSound.h"
-#include "Classes/frame/GameKit.h"
 #include "Classes/gate/PolicyPages.h"
 #include "Classes/server/ServerConfig.h"
 #include "Classes/shell/PlaySettings.h"
@@ -92,9 +91,9 @@ TEST_F(SharedState, FacePathPrefersTheWritableDirectory) {
 TEST_F(SharedState, FaceOffsetIsTheTrailingByteSigned) {
     for (auto [byte, offset] : {std::pair<char, int>{'\x05', 5}, {'\xfb', -5}, {'\x00', 0}, {'\x7f', 127}}) {
         std::ofstream(writableDir() + "face.png", std::ios::binary | std::ios::trunc) << "PNGDATA" << byte;
-        EXPECT_EQ(GameKit::faceOffset(writableDir() + "face.png"), offset) << int(byte);
+        EXPECT_EQ(FacePictures::offset(writableDir() + "face.png"), offset) << int(byte);
     }
-    EXPECT_EQ(GameKit::faceOffset(writableDir() + "missing.png"), 0);
+    EXPECT_EQ(FacePictures::offset(writableDir() + "missing.png"), 0);
 }
 
 TEST_F(SharedState, SoundSwitchMutesByVolumeStoresAndFlushes) {
@@ -262,8 +261,8 @@ TEST_F(SharedState, FacesAndRecordedNameVoicesAreLookedUpWritableFolderFirst) {
     };
     const std::vector<Case> cases = {
         {"face0_4.png", [] { return FacePictures::path(4); }},
-        {"face1_2.png", [] { return GameKit::facePicturePath(1, 2); }},
-        {"name0_0.wav", [] { return GameKit::nameVoicePath(0, 0); }},
+        {"face1_2.png", [] { return FacePictures::path(1, 2); }},
+        {"name0_0.wav", [] { return ChildName::voicePath(); }},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.lookUp(), c.name) << "nothing in the writable folder: the bare name for the assets";

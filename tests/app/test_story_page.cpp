@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "Classes/story/StoryScene.h"
-#include "Classes/shell/Selection.h"
 #include "Classes/story/StoryMusic.h"
 #include "engine/render/render_backend.h"
 #include "engine/scene/batch_group.h"
@@ -58,8 +57,8 @@ double changedShare(const stage::PixelBuffer& a, const stage::PixelBuffer& b) {
 TEST_F(StoryPage, TheOpenerShowsTheFirstPageStartedWithTheNextOneBuilt) {
     openStory(kLongStory, 1);
     StoryScene* p = page();
-    EXPECT_EQ(Selection::current().storyIndex, kLongStory);
     EXPECT_EQ(p->info().number, 1);
+    EXPECT_EQ(p->info().storyDir, "story0_" + std::to_string(kLongStory) + "_en/");
     EXPECT_EQ(p->pageCount(), 10);
     EXPECT_TRUE(p->isStarted());
     ASSERT_TRUE(p->navigation().nextPage());

@@ -50,7 +50,6 @@ TEST_F(StoryShelfFlow, ChoosingACoverFadesIntoThatStorysFirstPage) {
     openShelf();
     Selection::current().storySubject = 3;
     tap({622, 327});
-    EXPECT_EQ(Selection::current().storyIndex, 1);
     EXPECT_EQ(Selection::current().storySubject, 0);
     stepSeconds(3.2f);
     ASSERT_NE(page(), nullptr);

@@ -149,12 +149,26 @@ TEST_F(PlayroomTest, APassingScriptWritesItsScreenshotsAndGivesStatus0) {
 
 TEST_F(PlayroomTest, WhenTheAppEndsItselfTheProgramEndsWithItsStatus) {
     // With the embedded server's "ok" scenario the menu is idle; the quit question's "Yes" ends the app
-    // with status 0, so the failing last line is never reached.
-    ProgramRun run = playroom("--scene menu --script '" +
-                       script("wait 1\nexpect-scene MainScene\nback\nwait 0.5\nexpect-tag 105\ntap-text Yes\nwait 1\n"
-                              "expect-scene NoSuchScene\n") + "'");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.find("NoSuchScene"), std::string::npos) << run.output;
+    // with status 0, so the last lines are never reached: a check among them was never checked.
+    const std::string quit = "wait 1\nexpect-scene MainScene\nback\nwait 0.5\nexpect-tag 105\ntap-text Yes\nwait 1\n";
+    ProgramRun checked = playroom("--scene menu --script '" + script(quit + "wait 1\nexpect-scene NoSuchScene\n") + "'");
+    EXPECT_EQ(checked.status, 4) << checked.output;
+    EXPECT_NE(checked.output.find("the run ended here with 3 steps left (1 check)"), std::string::npos) << checked.output;
+    ProgramRun unchecked = playroom("--scene menu --script '" + script(quit + "tap 10 10\n") + "'");
+    EXPECT_EQ(unchecked.status, 0) << unchecked.output;
+    EXPECT_NE(unchecked.output.find("steps left (0 checks)"), std::string::npos) << unchecked.output;
+}
+
+// A recording that ends with the quit question ends at the app's end: its replay runs every step.
+TEST_F(PlayroomTest, ARecordingEndingWithTheQuitQuestionReplaysToItsEnd) {
+    std::string played = script("wait 2\nexpect-scene MainScene\nback\nwait 0.5\ntap-text Yes\nwait 1\n");
+    std::string recording = dir.file("recorded.script");
+    ProgramRun recorded = playroom("--scene menu --script '" + played + "' --record '" + recording + "'", true, true, "recorded");
+    ASSERT_EQ(recorded.status, 0) << recorded.output;
+    std::filesystem::remove_all(dir.file("writable"));
+    ProgramRun replayed = playroom("--scene menu --script '" + recording + "'", true, true, "replayed");
+    EXPECT_EQ(replayed.status, 0) << replayed.output;
+    EXPECT_EQ(replayed.output.find(" left ("), std::string::npos) << replayed.output;
 }
 
 TEST_F(PlayroomTest, SceneStartsTheAppElsewhereOrSaysWhyItCannot) {
@@ -176,6 +190,17 @@ TEST_F(PlayroomTest, EndGameBringsTheShownGameToItsEndingAndFailsWhereNoGameIsPl
     ProgramRun menu = playroom("--offline --script '" + script("wait 0.5\nend-game\n") + "'");
     EXPECT_EQ(menu.status, 3) << menu.output;
     EXPECT_NE(menu.output.find("test.script:2:"), std::string::npos) << menu.output;
+}
+
+TEST_F(PlayroomTest, PlayGameLetsTheScriptedChildWinTheShownGameAndFailsWhereNoGameIsPlayed) {
+    // The puzzle (game 5): its child finds the ten pictures in under a minute of play.
+    ProgramRun game = playroom("--offline --scene game:5 --script '" +
+                               script("wait 0.5\nplay-game\nwait 2\nexpect-sound narr_ed.mp3\nshot ending\n") + "'");
+    EXPECT_EQ(game.status, 0) << game.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("shots/ending.png")));
+    ProgramRun menu = playroom("--offline --script '" + script("wait 0.5\nplay-game\n") + "'");
+    EXPECT_EQ(menu.status, 3) << menu.output;
+    EXPECT_NE(menu.output.find("no scripted child played the shown game"), std::string::npos) << menu.output;
 }
 
 TEST_F(PlayroomTest, ContinuousPlayFromAGameChosenBySceneCountsOnFromThatGame) {
@@ -313,4 +338,19 @@ TEST_F(PlayroomTest, ARecordingThatCannotBeWrittenIsRefusedBeforeTheRun) {
     ProgramRun run = playroom("--offline --script '" + script("wait 0.1\n") + "' --record /no/such/folder/x.script");
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("--record"), std::string::npos) << run.output;
+}
+
+// Recording onto the script being played would overwrite the hand-written script: refused, under any
+// spelling of its path, and the script is left as it was.
+TEST_F(PlayroomTest, ARecordingOntoThePlayedScriptIsRefused) {
+    const std::string steps = "wait 0.1\n# written by hand\n";
+    const std::string played = script(steps);
+    for (const std::string& record : {played, dir.file("./test.script"), dir.file("writable/../test.script")}) {
+        std::filesystem::create_directories(dir.file("writable"));
+        ProgramRun run = playroom("--offline --script '" + played + "' --record '" + record + "'");
+        EXPECT_EQ(run.status, 2) << record << "\n" << run.output;
+        EXPECT_NE(run.output.find("is the script being played"), std::string::npos) << run.output;
+        std::ifstream in(played);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), steps);
+    }
 }

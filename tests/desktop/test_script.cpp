@@ -104,6 +104,19 @@ TEST(Script, ErrorsNameTheFileAndLine) {
     }
 }
 
+// A UTF-8 byte-order mark, as some editors write, is no part of the first step; one anywhere else is.
+TEST(Script, AByteOrderMarkAtTheStartIsSkipped) {
+    std::string error;
+    auto script = desktop::parseScript("\xEF\xBB\xBFwait 1\nexpect-text \xEF\xBB\xBFHi\n", "s", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->steps.size(), 2u);
+    EXPECT_EQ(script->steps[0].kind, Kind::Wait);
+    EXPECT_EQ(script->steps[0].line, 1);
+    EXPECT_EQ(script->steps[1].text, "\xEF\xBB\xBFHi");
+    EXPECT_FALSE(desktop::parseScript("wait 1\n\xEF\xBB\xBFwait 1\n", "s", error));
+    EXPECT_EQ(error.rfind("s:2:", 0), 0u) << error;
+}
+
 TEST(Script, AnEndlessFileIsRefusedInsteadOfRead) {
     std::string error;
     EXPECT_FALSE(desktop::loadScript("/dev/zero", error));

@@ -205,15 +205,37 @@ TEST_F(ScriptRunnerTest, SoundsCountSinceThePreviousExpectSoundAndOnlyWhenAudibl
     EXPECT_EQ(run("expect-sound tone.wav\n"), desktop::kExitOk) << "a file name matches its path";
 }
 
-TEST_F(ScriptRunnerTest, TheAppEndingItselfEndsTheRunWithItsStatus) {
-    int frames = 0;
-    auto endsAfterTen = [&]() -> std::optional<int> {
-        if (++frames == 10) return 0;
-        return std::nullopt;
+// The app ending itself ends the run at once, with its status; the steps it left unrun are counted on
+// one line, and a check among them (it never held) makes a status of its own.
+TEST_F(ScriptRunnerTest, TheAppEndingItselfEndsTheRunAndCountsTheStepsLeft) {
+    struct Case {
+        const char* script;
+        int appStatus;
+        int status;
+        const char* said;  // the line on stderr; "" for none
     };
-    EXPECT_EQ(run("wait 5\nexpect-scene Nothing\n", endsAfterTen), 0);
-    EXPECT_EQ(frames, 10);
-    EXPECT_TRUE(runner->failure().empty());
+    const Case cases[] = {
+        {"wait 5\nexpect-scene Nothing\n", 0, desktop::kExitChecksLeft, "test.script:1: the run ended here with 1 step left (1 check)"},
+        {"wait 0.1\nwait 5\ntap 1 1\nexpect-sound a.mp3\nshot end\n", 0, desktop::kExitChecksLeft,
+         "test.script:2: the run ended here with 3 steps left (2 checks)"},
+        {"wait 5\ntap 1 1\nwait 1\n", 0, desktop::kExitOk, "test.script:1: the run ended here with 2 steps left (0 checks)"},
+        {"wait 5\nshot end\n", 1, 1, "with 1 step left (1 check)"},
+        {"wait 0.1\nwait 5\n", 0, desktop::kExitOk, ""},
+    };
+    for (const Case& c : cases) {
+        int frames = 0;
+        auto endsAfterTen = [&]() -> std::optional<int> {
+            if (++frames == 10) return c.appStatus;
+            return std::nullopt;
+        };
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run(c.script, endsAfterTen), c.status) << c.script;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(frames, 10) << c.script;
+        EXPECT_TRUE(runner->failure().empty()) << c.script;
+        if (*c.said) EXPECT_NE(said.find(c.said), std::string::npos) << c.script << "\n" << said;
+        else EXPECT_EQ(said, "") << c.script;
+    }
 }
 
 }  // namespace

@@ -255,7 +255,7 @@ TEST_F(WindowRun, RecordedWindowPlayTakesOneStepAFrameAndTheTripsThePlayerMade) 
     services.setTripObserver({});
     afterFrame = {};
     std::string error;
-    ASSERT_TRUE(recorder.finish(dir.file("window.script"), error)) << error;
+    ASSERT_TRUE(recorder.finish(dir.file("window.script"), false, error)) << error;
     const std::string& text = recorder.text();
     EXPECT_EQ(app.layer->phases, "bebme") << "the motions of one frame reach the app as one move";
     for (const char* line : {"\ntap 400 314\n", "\npress 100 514\n", "\nmove 250 514\n", "\nrelease 250 514\n",

@@ -57,7 +57,7 @@ TEST(Makefile, AChangeOfThePresetsConfiguresAgain) {
 }
 
 TEST(Makefile, TheFuzzBuildIsAPreset) {
-    const auto commands = plannedCommands("-W CMakePresets.json fuzz-configure");
+    const auto commands = plannedCommands("-B fuzz-configure");
     EXPECT_TRUE(anyHas(commands, "cmake --preset fuzz")) << joined(commands);
 }
 

@@ -2,10 +2,18 @@
 // test says), the program's exit status and words, and the files it leaves in the writable folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
+#include "desktop/writable_lock.h"
 #include "engine/store/settings_store.h"
 #include "tests/desktop/program_run.h"
 #include "tests/platform/temp_dir.h"
@@ -14,6 +22,8 @@
 #include "tools/content/painter.h"
 #include "tools/playroom-face/face_finder.h"
 #include "tools/playroom-face/photo_orientation.h"
+
+extern char** environ;
 
 namespace {
 
@@ -48,6 +58,8 @@ std::map<std::string, std::vector<uint8_t>> filesIn(const std::string& folder) {
     std::map<std::string, std::vector<uint8_t>> files;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
+        // The lock file the tool and the app share stays, empty.
+        if (entry.path().filename() == desktop::WritableLock::kFileName) continue;
         bool ok = false;
         files[entry.path().filename().string()] =
             entry.is_regular_file() ? content::readFileBytes(entry.path().string(), ok) : std::vector<uint8_t>();
@@ -154,6 +166,24 @@ TEST_F(PlayroomFace, PhotoWithAGivenFaceWritesEveryPictureOfTheSetRoundWithItsSe
     EXPECT_EQ(filesIn(writable()).size(), 5u);
 }
 
+// One photo without --set puts the child everywhere: the games' five pictures of set 0 and the
+// face each story character of more faces wears (the hero's set 1 and the others up to 9).
+TEST_F(PlayroomFace, WithoutASetThePhotoGoesEverywhereTheChildAppears) {
+    savePhoto(makePhoto({}));
+    testing_support::ProgramRun run = runTool("--photo " + quoted(photoPath()) + " --face 420,140,240,240 --writable " + quoted(writable()));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> written;
+    for (int n = 0; n < 5; ++n) written.push_back(writablePicture(0, n));
+    for (int set = 1; set <= 9; ++set) written.push_back(writablePicture(set, 0));
+    for (const std::string& path : written) {
+        EXPECT_NE(run.output.find("wrote " + path), std::string::npos) << run.output;
+        EXPECT_TRUE(near(readFace(path, 0).at(128, 150), kSkin, 24)) << path;
+    }
+    EXPECT_EQ(filesIn(writable()).size(), written.size());
+    EXPECT_NE(run.output.find("the story hero too"), std::string::npos) << run.output;
+    EXPECT_NE(runTool("--help").output.find("the story hero wears 1"), std::string::npos) << "the help says which set is which";
+}
+
 TEST_F(PlayroomFace, ARectangleThatIsNotSquareIsWidenedToASquareOnItsCentre) {
     savePhoto(makePhoto({}), "photo.png");
     // A tall box on the face's middle strip: the square on its centre takes in the whole face.
@@ -218,8 +248,26 @@ TEST_F(PlayroomFace, TheDetectorFindsADrawnFaceWhereOpenCvIsBuiltIn) {
 
 TEST_F(PlayroomFace, BadInputGetsAClearErrorAndLeavesTheOldPicturesAsTheyWere) {
     auto old = writeOldSet();
-    ASSERT_EQ(old.size(), 5u);
+    ASSERT_EQ(old.size(), 14u);
     std::ofstream(photoPath("notes.png")) << "shopping list: milk, bread";
+    // A photo cut short in its copying (the decoder would paint the rest grey), and one whose
+    // header claims 20000 x 20000 pixels in a few bytes.
+    savePhoto(makePhoto({}), "whole.jpg");
+    bool read = false;
+    std::vector<uint8_t> whole = content::readFileBytes(photoPath("whole.jpg"), read);
+    ASSERT_TRUE(read);
+    ASSERT_GT(whole.size(), 6000u);
+    ASSERT_TRUE(content::writeFileBytes(photoPath("cut.jpg"), std::vector<uint8_t>(whole.begin(), whole.begin() + 3000)));
+    savePhoto(makePhoto({}), "huge.png");
+    std::vector<uint8_t> huge = content::readFileBytes(photoPath("huge.png"), read);
+    ASSERT_TRUE(read);
+    for (int i : {16, 20}) {
+        huge[size_t(i)] = 0;
+        huge[size_t(i) + 1] = 0;
+        huge[size_t(i) + 2] = 0x4E;
+        huge[size_t(i) + 3] = 0x20;
+    }
+    ASSERT_TRUE(content::writeFileBytes(photoPath("huge.png"), huge));
     savePhoto(Canvas(40, 30, {200, 100, 100, 255}), "tiny.png");
     savePhoto(makePhoto({}), "good.png");
     std::ofstream(dir_.file("a-file")) << "x";
@@ -232,6 +280,8 @@ TEST_F(PlayroomFace, BadInputGetsAClearErrorAndLeavesTheOldPicturesAsTheyWere) {
     const Case cases[] = {
         {"--photo " + quoted(photoPath("notes.png")) + to, 2, "notes.png is not a PNG or JPEG picture; the face pictures were not changed"},
         {"--photo " + quoted(photoPath("tiny.png")) + to, 2, "is only 40 x 30 pixels; a face needs at least 64 x 64"},
+        {"--photo " + quoted(photoPath("cut.jpg")) + to, 2, "cut.jpg cannot be read whole (JPEG cut short)"},
+        {"--photo " + quoted(photoPath("huge.png")) + to, 2, "huge.png is 20000 x 20000 pixels, more than the app reads (4096 a side)"},
         {"--photo " + quoted(photoPath("missing.jpg")) + to, 2, "no photo at"},
         {"--photo " + good + " --face 900,700,100,100" + to, 2, "the face rectangle 900,700,100,100 lies outside the 800 x 600 photo"},
         {"--photo " + good + " --face 10,10,30,30" + to, 2, "the face is only 30 pixels across"},
@@ -320,3 +370,79 @@ TEST_F(PlayroomFace, ABadNameChangesNeitherTheVoiceNorTheSetting) {
 }
 
 }  // namespace
+
+namespace {
+
+// playroom running headless on `writable` for hours of virtual time: it holds the folder until it is
+// stopped (SIGTERM, its usual ending with the last save).
+class RunningApp {
+public:
+    RunningApp(const testing_support::TempDir& dir, const std::string& writable) {
+        std::ofstream script(dir.file("long.script"));
+        script << "shot ready\n";
+        for (int hour = 0; hour < 50; ++hour) script << "wait 3600\n";
+        script.close();
+        std::vector<std::string> arguments = {PLAYROOM_BINARY, "--headless", "--offline", "--assets", PLAYROOM_TEST_ASSETS,
+                                              "--writable", writable, "--screenshots", dir.file("shots"),
+                                              "--script", dir.file("long.script")};
+        std::vector<char*> argv;
+        for (auto& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, dir.file("app.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&files);
+        // Its first screenshot says it is running (a loaded machine may take seconds to start it).
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::error_code ignored;
+        while (pid_ > 0 && !fs::exists(dir.file("shots/ready.png"), ignored) && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        running_ = pid_ > 0 && fs::exists(dir.file("shots/ready.png"), ignored);
+    }
+    ~RunningApp() { stop(); }
+    bool running() const { return running_; }
+    // Stops it as a closed window would and waits for its end; its exit status.
+    int stop() {
+        if (pid_ <= 0) return -1;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool running_ = false;
+};
+
+}  // namespace
+
+// The app saves its settings as it runs and at its end: a name or face written under it would be
+// put back or half read. While it runs the tool refuses and changes nothing; once it is closed the
+// same command stores the name.
+TEST_F(PlayroomFace, WhileTheAppRunsOnTheFolderTheToolRefusesAndChangesNothing) {
+    ASSERT_EQ(runTool("--name Mina --writable " + quoted(writable())).status, 0);
+    auto before = filesIn(writable());
+    RunningApp app(dir_, writable());
+    ASSERT_TRUE(app.running()) << "playroom did not start";
+    savePhoto(makePhoto({}));
+    for (const std::string& arguments : {std::string("--name Zed"), "--photo " + quoted(photoPath()) + " --face 420,140,240,240"}) {
+        testing_support::ProgramRun run = runTool(arguments + " --writable " + quoted(writable()));
+        EXPECT_EQ(run.status, 3) << arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find("playroom is running with " + writable() + "; close it first"), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(app.stop(), 128 + SIGTERM);
+    auto after = filesIn(writable());
+    EXPECT_EQ(after.count("name0_0.wav"), 1u);
+    EXPECT_EQ(after["name0_0.wav"], before["name0_0.wav"]) << "the voice was not changed";
+    EXPECT_EQ(after.count("face0_0.png"), 0u) << "no face was written";
+    EXPECT_EQ(stage::SettingsStore(writable() + "/settings.json").getString("childName"), "Mina");
+
+    testing_support::ProgramRun run = runTool("--name Zed --writable " + quoted(writable()));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(stage::SettingsStore(writable() + "/settings.json").getString("childName"), "Zed");
+}

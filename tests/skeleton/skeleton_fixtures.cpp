@@ -7,42 +7,6 @@
 
 namespace skel::testing {
 
-const char* const kHeroAtlas = R"(
-hero.png
-size: 128,128
-format: RGBA8888
-filter: Linear,Linear
-repeat: none
-body
-  rotate: false
-  xy: 0, 0
-  size: 40, 60
-  orig: 40, 60
-  offset: 0, 0
-  index: -1
-head
-  xy: 40, 0
-  size: 30, 30
-face
-  xy: 70, 0
-  size: 20, 20
-redhead
-  xy: 90, 0
-  size: 30, 30
-cape
-  xy: 0, 64
-  size: 64, 64
-armmesh
-  rotate: true
-  xy: 64, 64
-  size: 32, 16
-stripped
-  xy: 80, 64
-  size: 30, 50
-  orig: 34, 54
-  offset: 1, 3
-)";
-
 const char* const kHeroJson = R"({
 "skeleton": { "hash": "test", "spine": "3.8.99", "x": -50, "y": 0, "width": 200, "height": 200 },
 "bones": [

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "engine/assets/image.h"
+#include "skeleton/fuzz/hero_atlas.h"
 #include "skeleton/skeleton_data.h"
 
 namespace skel::testing {
 
-// Atlas of the hero: one 128 x 128 page "hero.png" (old form, straight alpha).
-extern const char* const kHeroAtlas;
+// Atlas of the hero: one 128 x 128 page "hero.png" (old form, straight alpha), shared with the fuzzer.
+using fixtures::kHeroAtlas;
 // The hero skeleton, 3.8 form.
 extern const char* const kHeroJson;
 // Flat colours of the hero's page regions, so a pixel tells which attachment is on top.

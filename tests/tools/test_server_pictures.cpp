@@ -24,12 +24,18 @@ std::vector<int> whiteRowRuns(const content::Canvas& c, int left, int right) {
     return runs;
 }
 
+// A picture as the generator makes it for a scenario of the start-up server.
+content::Look serverLook(const char* look, const char* symbol) {
+    content::Look made;
+    made.look = look;
+    made.theme = "popup";
+    made.symbol = symbol;
+    return made;
+}
+
 TEST(ServerPictures, AHeaderButtonsLongTitleGoesOnTwoReadableLines) {
-    content::Look look;
-    look.look = "button";
-    look.theme = "popup";
+    content::Look look = serverLook("button", "gift");
     look.title = "More apps";
-    look.symbol = "gift";
     const content::Canvas button = content::paint(look, 112, 62);
     // The title keeps to the right of the symbol.
     const std::vector<int> lines = whiteRowRuns(button, 56, 112);
@@ -44,10 +50,7 @@ TEST(ServerPictures, AHeaderButtonsLongTitleGoesOnTwoReadableLines) {
 }
 
 TEST(ServerPictures, APromotionsRibbonHidesNothingOfItsPicture) {
-    content::Look look;
-    look.look = "photo";
-    look.theme = "popup";
-    look.symbol = "star";
+    content::Look look = serverLook("photo", "star");
     look.name = "promo_stories.png";
     // The popup prints its text 396 px above the picture's bottom; the ribbon is 12 % of the height.
     look.captionAt = 396;

@@ -11,7 +11,9 @@
 
 #include "tools/content-check/check/art_report.h"
 #include "tools/content-check/check/inspect.h"
+#include "tools/content-check/check/layout_table.h"
 #include "tools/content-check/check/tree_check.h"
+#include "tools/content/file_facts.h"
 #include "tools/content/manifest.h"
 #include "tools/content/scenario_pictures.h"
 
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     CLI::App app{"Checks an assets tree against the content manifests, or inspects one file."};
     std::string assets = "assets", manifests = CONTENT_MANIFEST_DIR, info, preview, contactSheet;
-    std::string scenarios = CONTENT_SCENARIO_DIR;
+    std::string scenarios = CONTENT_SCENARIO_DIR, layout;
     contentcheck::TreeScope scope;
     app.add_option("assets", assets, "Assets tree to check (or to draw with --contact-sheet)");
     app.add_option("--manifests", manifests, "Folder of manifest files");
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
     app.add_option("--info", info, "Print, as JSON, what our loaders read from this file");
     app.add_option("--preview", preview, "Draw the file given as ASSETS into this PNG");
     app.add_option("--contact-sheet", contactSheet, "Draw every picture and frame of ASSETS into this PNG");
+    app.add_option("--layout", layout, "Write the table of every file the app reads (size, anchor, needs) as Markdown");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -67,19 +70,32 @@ int main(int argc, char** argv) {
     catalogue.loadDirectory(manifests);
     if (!scenarios.empty()) content::addScenarioPictures(catalogue, scenarios);
     for (const auto& p : catalogue.problems()) std::cout << "manifest: " << p << "\n";
-    auto problems = contentcheck::checkTree(catalogue, assets, scope);
+    if (!layout.empty()) {
+        std::string table = contentcheck::layoutTable(catalogue);
+        if (!content::writeTextFile(layout, table)) return fail(layout, "cannot be written");
+        std::cout << "content-check: " << catalogue.entries().size() << " files listed in " << layout << "\n";
+        return 0;
+    }
     contentcheck::ArtReview art;
-    if (!scope.overlay.empty()) {
+    std::vector<contentcheck::Problem> problems;
+    if (!scope.overlay.empty() && !scope.only.empty()) {
+        // Some files of an art folder (a running window asks so of each save): their faults alone.
+        problems = contentcheck::checkArtFiles(catalogue, assets, scope.overlay, scope.only, art.unread);
+        problems.insert(problems.end(), art.unread.begin(), art.unread.end());
+    } else if (!scope.overlay.empty()) {
+        problems = contentcheck::checkTree(catalogue, assets, scope);
         art = contentcheck::reviewArtFolder(catalogue, assets, scope.overlay);
         for (const auto& notes : {art.replaced, art.ignored})
             for (const auto& n : notes) std::cout << "art: " << n.path << ": " << n.message << "\n";
         problems.insert(problems.end(), art.unread.begin(), art.unread.end());
+    } else {
+        problems = contentcheck::checkTree(catalogue, assets, scope);
     }
     for (const auto& p : problems) std::cout << p.path << ": " << p.message << "\n";
     size_t total = problems.size() + catalogue.problems().size();
     std::cout << "content-check: " << catalogue.entries().size() << " entries from " << catalogue.manifests().size()
               << " manifests, " << total << (total == 1 ? " problem" : " problems") << " in " << assets;
-    if (!scope.overlay.empty())
+    if (!scope.overlay.empty() && scope.only.empty())
         std::cout << " with the art folder " << scope.overlay << " (" << art.replaced.size() << " replacing placeholders, "
                   << art.unread.size() << " read by nothing)";
     std::cout << "\n";

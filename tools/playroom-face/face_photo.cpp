@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/assets/picture_header.h"
 #include "tools/content/file_facts.h"
 #include "tools/playroom-face/face_finder.h"
 #include "tools/playroom-face/file_batch.h"
@@ -36,9 +37,25 @@ bool loadPhoto(const std::string& path, content::Canvas& photo, std::string& err
         error = "cannot read " + path;
         return false;
     }
-    std::string decodeError;
-    if ((!content::isPng(bytes) && !content::isJpeg(bytes)) || !content::Canvas::loadBytes(bytes, photo, decodeError)) {
+    if (!content::isPng(bytes) && !content::isJpeg(bytes)) {
         error = path + " is not a PNG or JPEG picture";
+        return false;
+    }
+    // Measured from its header before decoding (which costs memory by the size claimed), under the
+    // app's own picture rule; and read to its end, since the decoder paints what is missing grey.
+    const auto header = stage::readPictureHeader(bytes);
+    if (header && (header->width > stage::kMaxPictureSide || header->height > stage::kMaxPictureSide)) {
+        error = path + " is " + sizeText(header->width, header->height) + " pixels, more than the app reads (" +
+                std::to_string(stage::kMaxPictureSide) + " a side); pass a smaller copy";
+        return false;
+    }
+    std::string why, decodeError;
+    if (!stage::isShowablePicture(bytes, &why)) {
+        error = path + " cannot be read whole (" + why + "); pass the photo as the camera saved it";
+        return false;
+    }
+    if (!content::Canvas::loadBytes(bytes, photo, decodeError)) {
+        error = path + " is not a PNG or JPEG picture the decoder can read (" + decodeError + ")";
         return false;
     }
     photo = upright(photo, exifOrientation(bytes));
@@ -82,9 +99,10 @@ std::string faceName(int set, int picture) {
     return "face" + std::to_string(set) + "_" + std::to_string(picture) + ".png";
 }
 
-// Stages every picture of the set: the same round face, each ending in the seat byte.
+// Stages every picture: the same round face, each ending in the seat byte.
 bool stagePictures(const PhotoJob& job, const content::Canvas& face, FileBatch& batch, std::string& error) {
-    std::string first = batch.stage(faceName(job.set, 0), error);
+    const std::vector<std::string> names = facePictureNames(job);
+    std::string first = batch.stage(names.front(), error);
     if (first.empty()) return false;
     bool ok = face.savePng(first);
     std::vector<uint8_t> bytes = ok ? content::readFileBytes(first, ok) : std::vector<uint8_t>();
@@ -93,13 +111,22 @@ bool stagePictures(const PhotoJob& job, const content::Canvas& face, FileBatch& 
         error = "cannot write " + first;
         return false;
     }
-    for (int picture = 1; picture < kPicturesPerSet; ++picture) {
-        if (!batch.stageBytes(faceName(job.set, picture), bytes, error)) return false;
+    for (size_t n = 1; n < names.size(); ++n) {
+        if (!batch.stageBytes(names[n], bytes, error)) return false;
     }
     return true;
 }
 
 }  // namespace
+
+std::vector<std::string> facePictureNames(const PhotoJob& job) {
+    std::vector<std::string> names;
+    for (int picture = 0; picture < kPicturesPerSet; ++picture) names.push_back(faceName(job.set.value_or(0), picture));
+    if (!job.set) {
+        for (int set = 1; set <= kLastFaceSet; ++set) names.push_back(faceName(set, 0));
+    }
+    return names;
+}
 
 int writeFacePictures(const PhotoJob& job, std::ostream& out, std::ostream& err) {
     std::string error;
@@ -130,6 +157,7 @@ int writeFacePictures(const PhotoJob& job, std::ostream& out, std::ostream& err)
         out << "wrote " << path << " (" << sizeText(kFacePictureSize, kFacePictureSize) << ", face "
             << square.text() << " of the photo, offset " << job.offset << ")\n";
     }
+    if (!job.set) out << "the games and every story character with a face slot (the story hero too) now show this face\n";
     return kExitOk;
 }
 

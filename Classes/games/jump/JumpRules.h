@@ -60,7 +60,8 @@ public:
     // Back to bouncing, 95 units above the rocket's height and still rising.
     void endFever() { jumpTime = 5; }
 
-    CarLetters letters;
+    // After the first fifty letters the eleventh comes out next, then the others not won in turn.
+    CarLetters letters{CarLetters::AfterTheFirstFifty::SlotAfterTheFiftieth};
     float jumpTime = 0;    // ticks of 1/24 s; negative: resting after a landing
     float baseY = kGroundY;  // the last landing height (world y)
     int landingY = 0;      // where the coming landing stops the fall; 0 = none yet

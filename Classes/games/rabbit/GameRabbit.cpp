@@ -6,6 +6,7 @@
 #include "Classes/shell/AppSound.h"
 #include "Classes/frame/GameKit.h"
 #include "Classes/frame/RandomSource.h"
+#include "Classes/shell/FacePictures.h"
 #include "Classes/shell/Selection.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
@@ -91,8 +92,8 @@ void GameRabbit::buildKid() {
     kidSprite->setPosition(kKidAway);
     addChild(kidSprite, kKidZ);
 
-    std::string face = GameKit::facePicturePath(Selection::current().faceId, kFacePicture);
-    faceY[kFacePicture] = kFaceBaseY - kFaceOffsetFactor * float(GameKit::faceOffset(face));
+    std::string face = FacePictures::path(Selection::current().faceId, kFacePicture);
+    faceY[kFacePicture] = kFaceBaseY - kFaceOffsetFactor * float(FacePictures::offset(face));
     faceSprite = GameKit::spriteOrEmpty(face);
     faceSprite->setAnchorPoint({0.5f, 0});
     faceSprite->setScale(0.5f);
