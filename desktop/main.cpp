@@ -11,8 +11,10 @@
 #include "Classes/menu/MainScene.h"
 #include "Classes/server/ServerConfig.h"
 #include "Classes/story/StoryOpener.h"
+#include "Classes/story/StoryScene.h"
 #include "Classes/shell/PlaySettings.h"
 #include "Classes/gate/GateSwitch.h"
+#include "desktop/art_judge.h"
 #include "desktop/program.h"
 #include "desktop/script_runner.h"
 #include "desktop/services.h"
@@ -22,7 +24,7 @@
 namespace {
 
 // The app, started at the scene --scene names once its logo scene has set up the shared state.
-class PlayroomApp : public AppDelegate {
+class PlayroomApp : public AppDelegate, public desktop::SceneRemaker {
 public:
     PlayroomApp(host::Host* host, std::string scene, bool autoPlay)
         : AppDelegate(host), scene_(std::move(scene)), autoPlay_(autoPlay) {}
@@ -44,6 +46,27 @@ public:
                                                               : MainScene::createScene();
         if (!start) return false;
         stage::Stage::get().replaceScene(start);
+        return true;
+    }
+
+    // The art folder changed: the menu, a game (at its opening) or a story page is made again from
+    // the files as they are now. Other screens (the logo, first-start questions) show it when next opened.
+    bool remakeRunningScene() override {
+        stage::Scene* running = stage::Stage::get().getRunningScene();
+        if (!running || running->getChildren().empty()) return false;
+        stage::Node* layer = running->getChildren().front();
+        stage::Scene* again = nullptr;
+        if (auto* game = dynamic_cast<GameScene*>(layer)) {
+            again = GameFactory::createScene(game->gameIndex());
+        } else if (auto* page = dynamic_cast<StoryScene*>(layer)) {
+            StoryPageInfo info = page->info();
+            page->destroy();
+            again = StoryOpener::createScene(info.story, info.number);
+        } else if (dynamic_cast<MainScene*>(layer)) {
+            again = MainScene::createScene();
+        }
+        if (!again) return false;
+        stage::Stage::get().replaceScene(again);
         return true;
     }
 
@@ -84,6 +107,7 @@ int main(int argc, char** argv) {
     desktop::ProgramInfo info;
     info.description = "Playroom: ten mini-games for young children, as a desktop program.";
     info.windowTitle = AppDelegate::kWindowTitle;
+    info.judgeArt = desktop::contentCheckJudge(desktop::contentCheckProgram());
     return desktop::runProgram(argc, argv, info, [](desktop::Services& services, const desktop::Options& options) {
         std::unique_ptr<PlayroomApp> none;
         if (std::string why = PlayroomApp::unavailable(options.scene); !why.empty()) {

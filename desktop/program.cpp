@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "desktop/art_mirror.h"
 #include "desktop/frame_meter.h"
 #include "desktop/play_recorder.h"
 #include "desktop/script_runner.h"
@@ -29,14 +30,16 @@ namespace desktop {
 namespace {
 namespace fs = std::filesystem;
 
-// What a run may add after every frame: recorded play and the frame meter.
+// What a run may add after every frame: recorded play, the frame meter and the art reloader.
 struct FrameExtras {
     PlayRecorder* recorder = nullptr;
     FrameMeter* meter = nullptr;
+    ArtReloader* art = nullptr;
 
     void afterFrame() const {
         if (recorder) recorder->afterFrame();
         if (meter) meter->afterFrame();
+        if (art) art->afterFrame();
     }
 };
 
@@ -159,6 +162,19 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
         tourFolder = makeTourWritableFolder();
         if (!tourFolder.empty()) options.writable = tourFolder;
     }
+    // With a window the app reads the art through a mirror, so a file saved broken keeps its version
+    // before; headless runs read the art folder once, as it is.
+    std::string artFolder = options.art;
+    std::unique_ptr<ArtMirror> mirror;
+    if (window && !artFolder.empty()) {
+        if (!(mirror = ArtMirror::make(artFolder, error))) {
+            std::cerr << error << "\n";
+            return kExitBadInput;
+        }
+        options.art = mirror->folder();
+    } else if (options.watch) {
+        std::cerr << "--watch reloads in a window only; this run reads the art folder once\n";
+    }
     Services services;
     if (!services.start(options, window, info.windowTitle, error)) {
         std::cerr << error << "\n";
@@ -181,10 +197,25 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
     if (options.showFps) meter = std::make_unique<FrameMeter>();
     FrameExtras extras{recorder.get(), meter.get()};
 
+    std::unique_ptr<ArtReloader> reloader;
+    if (mirror) {
+        ArtReloader::Parts parts;
+        parts.assets = options.assets;
+        parts.art = artFolder;
+        parts.mirror = mirror.get();
+        parts.judge = info.judgeArt;
+        parts.remaker = dynamic_cast<SceneRemaker*>(app.get());
+        parts.stores = &services.graphics().assets();
+        parts.audio = &services.audio();
+        parts.watch = options.watch;
+        reloader = std::make_unique<ArtReloader>(std::move(parts));
+        extras.art = reloader.get();
+    }
     std::unique_ptr<WindowLoop> loop;
     if (stage::WindowBackend* backend = services.graphics().window()) {
         loop = std::make_unique<WindowLoop>(*backend, services);
         loop->setAfterFrame([extras] { extras.afterFrame(); });
+        if (reloader) loop->setReloadKey([&reloader] { reloader->reloadNow(); });
     }
     int status = kExitOk;
     if (script) status = playScript(*script, options, services, *app, loop.get(), extras);
@@ -204,6 +235,7 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
         }
         recorder.reset();
     }
+    reloader.reset();
     meter.reset();
 
     services.stop();

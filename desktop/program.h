@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "desktop/art_reload.h"
 #include "desktop/options.h"
 
 namespace stage {
@@ -20,6 +21,9 @@ class Services;
 struct ProgramInfo {
     std::string description;            // for --help
     std::string windowTitle = "My Game";
+    // How a window run with an art folder judges a changed art file before taking it; none: taken as
+    // it is. The application may offer to make its running scene again (SceneRemaker).
+    ArtJudge judgeArt;
 };
 
 // Makes the application once the services exist; null (after printing why) ends the program with

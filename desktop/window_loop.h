@@ -33,6 +33,10 @@ public:
     void onBackKey() override;
     // F11: full screen and back; the design area keeps its exact fit.
     void onFullscreenKey() override;
+    // F5: what setReloadKey gave (the art folder loaded again).
+    void onReloadKey() override {
+        if (reloadKey_) reloadKey_();
+    }
     void onResized(int pixelWidth, int pixelHeight) override;
     void onFocusLost() override;
     void onFocusGained() override;
@@ -43,6 +47,7 @@ public:
     bool pumpOnce();
     // Called after every frame run() runs (recorded play, the frame meter).
     void setAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+    void setReloadKey(std::function<void()> hook) { reloadKey_ = std::move(hook); }
 
     // A press this soon after the window regains focus is the click that gave it the focus.
     static constexpr std::chrono::milliseconds kFocusClick{500};
@@ -63,6 +68,7 @@ private:
     };
     std::deque<PendingInput> pending_;
     std::function<void()> afterFrame_;
+    std::function<void()> reloadKey_;
 
     stage::WindowBackend& window_;
     Services& services_;

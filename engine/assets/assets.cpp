@@ -21,6 +21,11 @@ Assets* Assets::current() { return currentAssets; }
 
 void Assets::makeCurrent() { currentAssets = this; }
 
+void Assets::reloadFile(const std::string& name) {
+    textures_.forgetFile(name);
+    sheets_.reloadFile(name);
+}
+
 void Assets::removeAllCached() {
     animations_.removeAll();
     sheets_.removeAll();

@@ -33,6 +33,9 @@ public:
 
     // Empties the frame, animation and texture stores (games do this when they leave).
     void removeAllCached();
+    // Forgets file `name` (a picture, or a sheet's property list) changed on disk: its texture is read
+    // again on next use and the sheets over it are loaded again at once.
+    void reloadFile(const std::string& name);
 
 private:
     RenderBackend* backend_;

@@ -184,7 +184,9 @@ int SheetStore::addSheet(const std::string& plistFile, const std::string& textur
         logLine("sheet: picture %s of %s is missing or broken", picture.c_str(), plistFile.c_str());
         return 0;
     }
-    return addFrames(root, plistFile, texture);
+    int added = addFrames(root, plistFile, texture);
+    if (auto source = sourceBySheet_.find(keyOf(plistFile)); source != sourceBySheet_.end()) source->second.picture = picture;
+    return added;
 }
 
 int SheetStore::addSheet(const std::string& plistFile, Texture* texture) {
@@ -201,8 +203,9 @@ int SheetStore::addFrames(const PlistValue& root, const std::string& plistFile, 
         logLine("sheet: %s has unknown format %d", plistFile.c_str(), format);
         return 0;
     }
-    std::string sheetKey = files_->fullPathForFilename(plistFile);
-    auto& names = namesBySheet_[sheetKey.empty() ? plistFile : sheetKey];
+    std::string sheetKey = keyOf(plistFile);
+    auto& names = namesBySheet_[sheetKey];
+    sourceBySheet_[sheetKey].plist = plistFile;
     int added = 0;
     const PlistValue* metadata = root.find("metadata");
     auto laidOutFor = metadata ? geometry(*metadata, "size", 2) : std::nullopt;
@@ -247,9 +250,13 @@ bool SheetStore::addFrame(SpriteFrame* frame, const std::string& name) {
     return true;
 }
 
-bool SheetStore::isSheetLoaded(const std::string& plistFile) const {
+std::string SheetStore::keyOf(const std::string& plistFile) const {
     std::string key = files_ ? files_->fullPathForFilename(plistFile) : "";
-    return namesBySheet_.count(key.empty() ? plistFile : key) != 0;
+    return key.empty() ? plistFile : key;
+}
+
+bool SheetStore::isSheetLoaded(const std::string& plistFile) const {
+    return namesBySheet_.count(keyOf(plistFile)) != 0;
 }
 
 SpriteFrame* SheetStore::frame(const std::string& name) const {
@@ -264,16 +271,38 @@ SpriteFrame* SheetStore::frame(const std::string& name) const {
 void SheetStore::removeFrame(const std::string& name) { frames_.erase(name); }
 
 void SheetStore::removeSheet(const std::string& plistFile) {
-    std::string key = files_ ? files_->fullPathForFilename(plistFile) : "";
-    auto it = namesBySheet_.find(key.empty() ? plistFile : key);
+    removeSheetByKey(keyOf(plistFile));
+}
+
+void SheetStore::removeSheetByKey(const std::string& key) {
+    auto it = namesBySheet_.find(key);
     if (it == namesBySheet_.end()) return;
     for (const auto& name : it->second) frames_.erase(name);
     namesBySheet_.erase(it);
+    sourceBySheet_.erase(key);
+}
+
+int SheetStore::reloadFile(const std::string& file) {
+    std::vector<std::pair<std::string, Source>> changed;
+    for (const auto& [key, source] : sourceBySheet_)
+        if (source.plist == file || source.picture == file) changed.push_back({key, source});
+    for (const auto& [key, source] : changed) {
+        // A sheet over a caller's texture keeps that texture.
+        RefPtr<Texture> texture;
+        if (auto names = namesBySheet_.find(key); source.picture.empty() && names != namesBySheet_.end())
+            for (const auto& name : names->second)
+                if (auto f = frames_.find(name); f != frames_.end() && !texture) texture = f->second->getTexture();
+        removeSheetByKey(key);
+        if (!source.picture.empty()) addSheet(source.plist, source.picture);
+        else if (texture) addSheet(source.plist, texture.get());
+    }
+    return int(changed.size());
 }
 
 void SheetStore::removeAll() {
     frames_.clear();
     namesBySheet_.clear();
+    sourceBySheet_.clear();
 }
 
 }  // namespace stage

@@ -49,16 +49,29 @@ public:
     void removeFrame(const std::string& name);
     // Removes the frames `plistFile` brought.
     void removeSheet(const std::string& plistFile);
+    // Loads again every sheet whose property list or picture is `file` (names as they were loaded by),
+    // for a file changed on disk; the texture store must have forgotten a changed picture first.
+    // Returns the number of sheets loaded again.
+    int reloadFile(const std::string& file);
     void removeAll();
 
 private:
     int addFrames(const detail::PlistValue& root, const std::string& plistFile, Texture* texture);
     detail::PlistValue readSheet(const std::string& plistFile) const;
+    // The key a sheet is stored under: its full path when found, else the name.
+    std::string keyOf(const std::string& plistFile) const;
+    void removeSheetByKey(const std::string& key);
 
     FileSystem* files_;
     TextureStore* textures_;
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     std::unordered_map<std::string, std::vector<std::string>> namesBySheet_;
+    // What each sheet was loaded from: its property list and picture as named (no picture: a texture
+    // given by the caller), so a changed file can be loaded again.
+    struct Source {
+        std::string plist, picture;
+    };
+    std::unordered_map<std::string, Source> sourceBySheet_;
     // Sheets whose stated picture size differs from their picture, already said in the log.
     std::unordered_set<std::string> mismatchLogged_;
 };

@@ -92,6 +92,12 @@ void TextureStore::removeTextureForKey(const std::string& filenameOrKey) {
     if (textures_.erase(keyFor(filenameOrKey)) == 0) textures_.erase(filenameOrKey);
 }
 
+void TextureStore::forgetFile(const std::string& filename) {
+    textures_.erase(filename);
+    if (!files_) return;
+    for (const auto& dir : files_->getSearchPaths()) textures_.erase(dir + filename);
+}
+
 void TextureStore::removeAllTextures() { textures_.clear(); }
 
 void TextureStore::removeUnusedTextures() {

@@ -41,6 +41,9 @@ public:
     // ---- emptying (drops the store's references only)
     void removeTexture(Texture* texture);
     void removeTextureForKey(const std::string& filenameOrKey);
+    // Drops picture file `filename` however it was found (in any search path), so the next use reads
+    // the file again: a picture changed on disk.
+    void forgetFile(const std::string& filename);
     void removeAllTextures();
     // Drops textures nobody but the store holds.
     void removeUnusedTextures();

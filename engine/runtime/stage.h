@@ -141,6 +141,7 @@ public:
     // A node drawn over every scene, outside the scene graph (a maker's overlay), left out of
     // captures and screenshots; null for none.
     void setOverlay(Node* overlay);
+    Node* getOverlay() const { return overlay_.get(); }
 
     // Drops the scene, the input queue and every scheduled thing: for tests that start over.
     void reset();

@@ -110,6 +110,7 @@ bool WindowBackend::pumpEvents(WindowEvents& sink) {
                     event.key.keysym.sym == SDLK_AC_BACK)
                     sink.onBackKey();
                 else if (event.key.keysym.sym == SDLK_F11) sink.onFullscreenKey();
+                else if (event.key.keysym.sym == SDLK_F5) sink.onReloadKey();
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) sink.onFocusLost();

@@ -68,6 +68,42 @@ TEST_F(StoresTest, AnimationListsOfBothLayoutsLoad) {
     EXPECT_EQ(assets().animations().addAnimationsFile("junk.plist"), 0);
 }
 
+TEST_F(StoresTest, AFileChangedOnDiskIsReadAgainAndTheSheetsOverItAreLoadedAgain) {
+    writePicture("pic.png", patternPicture(20, 10, 2));
+    Texture* before = assets().textures().addImage("pic.png");
+    ASSERT_TRUE(before);
+    SpriteFrame* dot = assets().sheets().frame("dot1.png");
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->getTexture()->width(), 64);
+
+    // The sheet's picture grows and its property list moves the frames: both are read again.
+    writePicture("pic.png", patternPicture(30, 12, 2));
+    writePicture("dots.png", patternPicture(128, 32, 1));
+    writeText("dots.plist", "<plist><dict><key>frames</key><dict><key>dot1.png</key><dict><key>frame</key>"
+                            "<string>{{32,0},{32,32}}</string></dict></dict><key>metadata</key><dict><key>format</key>"
+                            "<integer>2</integer></dict></dict></plist>");
+    assets().reloadFile("pic.png");
+    assets().reloadFile("dots.png");
+    Texture* after = assets().textures().addImage("pic.png");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->width(), 30);
+    dot = assets().sheets().frame("dot1.png");
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->getTexture()->width(), 128);
+    EXPECT_EQ(dot->getRect().size.width, 32);
+    EXPECT_FALSE(assets().sheets().hasFrame("dot2.png")) << "frames the new list lacks are gone";
+
+    // A file that now comes from a folder searched first (an art folder) replaces the first one.
+    std::filesystem::create_directories(path("art"));
+    ASSERT_TRUE(graphics_->codec().savePng(patternPicture(8, 8, 1), path("art/pic.png")));
+    assets().files().addSearchPath(path("art"), true);
+    assets().reloadFile("pic.png");
+    Texture* art = assets().textures().addImage("pic.png");
+    ASSERT_TRUE(art);
+    EXPECT_EQ(art->width(), 8);
+    EXPECT_EQ(assets().sheets().reloadFile("nothing.plist"), 0);
+}
+
 TEST_F(StoresTest, BatchGroupSpritesShareItsTextureAndOneDrawCall) {
     EXPECT_EQ(BatchGroup::create("missing.png"), nullptr);
     BatchGroup* group = BatchGroup::create("dots.png", 21);

@@ -67,19 +67,26 @@ int main(int argc, char** argv) {
     catalogue.loadDirectory(manifests);
     if (!scenarios.empty()) content::addScenarioPictures(catalogue, scenarios);
     for (const auto& p : catalogue.problems()) std::cout << "manifest: " << p << "\n";
-    auto problems = contentcheck::checkTree(catalogue, assets, scope);
     contentcheck::ArtReview art;
-    if (!scope.overlay.empty()) {
+    std::vector<contentcheck::Problem> problems;
+    if (!scope.overlay.empty() && !scope.only.empty()) {
+        // Some files of an art folder (a running window asks so of each save): their faults alone.
+        problems = contentcheck::checkArtFiles(catalogue, assets, scope.overlay, scope.only, art.unread);
+        problems.insert(problems.end(), art.unread.begin(), art.unread.end());
+    } else if (!scope.overlay.empty()) {
+        problems = contentcheck::checkTree(catalogue, assets, scope);
         art = contentcheck::reviewArtFolder(catalogue, assets, scope.overlay);
         for (const auto& notes : {art.replaced, art.ignored})
             for (const auto& n : notes) std::cout << "art: " << n.path << ": " << n.message << "\n";
         problems.insert(problems.end(), art.unread.begin(), art.unread.end());
+    } else {
+        problems = contentcheck::checkTree(catalogue, assets, scope);
     }
     for (const auto& p : problems) std::cout << p.path << ": " << p.message << "\n";
     size_t total = problems.size() + catalogue.problems().size();
     std::cout << "content-check: " << catalogue.entries().size() << " entries from " << catalogue.manifests().size()
               << " manifests, " << total << (total == 1 ? " problem" : " problems") << " in " << assets;
-    if (!scope.overlay.empty())
+    if (!scope.overlay.empty() && scope.only.empty())
         std::cout << " with the art folder " << scope.overlay << " (" << art.replaced.size() << " replacing placeholders, "
                   << art.unread.size() << " read by nothing)";
     std::cout << "\n";

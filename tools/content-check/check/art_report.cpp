@@ -111,6 +111,28 @@ std::string closestName(const std::string& name, const std::vector<std::string>&
     return best;
 }
 
+std::vector<Problem> checkArtFiles(const content::Catalogue& catalogue, const std::string& root, const std::string& art,
+                                   const std::vector<std::string>& files, std::vector<Problem>& unread) {
+    TreeScope scope;
+    scope.overlay = art;
+    scope.only = files;
+    auto stemOf = [](const std::string& path) {
+        fs::path p(path);
+        return (p.parent_path() / p.stem()).generic_string();
+    };
+    std::set<std::string> stems;
+    for (const auto& f : files) stems.insert(stemOf(f));
+    // Story checks look at every story whatever the scope: keep what concerns these files.
+    std::vector<Problem> problems;
+    for (auto& p : checkTree(catalogue, root, scope))
+        if (stems.count(stemOf(p.path))) problems.push_back(std::move(p));
+    std::set<std::string> asked(files.begin(), files.end());
+    unread.clear();
+    for (auto& p : reviewArtFolder(catalogue, root, art).unread)
+        if (asked.count(p.path)) unread.push_back(std::move(p));
+    return problems;
+}
+
 ArtReview reviewArtFolder(const content::Catalogue& catalogue, const std::string& root, const std::string& art) {
     ArtReview review;
     std::vector<std::string> treeFiles = filesUnder(root);

@@ -23,6 +23,11 @@ struct ArtReview {
 // Reviews every file of `art` against the tree `root` (what the generator wrote) and `catalogue`.
 ArtReview reviewArtFolder(const content::Catalogue& catalogue, const std::string& root, const std::string& art);
 
+// The faults of `files` (paths inside `art`) over the tree `root`: those of the entries that read
+// them, and "nothing reads this file" for a file no entry reads (in `unread`, as it harms nothing).
+std::vector<Problem> checkArtFiles(const content::Catalogue& catalogue, const std::string& root, const std::string& art,
+                                   const std::vector<std::string>& files, std::vector<Problem>& unread);
+
 // "bottom centre" for (0.5, 0), "(0.3, 0.7)" when it has no name.
 std::string describeAnchor(float x, float y);
 

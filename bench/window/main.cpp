@@ -1,0 +1,53 @@
+// bench-window: the engine in a real window (under a private Xvfb when no display is set).
+//   window N sprites: engine X ms, raw Y ms, ratio Z
+//       N moving, turning sprites (bench-draw's field) a frame, vsync off, against a raw SDL2 loop
+//       drawing the same field with one SDL_RenderGeometry call in the same window; alternating
+//       batches, medians of nine (goal: ratio at most 1.05)
+//   window menu|game|story cpu: X %
+//       the process's CPU over 10 s of the idle menu, the car game in play and a story page, in
+//       percent of one core (goal: at most 50 %)
+#include <cstdio>
+
+#include "Classes/frame/GameFactory.h"
+#include "Classes/menu/MainScene.h"
+#include "Classes/story/StoryOpener.h"
+#include "bench/window/app_cpu.h"
+#include "bench/window/sprite_race.h"
+#include "bench/window/virtual_display.h"
+#include "engine/base/log.h"
+
+int main() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    bench::VirtualDisplay display;
+    if (!display.ready()) {
+        std::printf("bench-window: skipped (no display, and no Xvfb installed: PLAYROOM_OPTIONAL_DEPS=1 make deps)\n");
+        return 0;
+    }
+    stage::setLogToStderr(false);
+    for (int sprites : {1000, 10000}) {
+        bench::RaceResult r;
+        if (!bench::raceSprites(sprites, 9, r)) {
+            std::printf("bench-window: no window opens on this display\n");
+            return 1;
+        }
+        std::printf("window %d sprites: engine %.2f ms, raw %.2f ms, ratio %.2f\n", sprites, r.engineMs, r.rawMs,
+                    r.engineMs / r.rawMs);
+        std::printf("  batches: engine %.2f-%.2f ms, raw %.2f-%.2f ms\n", r.engineLow, r.engineHigh, r.rawLow, r.rawHigh);
+    }
+    // The car's start button is in the middle of its opening.
+    const bench::AppScene scenes[] = {
+        {"menu", [] { return MainScene::createScene(); }},
+        {"game", [] { return GameFactory::createScene(0); }, 512, 307},
+        {"story", [] { return StoryOpener::createScene(1, 1); }},
+    };
+    for (const auto& scene : scenes) {
+        bench::AppCost cost = bench::appCost(scene, 10);
+        if (cost.cpuPercent < 0) {
+            std::printf("window %s cpu: no window\n", scene.name.c_str());
+            continue;
+        }
+        std::printf("window %s cpu: %.0f %%\n", scene.name.c_str(), cost.cpuPercent);
+        std::printf("  at %.1f frames a second\n", cost.framesPerSecond);
+    }
+    return 0;
+}
