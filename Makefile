@@ -61,9 +61,12 @@ continuous-asan:
 	@$(MAKE) --no-print-directory build PRESET=asan
 	PLAYROOM_CONTINUOUS_ROUNDS=10 build/asan/tests/app/test-app --gtest_filter='ContinuousPlay.AScripted*'
 
+# Every bench runs even when one fails; the target fails when any did, naming them.
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
-	@for b in build/release/bench/bench-*; do [ -x "$$b" ] && "$$b"; done
+	@failed=; for b in build/release/bench/bench-*; do \
+	  [ -x "$$b" ] || continue; "$$b" || failed="$$failed $${b##*/}"; done; \
+	  [ -z "$$failed" ] || { echo "make bench: failed:$$failed" >&2; exit 1; }
 
 check-content: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target content-check assets
