@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,8 +41,11 @@ VirtualDisplay::VirtualDisplay() {
     // Xvfb picks a free display number and writes it to the pipe once it accepts clients.
     int fds[2];
     if (pipe(fds) != 0) return;
+    pid_t parent = getpid();
     server_ = fork();
     if (server_ == 0) {
+        // The server ends with the benchmark even when it is killed and no destructor runs.
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(1);
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
         execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
