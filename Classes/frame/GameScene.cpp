@@ -51,6 +51,21 @@ Sprite* makeFaceSprite(const std::string& path, const FacePlacement& placement) 
     return face;
 }
 
+// The start cue: the whole opening picture is the start button, so once it takes a tap a round
+// button with a tapping hand pulses in its lower right corner, above the caption, telling a child
+// where to press. Nothing (logged) when the shared sheet lacks its picture.
+constexpr const char* kStartCueFrame = "start_cue.png";
+void addStartCue(Node* button) {
+    Sprite* cue = GameKit::frameSpriteOrEmpty(kStartCueFrame);
+    if (!cue->getSpriteFrame()) return;
+    cue->setPosition(button->getContentSize().width - 114, 200);
+    cue->setOpacity(0);
+    cue->runAction(FadeIn::create(0.3f));
+    cue->runAction(RepeatForever::create(
+        Sequence::create({EaseSineInOut::create(ScaleTo::create(0.45f, 1.15f)), EaseSineInOut::create(ScaleTo::create(0.45f, 1))})));
+    button->addChild(cue, 1);
+}
+
 // Puts `node` with its centre at (x, y).
 void centreAt(Node* node, float x, float y) {
     node->setAnchorPoint({0.5f, 0.5f});
@@ -265,6 +280,7 @@ void GameScene::startNarration() {
 void GameScene::menuEnableCallback(Node* node) {
     startButton = static_cast<MenuItem*>(node);
     startButton->setEnabled(true);
+    addStartCue(startButton);
 }
 
 void GameScene::menuStartCallback(Ref* sender) {
