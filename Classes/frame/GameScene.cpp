@@ -66,6 +66,12 @@ void addStartCue(Node* button) {
     button->addChild(cue, 1);
 }
 
+// Stops the actions of `node` and of everything below it.
+void stopActionsBelow(Node* node) {
+    node->stopAllActions();
+    for (Node* child : node->getChildren()) stopActionsBelow(child);
+}
+
 // Puts `node` with its centre at (x, y).
 void centreAt(Node* node, float x, float y) {
     node->setAnchorPoint({0.5f, 0.5f});
@@ -415,14 +421,9 @@ void GameScene::exitGame() {
     phase_ = Phase::Leaving;
     Stage& stage = Stage::get();
     if (PauseBox* box = pauseBox()) box->resumeScheduler();
-    stopAllActions();
-    for (Node* child : getChildren()) {
-        child->stopAllActions();
-        for (Node* grandchild : child->getChildren()) {
-            grandchild->stopAllActions();
-            for (Node* greatGrandchild : grandchild->getChildren()) greatGrandchild->stopAllActions();
-        }
-    }
+    // Everything stops, however deep: the caches are emptied next, and a chain still running would
+    // ask for pictures that are gone.
+    stopActionsBelow(this);
     // Requests still out belong to screens that are gone; the new menu asks afresh.
     if (HttpClient* http = stage.http()) http->cancelAll();
     stopEffect();
@@ -437,6 +438,7 @@ void GameScene::initEndingScene() {
     // A run may be finished from more than one path (the game's own end and the test hook); one ending.
     if (phase_ != Phase::RunOver) return;
     reportGameEvent("success");
+    stopPlayField();
     AppSound::stopAll();
     AppSound::playEffect("sound/game_base_4.mp3");
     AppSound::playMusic("sound/end.mp3");
@@ -484,6 +486,19 @@ void GameScene::initEndingScene() {
                                          CallBack::createWithNode([this](Node* n) { menuRestartEnableCallback(n); })}));
 
     cards_.addEndingRow(coverLayer);
+}
+
+bool GameScene::isFramePart(const Node* node) const {
+    return node == cards_.layer() || node == optionMenu || node == coverLayer || node->getName() == RewardCards::kCardPopupName ||
+           node->getTag() == RewardCards::kItemPopupTag || node->getName() == PauseBox::kName;
+}
+
+void GameScene::stopPlayField() {
+    // The game's own delayed calls run on this layer; the frame's, on the parts it keeps.
+    stopAllActions();
+    for (Node* child : getChildren()) {
+        if (!isFramePart(child)) stopActionsBelow(child);
+    }
 }
 
 void GameScene::endingNarration() { playNarration(gamePath + "narr_ed.mp3"); }

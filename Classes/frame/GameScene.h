@@ -270,6 +270,10 @@ private:
     // ---- ending, continuous play, home
     // The ending screen, once per run.
     void initEndingScene();
+    // The play stops behind the ending: nothing of the game's field moves, calls back or sounds any
+    // more. The cards' popups and flights go on (a card still flying lands in its slot).
+    void stopPlayField();
+    bool isFramePart(const stage::Node* node) const;
     void endingNarration();
     void menuReStartCallback(stage::Ref* sender);
     void menuRestartEnableCallback(stage::Node* node);
