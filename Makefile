@@ -90,7 +90,9 @@ fuzz-skeleton: fuzz-configure
 
 # The story page and auto-play file readers, fuzzed as the skeleton loaders are.
 fuzz-story: fuzz-configure
-	@cmake --build build/fuzz -j $(JOBS) --target fuzz-story-page fuzz-story-auto
-	@mkdir -p build/fuzz/corpus-story-page build/fuzz/corpus-story-auto
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz-story-page fuzz-story-auto fuzz-story-build
+	@mkdir -p build/fuzz/corpus-story-page build/fuzz/corpus-story-auto build/fuzz/corpus-story-build
 	build/fuzz/Classes/fuzz/fuzz-story-page -max_total_time=$${FUZZ_SECONDS:-600} -dict=Classes/fuzz/story.dict build/fuzz/corpus-story-page Classes/fuzz/corpus/page
 	build/fuzz/Classes/fuzz/fuzz-story-auto -max_total_time=$${FUZZ_SECONDS:-600} -dict=Classes/fuzz/story.dict build/fuzz/corpus-story-auto Classes/fuzz/corpus/auto
+	@sh fuzz/seed_story_build.sh $(ASSETS) build/fuzz/corpus-story-build
+	build/fuzz/fuzz/fuzz-story-build -max_total_time=$${FUZZ_SECONDS:-600} -detect_leaks=0 -timeout=5 -max_len=4096 -dict=fuzz/story_build.dict build/fuzz/corpus-story-build

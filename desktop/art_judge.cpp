@@ -19,11 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string stemOf(const std::string& path) {
-    fs::path p(path);
-    return (p.parent_path() / p.stem()).generic_string();
-}
-
 // Runs `arguments` (no shell) and returns what it prints; false when it cannot be started.
 bool runAndRead(const std::vector<std::string>& arguments, std::string& output) {
     // Made before the fork: the child of a program with threads may only exec.
@@ -70,7 +65,7 @@ std::string contentCheckProgram() {
 
 std::vector<ArtFinding> findingsIn(const std::string& output, const std::vector<std::string>& files) {
     std::set<std::string> stems;
-    for (const auto& f : files) stems.insert(stemOf(f));
+    for (const auto& f : files) stems.insert(companionStem(f));
     std::vector<ArtFinding> findings;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
@@ -79,7 +74,7 @@ std::vector<ArtFinding> findingsIn(const std::string& output, const std::vector<
         size_t colon = line.find(": ");
         if (colon == std::string::npos) continue;
         ArtFinding finding{line.substr(0, colon), line.substr(colon + 2), true};
-        if (!stems.count(stemOf(finding.path))) continue;
+        if (!stems.count(companionStem(finding.path))) continue;
         finding.blocks = finding.message.rfind("nothing reads this file", 0) != 0;
         findings.push_back(std::move(finding));
     }

@@ -15,15 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// "game0_0_en/hero" for "game0_0_en/hero.atlas": the files a sheet or skeleton is made of share it.
-std::string stemOf(const std::string& path) {
-    fs::path p(path);
-    return (p.parent_path() / p.stem()).generic_string();
-}
-
 constexpr double kNewsSeconds = 3;
 
 }  // namespace
+
+std::string companionStem(const std::string& path) {
+    fs::path p(path);
+    return (p.parent_path() / p.stem()).generic_string();
+}
 
 ArtReloader::ArtReloader(Parts parts) : parts_(std::move(parts)), watch_(parts_.art) {}
 
@@ -61,11 +60,11 @@ void ArtReloader::take(const std::vector<std::string>& changed, bool remakeAnywa
             continue;
         }
         if (problems++ == 0) problem = line;
-        blocked.insert(stemOf(finding.path));
+        blocked.insert(companionStem(finding.path));
     }
     std::vector<std::string> taken;
     for (const auto& f : files) {
-        if (blocked.count(stemOf(f))) continue;
+        if (blocked.count(companionStem(f))) continue;
         // The stores and the mixer forget the old version under both the names it had and will have.
         if (parts_.stores) parts_.stores->textures().forgetFile(f);
         if (parts_.audio) {

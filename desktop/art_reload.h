@@ -23,6 +23,10 @@ namespace desktop {
 
 class ArtMirror;
 
+// "game0_0_en/hero" for "game0_0_en/hero.atlas": the files of a sheet or a skeleton share it, so a
+// fault of one holds back its companions.
+std::string companionStem(const std::string& path);
+
 // What an app offers to show the scene it runs again, built from the files as they are now.
 class SceneRemaker {
 public:

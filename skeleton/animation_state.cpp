@@ -16,6 +16,12 @@ constexpr int kMaxWrapsPerApply = 1000;
 
 }  // namespace
 
+TrackEntry::~TrackEntry() {
+    std::shared_ptr<TrackEntry> next = std::move(next_);
+    // An entry someone else still holds keeps its own queue.
+    while (next && next.use_count() == 1) next = std::move(next->next_);
+}
+
 float TrackEntry::animationTime() const {
     const float duration = animation_->duration();
     if (loop_) return duration > 0 ? std::fmod(trackTime_, duration) : 0;
@@ -34,6 +40,11 @@ const Animation* AnimationState::findAnimation(std::string_view name) {
 std::shared_ptr<TrackEntry>& AnimationState::track(int index) {
     if (size_t(index) >= tracks_.size()) tracks_.resize(size_t(index) + 1);
     return tracks_[size_t(index)];
+}
+
+TrackEntry*& AnimationState::last(int index) {
+    if (size_t(index) >= lasts_.size()) lasts_.resize(size_t(index) + 1, nullptr);
+    return lasts_[size_t(index)];
 }
 
 std::shared_ptr<TrackEntry> AnimationState::getCurrent(int index) const {
@@ -84,6 +95,7 @@ std::shared_ptr<TrackEntry> AnimationState::setAnimation(int index, std::string_
     auto entry = makeEntry(index, *animation, loop, current.get());
     entry->pendingResets_ = std::move(carried);
     setCurrent(index, entry, interrupt);
+    last(index) = entry.get();
     drain();
     return entry;
 }
@@ -92,9 +104,9 @@ std::shared_ptr<TrackEntry> AnimationState::addAnimation(int index, std::string_
     if (index < 0 || index >= kMaxTracks) return nullptr;
     const Animation* animation = findAnimation(name);
     if (!animation) return nullptr;
-    TrackEntry* last = track(index).get();
-    while (last && last->next_) last = last->next_.get();
+    TrackEntry* last = track(index) ? this->last(index) : nullptr;
     auto entry = makeEntry(index, *animation, loop, last);
+    this->last(index) = entry.get();
     if (!last) {
         entry->delay_ = std::max(delay, 0.0f);
         setCurrent(index, entry, true);
@@ -141,6 +153,7 @@ void AnimationState::clearTrack(int index) {
     std::shared_ptr<TrackEntry> current = getCurrent(index);
     if (!current) return;
     tracks_[size_t(index)] = nullptr;
+    last(index) = nullptr;
     if (current->fadingOut_) queue(TrackEventType::End, current->fadingOut_);
     current->fadingOut_ = nullptr;
     // The current entry and every one queued after it end, in order.
@@ -154,6 +167,7 @@ void AnimationState::clearTracks() {
     draining_ = true;
     for (size_t i = 0; i < tracks_.size(); ++i) clearTrack(int(i));
     tracks_.clear();
+    lasts_.clear();
     if (outer) {
         draining_ = false;
         drain();

@@ -71,6 +71,8 @@ private:
 
     const Animation* findAnimation(std::string_view name);
     std::shared_ptr<TrackEntry>& track(int index);
+    // The last entry queued on `index` (the current one when none is queued), or null.
+    TrackEntry*& last(int index);
     std::shared_ptr<TrackEntry> makeEntry(int track, const Animation& animation, bool loop, const TrackEntry* last);
     void setCurrent(int index, std::shared_ptr<TrackEntry> entry, bool interrupt);
     void finishFadingOut(TrackEntry& entry, Skeleton& skeleton);
@@ -80,6 +82,8 @@ private:
 
     std::shared_ptr<const SkeletonData> data_;
     std::vector<std::shared_ptr<TrackEntry>> tracks_;
+    // Per track, the end of its queue, so that queueing one more entry does not walk the queue.
+    std::vector<TrackEntry*> lasts_;
     std::vector<Notification> queue_;
     bool draining_ = false;
     float timeScale_ = 1;

@@ -18,6 +18,10 @@ public:
     using Listener = std::function<void(TrackEventType type, TrackEntry& entry, const Event* event)>;
 
     TrackEntry(int track, const Animation& animation, bool loop) : track_(track), animation_(&animation), loop_(loop) {}
+    // Frees the entries queued after this one one by one: a long queue is not a deep recursion.
+    ~TrackEntry();
+    TrackEntry(const TrackEntry&) = delete;
+    TrackEntry& operator=(const TrackEntry&) = delete;
 
     int trackIndex() const { return track_; }
     const Animation& animation() const { return *animation_; }

@@ -34,7 +34,12 @@ void installFaceListeners(SkeletonNode* character) {
 }
 
 // "firstVar": -1 loops, 0 or 1 plays once, n > 1 plays n times in a row; below -1 nothing.
-void startIdle(SkeletonNode* character, const std::string& first, int firstVar) {
+void startIdle(SkeletonNode* character, const std::string& first, int firstVar, int pageNumber) {
+    if (firstVar > StoryActors::kMostIdlePlays) {
+        logLine("story page %d: \"firstVar\" %d is more than %d plays; it plays %d times", pageNumber, firstVar,
+                StoryActors::kMostIdlePlays, StoryActors::kMostIdlePlays);
+        firstVar = StoryActors::kMostIdlePlays;
+    }
     if (firstVar == -1) {
         character->setAnimation(0, first, true);
     } else if (firstVar == 0 || firstVar == 1) {
@@ -97,7 +102,7 @@ SkeletonNode* StoryActors::build(Node& page, const StoryBackground& background, 
     if (record.z != 0) page.addChild(character, record.z);
     else background.layer()->addChild(character, kBackgroundZ);
     installFaceListeners(character);
-    startIdle(character, record.first, record.firstVar);
+    startIdle(character, record.first, record.firstVar, pageNumber_);
     if (record.entryRun) startEntryRun(character, *record.entryRun);
 
     StoryCharacterProps::attach(character,

@@ -36,6 +36,9 @@ public:
     static constexpr const char* kJumpSound = "sound/snd_jump.mp3";
     static constexpr int kMostFaceSlots = 10;
     static constexpr float kWanderStepSeconds = 0.5f;
+    // "firstVar" plays at most this many times in a row: idle animations last a second or more, so
+    // this outlasts any reading of a page, and a huge count cannot stall the page's building.
+    static constexpr int kMostIdlePlays = 100;
     using AddDraggable = std::function<void(stage::Node*, const StoryDragRecord&)>;
 
     // Builds every record in order; a character whose skeleton files are missing is left out

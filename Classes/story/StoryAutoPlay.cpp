@@ -1,6 +1,7 @@
 #include "Classes/story/StoryAutoPlay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Classes/story/StoryAutoPlayFile.h"
 #include "Classes/story/StoryInteraction.h"
@@ -20,10 +21,10 @@ void StoryAutoPlay::after(float seconds, std::function<void()> step) {
 void StoryAutoPlay::start(Node& page, const StoryPageInfo& info, float extraDelay) {
     page_ = &page;
     number_ = info.number;
-    std::string path = info.storyFile("story" + std::to_string(info.number) + "_auto.json");
-    StoryAutoPlayFile file = StoryAutoPlayFile::parse(Stage::get().files().getStringFromFile(path), info.visibleSize.height);
+    const std::string name = "story" + std::to_string(info.number) + "_auto.json";
+    StoryAutoPlayFile file = StoryAutoPlayFile::parse(info.readFile(name, StoryAutoPlayFile::kMostBytes), info.visibleSize.height);
     if (!file.loaded) {
-        logLine("story page %d: no auto-play file %s; the page waits for a finger", info.number, path.c_str());
+        logLine("story page %d: no auto-play file %s; the page waits for a finger", info.number, info.storyFile(name).c_str());
         return;
     }
     schedule(file, extraDelay);
@@ -41,7 +42,10 @@ void StoryAutoPlay::schedule(const StoryAutoPlayFile& file, float extra) {
         // Decimal durations such as 0.32 do not divide 0.016 exactly in binary: a little slack keeps
         // them at their whole number of moves. A drag shorter than one move (outside the format)
         // still makes one.
-        int steps = std::max(1, int(drag.duration / kMoveSeconds + 1e-3f));
+        // The duration is bounded before it is counted in moves (it may be any float, even infinite).
+        float seconds = std::isfinite(drag.duration) ? std::clamp(drag.duration, 0.0f, StoryAutoPlayFile::kMostDragSeconds)
+                                                     : StoryAutoPlayFile::kMostDragSeconds;
+        int steps = std::max(1, int(seconds / kMoveSeconds + 1e-3f));
         Vec2 from = drag.from, step = (drag.to - drag.from) / float(steps);
         after(drag.delay + extra, [this, from, step, steps] {
             interaction_.pick(from);

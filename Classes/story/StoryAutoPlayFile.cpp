@@ -21,6 +21,11 @@ void numberGroups(const rapidjson::Value& doc, const char* key, size_t size, Tak
     if (count % size != 0)
         stage::logLine("story auto-play: \"%s\" holds %zu values, not groups of %zu; the last group is dropped", key,
                        count, size);
+    if (count / size > StoryAutoPlayFile::kMostSteps) {
+        stage::logLine("story auto-play: \"%s\" holds %zu groups; the first %zu are played", key, count / size,
+                       StoryAutoPlayFile::kMostSteps);
+        count = StoryAutoPlayFile::kMostSteps * size;
+    }
     std::vector<float> group(size);
     for (size_t at = 0; at + size <= count; at += size) {
         bool numeric = true;

@@ -22,6 +22,13 @@ struct StoryAutoDrag {
 };
 
 struct StoryAutoPlayFile {
+    // An auto-play file is refused above this size (the demo's are a few hundred bytes) ...
+    static constexpr size_t kMostBytes = 64 * 1024;
+    // ... and plays at most this many taps and this many drags (a page with one every tenth of a
+    // second for a minute and a half): every event is an action set up in the frame the page starts.
+    static constexpr size_t kMostSteps = 1000;
+    // A drag lasts at most this long: its moves (one each 0.016 s) are counted from it.
+    static constexpr float kMostDragSeconds = 60;
     bool loaded = false;
     std::vector<StoryAutoTap> taps;
     std::vector<StoryAutoDrag> drags;

@@ -27,7 +27,7 @@ void StoryBackground::scrollSideways(Node* a, Node* b, float dir, const StoryPag
     b->setPosition(dir < 0 ? w - overhang : -w - overhang, H / 2);
     a->runAction(forever({MoveBy::create(s, {dir * w, 0}), jumpBy({-dir * 2 * w, 0}), MoveBy::create(s, {dir * w, 0})}));
     // The copy's loop time is whole seconds, as the page files have always been timed.
-    float twice = float(int(2 * file.backSpeed));
+    float twice = float(2 * int64_t(file.backSpeed));
     b->runAction(forever({MoveBy::create(twice, {dir * 2 * w, 0}), jumpBy({-dir * 2 * w, 0})}));
     layer_->addChild(a, 0, kPictureTag);
     layer_->addChild(b, 0);

@@ -69,6 +69,11 @@ StoryNarration::CaptionLayout StoryNarration::checkNarrationText(const std::stri
 }
 
 void StoryNarration::addCaption() {
+    if (table_.text.size() > kMostCaptionBytes) {
+        logLine("story page %d: the caption is %zu bytes, more than %zu; it is not shown", info_.number,
+                table_.text.size(), kMostCaptionBytes);
+        return;
+    }
     CaptionLayout layout = checkNarrationText(table_.text);
     Label* label = Label::create(layout.rows != 0 ? layout.text : table_.text, kCaptionFont, kCaptionSize, {},
                                  TextHAlignment::Center);

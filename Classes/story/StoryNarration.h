@@ -30,6 +30,9 @@ public:
     static constexpr float kNameGapSeconds = 0.2f;
     // Caption pieces laid out one by one at most; the last keeps the rest of the text.
     static constexpr int kMostCaptionPieces = 10;
+    // A caption longer than this is not shown (logged): the caption box holds about 14 rows of 60
+    // characters above the page's bottom, and laying out a huge text would stall the page.
+    static constexpr size_t kMostCaptionBytes = 1000;
 
     // How a caption is laid out: rows to reserve (0: the text as written, its own breaks kept) and
     // the text to show.

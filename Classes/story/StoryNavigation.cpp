@@ -1,5 +1,8 @@
 #include "Classes/story/StoryNavigation.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Classes/shell/AppSound.h"
 #include "Classes/shell/PlaySettings.h"
 #include "Classes/story/StoryMusic.h"
@@ -8,6 +11,7 @@
 #include "Classes/ui/FrameMenuItem.h"
 #include "engine/actions/actions.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/file_system.h"
 #include "engine/base/log.h"
 #include "engine/runtime/event_dispatcher.h"
 #include "engine/runtime/fade_transition.h"
@@ -49,9 +53,21 @@ StoryNavigation::~StoryNavigation() = default;
 void StoryNavigation::setHomeRoute(std::function<Scene*()> home) { homeRoute() = std::move(home); }
 
 float StoryNavigation::listOffsetFor(int page, int count) {
-    if (page >= count - 3) return 826 - float(count) * kCellSize.width;
+    // In 64 bits: a count near the int range must not overflow.
+    if (int64_t(page) >= int64_t(count) - 3) return 826 - float(count) * kCellSize.width;
     if (page > 4) return float(4 - page) * kCellSize.width;
     return 0;
+}
+
+int StoryNavigation::pageCountOf(const StoryPageInfo& info, int total) {
+    const int asked = std::clamp(total, 0, kMostPages);
+    FileSystem& files = Stage::get().files();
+    int found = 0;
+    while (found < asked && files.isFileExist(info.storyFile("story" + std::to_string(found + 1) + "_data.json"))) ++found;
+    if (found != total)
+        logLine("story page %d: \"total\" is %d, the story has %d page files in a row (at most %d); it has %d pages",
+                info.number, total, found, kMostPages, found);
+    return found;
 }
 
 // ---------------------------------------------------------------- the controls

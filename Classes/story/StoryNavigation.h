@@ -11,6 +11,7 @@
 #include "engine/scene/table_view.h"
 
 class StoryNarration;
+struct StoryPageInfo;
 class StoryScene;
 namespace stage {
 class MenuItem;
@@ -38,6 +39,12 @@ public:
     static void setHomeRoute(std::function<stage::Scene*()> home);
     // The page list's first offset: the current page `page` of `count` in view.
     static float listOffsetFor(int page, int count);
+    // A story has at most this many pages: the thumbnail atlas and the page list are made for a
+    // picture book, and each page is a file of its own.
+    static constexpr int kMostPages = 100;
+    // The story's page count: its "total", but no more than kMostPages and than the page files
+    // there are, counted from page 1 up to the first one missing (logged when it differs).
+    static int pageCountOf(const StoryPageInfo& info, int total);
 
     StoryNavigation(StoryScene& page, const StoryNarration& narration);
     ~StoryNavigation() override;

@@ -126,6 +126,9 @@ struct StoryPageFile {
     static constexpr int kMostTexts = 40;
     // The height "targetRect" rectangles are converted with, whatever the window's height.
     static constexpr float kDesignHeight = 614;
+    // A page file is refused above this size: the largest demo page is about 1 kB, and a page that
+    // uses every record it may have (100 characters, sprites and touch areas, 40 texts) is far under.
+    static constexpr size_t kMostBytes = 256 * 1024;
 
     bool loaded = false;
     // Required keys the file lacks, as "a character without \"first\"" (read as empty values).

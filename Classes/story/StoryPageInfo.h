@@ -3,6 +3,7 @@
 // is made.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/base/geometry.h"
@@ -15,6 +16,9 @@ struct StoryPageInfo {
 
     // The story folder + `file`.
     std::string storyFile(const std::string& file) const { return storyDir + file; }
+    // The story folder's `file` read whole; empty when it is missing, and (logged) when it is larger
+    // than `mostBytes`, so that one oversized file cannot hold the page up.
+    std::string readFile(const std::string& file, size_t mostBytes) const;
     // "story0_<story>_en/"
     static std::string directoryOf(int story) { return "story0_" + std::to_string(story) + "_en/"; }
 };

@@ -69,11 +69,13 @@ bool StoryScene::build() {
     finger_.listen(*this, info_.number, info_.visibleSize.height);
     navigation_.listenForBackKey();
 
-    std::string path = info_.storyFile("story" + std::to_string(info_.number) + "_data.json");
-    file_ = StoryPageFile::parse(Stage::get().files().getStringFromFile(path), info_.visibleSize.height);
+    const std::string name = "story" + std::to_string(info_.number) + "_data.json";
+    file_ = StoryPageFile::parse(info_.readFile(name, StoryPageFile::kMostBytes), info_.visibleSize.height);
     bool built = true;
+    if (file_.loaded) pageCount_ = StoryNavigation::pageCountOf(info_, file_.total);
     if (file_.loaded) built = buildContent();
-    else logLine("story page %d: %s is missing or broken; the page shows no content", info_.number, path.c_str());
+    else logLine("story page %d: %s is missing or broken; the page shows no content", info_.number,
+                 info_.storyFile(name).c_str());
     if (built) {
         interaction_.addDarkOverlay(*this, info_.visibleSize);
         navigation_.buildControls();

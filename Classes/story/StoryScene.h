@@ -45,8 +45,8 @@ public:
 
     const StoryPageInfo& info() const { return info_; }
     const StoryPageFile& file() const { return file_; }
-    // The story's page count ("total").
-    int pageCount() const { return file_.total; }
+    // The story's page count: "total", bounded by the story's page files.
+    int pageCount() const { return pageCount_; }
 
     // ---- the parts
     StoryBackground& background() { return background_; }
@@ -79,5 +79,6 @@ private:
     StoryAutoPlay autoPlay_{interaction_, navigation_};
     StoryTutorial tutorial_;
     std::vector<stage::EffectId> soundIds_;
+    int pageCount_ = 0;
     bool started_ = false;
 };

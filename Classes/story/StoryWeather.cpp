@@ -1,5 +1,7 @@
 #include "Classes/story/StoryWeather.h"
 
+#include <algorithm>
+
 #include "Classes/story/StoryBackground.h"
 #include "Classes/story/StoryPageFile.h"
 #include "Classes/story/StoryPageInfo.h"
@@ -37,7 +39,8 @@ Sprite* dropInto(BatchGroup* batch, float x, float top, float fall) {
 void StoryWeather::buildRain(Node& page, const StoryBackground& background, const StoryPageInfo& info,
                              const StoryPageFile& file) {
     const auto& var = file.weatherVar;
-    interval_ = var ? float(1000 - *var) / 1000 : kFallbackRainInterval;
+    // In double: "weatherVar" may be any int. An interval of 0 or less makes a pair every frame.
+    interval_ = var ? float((1000.0 - double(*var)) / 1000) : kFallbackRainInterval;
     back_ = BatchGroup::create(kRainPicture, kRainBatchCapacity);
     front_ = BatchGroup::create(kRainPicture, kRainBatchCapacity);
     if (!back_ || !front_) {
@@ -59,7 +62,9 @@ void StoryWeather::buildSnow(Node& page, const StoryBackground& background, cons
     const int kind = file.weather;
     const Size screen = info.visibleSize;
     const float W = screen.width, H = screen.height;
-    const int flakes = file.weatherVar.value_or(kDefaultFlakes);
+    const int asked = file.weatherVar.value_or(kDefaultFlakes);
+    const int flakes = std::clamp(asked, 0, kMostFlakes);
+    if (flakes != asked) logLine("story page %d: %d snowflakes asked, %d fall", info.number, asked, flakes);
     const Size back = background.pictureSize();
     const float bw = back.width, bh = back.height;
 

@@ -19,6 +19,9 @@ public:
     static constexpr int kRainBatchCapacity = 29;
     static constexpr float kDropSeconds = 1;
     static constexpr int kFrontZ = 98;
+    // Flakes of the main emitter at most (the front one has half): ten times the files' default,
+    // more than a screen shows as separate flakes, and each costs memory and time every frame.
+    static constexpr int kMostFlakes = 1000;
 
     // Creates the page file's weather on `page`.
     void build(stage::Node& page, const StoryBackground& background, const StoryPageInfo& info, const StoryPageFile& file);

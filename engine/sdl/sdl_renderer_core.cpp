@@ -14,6 +14,23 @@ namespace {
 // "turned" quads are drawn here as a rotated copy instead, which the software renderer does exactly.
 bool same(float a, float b) { return std::fabs(a - b) < 1e-4f; }
 
+// True when the triangle maps texels onto pixels one to one (unscaled; turned only by quarter
+// turns or mirrored), wherever it lies; `t` holds texel coordinates. Degenerate triangles map
+// nothing and pass.
+bool mapsTexelsOntoPixels(const SDL_Vertex* const v[3], const SDL_FPoint t[3]) {
+    float px1 = v[1]->position.x - v[0]->position.x, py1 = v[1]->position.y - v[0]->position.y;
+    float px2 = v[2]->position.x - v[0]->position.x, py2 = v[2]->position.y - v[0]->position.y;
+    float det = px1 * py2 - px2 * py1;
+    if (std::fabs(det) < 1e-6f) return true;
+    float tx1 = t[1].x - t[0].x, ty1 = t[1].y - t[0].y, tx2 = t[2].x - t[0].x, ty2 = t[2].y - t[0].y;
+    // The texel change per pixel step along x (a, c) and along y (b, d).
+    float a = (tx1 * py2 - tx2 * py1) / det, b = (tx2 * px1 - tx1 * px2) / det;
+    float c = (ty1 * py2 - ty2 * py1) / det, d = (ty2 * px1 - ty1 * px2) / det;
+    auto unit = [](float f) { return std::fabs(std::fabs(f) - 1) < 1e-3f; };
+    auto zero = [](float f) { return std::fabs(f) < 1e-3f; };
+    return (unit(a) && zero(b) && zero(c) && unit(d)) || (zero(a) && unit(b) && unit(c) && zero(d));
+}
+
 bool isQuadPattern(const uint16_t* i) {
     return i[1] == i[0] + 1 && i[2] == i[0] + 2 && i[3] == i[0] + 2 && i[4] == i[0] + 1 && i[5] == i[0] + 3;
 }
@@ -134,6 +151,7 @@ void SdlRendererCore::destroyTexture(TextureHandle handle) {
     for (auto& state : stack_) {
         if (state.target == it->second) state.target = nullptr;
     }
+    filtering_.erase(it->second);
     SDL_DestroyTexture(it->second);
     textures_.erase(it);
 }
@@ -208,7 +226,32 @@ void SdlRendererCore::submit(const DrawBatch& batch) {
         drawWithTurnedCopies(texture, batch);
         return;
     }
+    if (texture && smooth_) chooseFiltering(texture, batch);
     drawTriangles(texture, batch.indices, batch.indexCount);
+}
+
+void SdlRendererCore::chooseFiltering(SDL_Texture* texture, const DrawBatch& batch) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    for (size_t i = 0; i + 2 < batch.indexCount; i += 3) {
+        const uint16_t* corner = batch.indices + i;
+        if (std::max({corner[0], corner[1], corner[2]}) >= scratch_.size()) break;
+        const SDL_Vertex* v[3] = {&scratch_[corner[0]], &scratch_[corner[1]], &scratch_[corner[2]]};
+        SDL_FPoint t[3];
+        for (int k = 0; k < 3; ++k) t[k] = {v[k]->tex_coord.x * float(tw), v[k]->tex_coord.y * float(th)};
+        if (!mapsTexelsOntoPixels(v, t)) {
+            mode = SDL_ScaleModeLinear;
+            break;
+        }
+    }
+    auto [it, added] = filtering_.try_emplace(texture, SDL_ScaleModeLinear);
+    if (it->second == mode) return;
+    // The renderer queues draws and reads a texture's filtering when it runs them: run the queued
+    // ones with the filtering they were queued with.
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(texture, mode);
+    it->second = mode;
 }
 
 void SdlRendererCore::drawTriangles(SDL_Texture* texture, const uint16_t* indices, size_t count) {

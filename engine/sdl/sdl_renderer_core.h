@@ -44,11 +44,17 @@ private:
     void drawTriangles(SDL_Texture* texture, const uint16_t* indices, size_t count);
     void drawWithTurnedCopies(SDL_Texture* texture, const DrawBatch& batch);
     void drawAsFan(SDL_Texture* texture, const SDL_Vertex* corners);
+    // Smooth filtering only where a batch is scaled or turned: texels laid one to one onto pixels
+    // are sampled as they are, as the software target draws them, which costs a software
+    // rasteriser far less (the window's at 1024 x 614 with no GPU).
+    void chooseFiltering(SDL_Texture* texture, const DrawBatch& batch);
 
     SDL_Renderer* renderer_;
     bool smooth_;
     TextureHandle next_ = 1;
     std::unordered_map<TextureHandle, SDL_Texture*> textures_;
+    // Each smooth texture's filtering as last set.
+    std::unordered_map<SDL_Texture*, SDL_ScaleMode> filtering_;
     std::vector<TargetState> stack_;
     AffineTransform worldToPixel_;
     bool clipOn_ = false;

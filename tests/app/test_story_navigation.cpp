@@ -3,6 +3,8 @@
 // automatic play from the first page to the menu.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "Classes/menu/MainScene.h"
 #include "Classes/story/StoryInteraction.h"
 #include "Classes/story/StoryNavigation.h"
@@ -47,7 +49,9 @@ TEST_F(StoryNavigationFlow, TheListStartsWithTheCurrentPageInView) {
         int page, count;
         float offset;
     };
-    const Case cases[] = {{9, 10, -454}, {6, 20, -256}, {1, 10, 0}, {4, 10, 0}, {5, 20, -128}, {17, 20, -1734}, {3, 3, 442}};
+    const Case cases[] = {{9, 10, -454}, {6, 20, -256}, {1, 10, 0}, {4, 10, 0}, {5, 20, -128}, {17, 20, -1734}, {3, 3, 442},
+                          // At the bottom of the int range "count - 3" must not wrap round.
+                          {1, INT_MIN, 826 + 2147483648.0f * 128}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(StoryNavigation::listOffsetFor(c.page, c.count), c.offset) << c.page << " of " << c.count;
     openStory(kLongStory, 9);

@@ -14,18 +14,22 @@ namespace {
 class WindowTest : public RenderFixture {};
 
 
-// Draws the pattern enlarged 4 times at design (100, 100) on a dark blue ground, with `g`'s backend,
-// either straight into the frame or through a half-size render target drawn back enlarged (as a
-// transition draws), and reads the frame back.
-PixelBuffer drawPattern(Graphics& g, const std::filesystem::path& dir, bool throughTarget) {
+struct Placement {
+    float x = 100, y = 100, scale = 4;
+};
+
+// Draws the pattern at `at` on a dark blue ground, with `g`'s backend, either straight into the
+// frame or through a half-size render target drawn back enlarged (as a transition draws), and reads
+// the frame back.
+PixelBuffer drawPattern(Graphics& g, const std::filesystem::path& dir, bool throughTarget, Placement at = {}) {
     g.assets().files().setSearchPaths({dir.string()});
     g.assets().makeCurrent();
     const Color4B ground{20, 40, 60, 255};
     Node* picture = Node::create();
     Sprite* sprite = Sprite::create("tile.png");
     sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(100, 100);
-    sprite->setScale(4);
+    sprite->setPosition(at.x, at.y);
+    sprite->setScale(at.scale);
     picture->addChild(sprite);
     Renderer& renderer = g.renderer();
     renderer.beginFrame(ground);
@@ -71,6 +75,28 @@ TEST_F(WindowTest, WindowAndSoftwareTargetShowTheSameSceneDrawnStraightOrThrough
             }
         EXPECT_EQ(shown.at(5, 5), (Color4B{20, 40, 60, 255}));
         EXPECT_EQ(shown.at(1000, 600), (Color4B{20, 40, 60, 255}));
+    }
+    assets().makeCurrent();
+}
+
+// Unscaled, a picture shows each texel as it is even between pixels, as the software target draws it.
+TEST_F(WindowTest, AnUnscaledPictureShowsItsTexelsAsTheSoftwareTargetDoes) {
+    testing_support::OffscreenVideo offscreen;
+    writePicture("tile.png", patternPicture(16, 8, 3));
+    Graphics::Options options;
+    options.window = true;
+    auto window = Graphics::create(options);
+    ASSERT_TRUE(window);
+    for (Placement at : {Placement{100, 100, 1}, Placement{100.3f, 100.4f, 1}, Placement{100.7f, 99.6f, 1}}) {
+        SCOPED_TRACE(std::to_string(at.x) + ", " + std::to_string(at.y));
+        PixelBuffer soft = drawPattern(*graphics_, dir_, false, at);
+        PixelBuffer shown = drawPattern(*window, dir_, false, at);
+        ASSERT_EQ(shown.width, soft.width);
+        ASSERT_EQ(shown.height, soft.height);
+        int differing = 0;
+        for (int y = 614 - 112; y < 614 - 96; ++y)
+            for (int x = 96; x < 120; ++x) differing += !(soft.at(x, y) == shown.at(x, y));
+        EXPECT_EQ(differing, 0) << "pixels blended between texels";
     }
     assets().makeCurrent();
 }

@@ -113,6 +113,24 @@ TEST_F(Tracks, PositiveDelayCountsFromThePreviousStart) {
     EXPECT_EQ(count("complete 1 0"), 0);
 }
 
+TEST_F(Tracks, AVeryLongQueueIsBuiltAndDroppedWithoutWalkingOrRecursing) {
+    // Queueing walked the whole queue (quadratic: minutes for this many) and dropping it freed the
+    // entries recursively (a stack overflow for this many).
+    constexpr int kQueued = 300000;
+    state_.setAnimation(0, "2", false);
+    for (int i = 0; i < kQueued; ++i) ASSERT_TRUE(state_.addAnimation(0, "2", false, 0));
+    frames(40);
+    EXPECT_EQ(count("start 2 0"), 2) << "the queue still plays in turn";
+    state_.setAnimation(0, "1", true);
+    frames(1);
+    ASSERT_TRUE(state_.getCurrent(0));
+    EXPECT_EQ(state_.getCurrent(0)->animation().name(), "1");
+    // After a drop, queueing goes on from the new end.
+    state_.addAnimation(0, "2", false, 0);
+    state_.clearTrack(0);
+    EXPECT_FALSE(state_.getCurrent(0));
+}
+
 TEST_F(Tracks, ChainOfOnceAnimationsPlaysEachInTurn) {
     state_.setAnimation(0, "2", false);
     state_.addAnimation(0, "2", false, 0);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "tools/content-check/check/art_report.h"
+#include "tools/content-check/check/layout_table.h"
 #include "tools/content-check/check/tree_check.h"
 #include "tools/content/canvas.h"
 #include "tools/content/manifest.h"
@@ -96,6 +97,15 @@ TEST_F(ArtFolder, MisspeltNamesAreReadByNothingAndWorkingFilesAreLeftAlone) {
     EXPECT_EQ(lines(review.ignored),
               std::vector<std::string>{"game0_0_en/kid.psd: not a file type the app reads (kept as the artist's own)"});
     EXPECT_TRUE(review.replaced.empty());
+}
+
+TEST_F(ArtFolder, TheLayoutTableGivesEachFileItsSizeAndAnchorAndEachSheetItsFrames) {
+    std::string table = contentcheck::layoutTable(catalogue);
+    EXPECT_NE(table.find("| `game0_0_en/kid.png` | picture | 60x90 | bottom centre |"), std::string::npos) << table;
+    EXPECT_NE(table.find("| `game0_0_en/bg.jpg` | picture | 320x200 | centre |"), std::string::npos) << table;
+    EXPECT_NE(table.find("| `game0_0_en/data_item.plist` | sheet |"), std::string::npos) << table;
+    EXPECT_NE(table.find("frame `star.png` | frame | 40x40 | centre |"), std::string::npos) << table;
+    EXPECT_NE(table.find("| `strings_game_en.xml` | strings |  |  | 1 key |"), std::string::npos) << table;
 }
 
 TEST(ArtFolderNames, AnchorsReadAsAnArtistSaysThem) {

@@ -11,7 +11,9 @@
 
 #include "tools/content-check/check/art_report.h"
 #include "tools/content-check/check/inspect.h"
+#include "tools/content-check/check/layout_table.h"
 #include "tools/content-check/check/tree_check.h"
+#include "tools/content/file_facts.h"
 #include "tools/content/manifest.h"
 #include "tools/content/scenario_pictures.h"
 
@@ -30,7 +32,7 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     CLI::App app{"Checks an assets tree against the content manifests, or inspects one file."};
     std::string assets = "assets", manifests = CONTENT_MANIFEST_DIR, info, preview, contactSheet;
-    std::string scenarios = CONTENT_SCENARIO_DIR;
+    std::string scenarios = CONTENT_SCENARIO_DIR, layout;
     contentcheck::TreeScope scope;
     app.add_option("assets", assets, "Assets tree to check (or to draw with --contact-sheet)");
     app.add_option("--manifests", manifests, "Folder of manifest files");
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
     app.add_option("--info", info, "Print, as JSON, what our loaders read from this file");
     app.add_option("--preview", preview, "Draw the file given as ASSETS into this PNG");
     app.add_option("--contact-sheet", contactSheet, "Draw every picture and frame of ASSETS into this PNG");
+    app.add_option("--layout", layout, "Write the table of every file the app reads (size, anchor, needs) as Markdown");
     CLI11_PARSE(app, argc, argv);
 
     std::string error;
@@ -67,6 +70,12 @@ int main(int argc, char** argv) {
     catalogue.loadDirectory(manifests);
     if (!scenarios.empty()) content::addScenarioPictures(catalogue, scenarios);
     for (const auto& p : catalogue.problems()) std::cout << "manifest: " << p << "\n";
+    if (!layout.empty()) {
+        std::string table = contentcheck::layoutTable(catalogue);
+        if (!content::writeTextFile(layout, table)) return fail(layout, "cannot be written");
+        std::cout << "content-check: " << catalogue.entries().size() << " files listed in " << layout << "\n";
+        return 0;
+    }
     contentcheck::ArtReview art;
     std::vector<contentcheck::Problem> problems;
     if (!scope.overlay.empty() && !scope.only.empty()) {

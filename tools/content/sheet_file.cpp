@@ -18,20 +18,6 @@
 namespace content {
 namespace {
 
-std::string escapeXml(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string num(float v) {
     char buf[32];
     if (std::fabs(v - std::round(v)) < 1e-4f) std::snprintf(buf, sizeof buf, "%d", int(std::lround(v)));
@@ -187,6 +173,20 @@ bool readFrame(const std::string& name, const PValue& d, int format, SheetFrame&
 }
 
 }  // namespace
+
+std::string escapeXml(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
 
 std::string writeSheetPlist(const SheetFile& sheet) {
     std::ostringstream out;

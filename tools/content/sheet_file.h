@@ -28,6 +28,8 @@ struct SheetFile {
 };
 
 std::string writeSheetPlist(const SheetFile& sheet);
+// `s` with the characters XML gives meaning to written as entities, for property-list texts.
+std::string escapeXml(const std::string& s);
 // Reads any of the four layouts; false with `error` on a file that is not a sheet.
 bool readSheetPlist(const std::string& text, SheetFile& out, std::string& error);
 

@@ -5,21 +5,11 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tools/content/sheet_file.h"
+
 namespace sheetpack {
-namespace {
 
-std::string escapeXml(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
-    }
-    return out;
-}
-
-}  // namespace
+using content::escapeXml;
 
 bool readAnimationList(const std::string& text, const std::set<std::string>& known, std::vector<Animation>& out,
                        std::string& error) {

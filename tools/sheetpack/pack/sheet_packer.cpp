@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 #include <set>
+#include <tuple>
 
 #include "tools/sheetpack/pack/max_rects.h"
 
@@ -52,9 +53,13 @@ std::vector<std::pair<int, int>> candidateSizes(int maxSize) {
     std::vector<std::pair<int, int>> sizes;
     for (int w : sides)
         for (int h : sides) sizes.push_back({w, h});
+    // Of two equal areas the squarer first (pictures stay within what every graphics chip takes),
+    // then the wider.
     std::stable_sort(sizes.begin(), sizes.end(), [](auto a, auto b) {
-        return long(a.first) * a.second < long(b.first) * b.second ||
-               (long(a.first) * a.second == long(b.first) * b.second && a.first > b.first);
+        auto key = [](std::pair<int, int> s) {
+            return std::tuple(long(s.first) * s.second, std::max(s.first, s.second), -s.first);
+        };
+        return key(a) < key(b);
     });
     return sizes;
 }
