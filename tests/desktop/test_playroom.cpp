@@ -192,6 +192,17 @@ TEST_F(PlayroomTest, EndGameBringsTheShownGameToItsEndingAndFailsWhereNoGameIsPl
     EXPECT_NE(menu.output.find("test.script:2:"), std::string::npos) << menu.output;
 }
 
+TEST_F(PlayroomTest, PlayGameLetsTheScriptedChildWinTheShownGameAndFailsWhereNoGameIsPlayed) {
+    // The puzzle (game 5): its child finds the ten pictures in under a minute of play.
+    ProgramRun game = playroom("--offline --scene game:5 --script '" +
+                               script("wait 0.5\nplay-game\nwait 2\nexpect-sound narr_ed.mp3\nshot ending\n") + "'");
+    EXPECT_EQ(game.status, 0) << game.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("shots/ending.png")));
+    ProgramRun menu = playroom("--offline --script '" + script("wait 0.5\nplay-game\n") + "'");
+    EXPECT_EQ(menu.status, 3) << menu.output;
+    EXPECT_NE(menu.output.find("no scripted child played the shown game"), std::string::npos) << menu.output;
+}
+
 TEST_F(PlayroomTest, ContinuousPlayFromAGameChosenBySceneCountsOnFromThatGame) {
     // Game 9 is the last: its ending goes on to the first game, the car.
     ProgramRun run = playroom("--offline --scene game:9 --script '" +
