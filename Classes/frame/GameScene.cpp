@@ -51,21 +51,6 @@ Sprite* makeFaceSprite(const std::string& path, const FacePlacement& placement) 
     return face;
 }
 
-// The start cue: the whole opening picture is the start button, so once it takes a tap a round
-// button with a tapping hand pulses in its lower right corner, above the caption, telling a child
-// where to press. Nothing (logged) when the shared sheet lacks its picture.
-constexpr const char* kStartCueFrame = "start_cue.png";
-void addStartCue(Node* button) {
-    Sprite* cue = GameKit::frameSpriteOrEmpty(kStartCueFrame);
-    if (!cue->getSpriteFrame()) return;
-    cue->setPosition(button->getContentSize().width - 114, 200);
-    cue->setOpacity(0);
-    cue->runAction(FadeIn::create(0.3f));
-    cue->runAction(RepeatForever::create(
-        Sequence::create({EaseSineInOut::create(ScaleTo::create(0.45f, 1.15f)), EaseSineInOut::create(ScaleTo::create(0.45f, 1))})));
-    button->addChild(cue, 1);
-}
-
 // Stops the actions of `node` and of everything below it.
 void stopActionsBelow(Node* node) {
     node->stopAllActions();
@@ -286,7 +271,22 @@ void GameScene::startNarration() {
 void GameScene::menuEnableCallback(Node* node) {
     startButton = static_cast<MenuItem*>(node);
     startButton->setEnabled(true);
-    addStartCue(startButton);
+    if (Node* menu = startButton->getParent()) {
+        if (Node* opening = menu->getParent()) showTapCue(opening);
+    }
+}
+
+void GameScene::showTapCue(Node* opening) {
+    Sprite* hand = Sprite::createWithFrameName(kTapCueFrame);
+    if (!hand) {
+        logLine("GameScene: frame %s is missing; the opening shows no tap cue", kTapCueFrame);
+        return;
+    }
+    hand->setName(kTapCueName);
+    hand->setPosition(visibleSize.width - 120, 170);
+    opening->addChild(hand, 1);
+    hand->runAction(RepeatForever::create(
+        Sequence::create({EaseSineInOut::create(ScaleTo::create(0.45f, 1.2f)), EaseSineInOut::create(ScaleTo::create(0.45f, 1))})));
 }
 
 void GameScene::menuStartCallback(Ref* sender) {
@@ -297,6 +297,7 @@ void GameScene::menuStartCallback(Ref* sender) {
     AppSound::playEffect("sound/game_base_5.mp3");
     menu->setEnabled(false);
     if (Node* caption = opening->getChildByTag(kCaptionTag)) caption->setVisible(false);
+    if (Node* hand = opening->getChildByName(kTapCueName)) hand->setVisible(false);
 
     ColorLayer* fade = makeBlackLayer(0);
     opening->addChild(fade, 2);

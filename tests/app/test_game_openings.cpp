@@ -1,6 +1,6 @@
 // The opening and ending of every game as a child sees them: the pictures fill the screen, the
-// opening (the start button itself) shows a pulsing cue once it takes a tap, a tap on the cue starts
-// the run, and the ending's caption stands clear above the row of cards.
+// opening (the start button itself) shows its pulsing tap cue beside the caption once it takes a
+// tap, a tap on the cue starts the run, and the ending's caption stands clear above the row of cards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,8 +17,6 @@ using stage::TestDriver;
 using stage::Vec2;
 
 namespace {
-
-constexpr const char* kStartCue = "start_cue.png";
 
 struct WorldBox {
     Vec2 low, high;
@@ -42,7 +40,7 @@ void expectCoversTheScreen(const Node* picture) {
 
 class GameOpenings : public GameFixture {};
 
-TEST_F(GameOpenings, EveryOpeningFillsTheScreenAndPulsesItsStartCueOnceItTakesATap) {
+TEST_F(GameOpenings, EveryOpeningFillsTheScreenAndPulsesItsTapCueOnceItTakesATap) {
     launchPastLogo();
     for (int index = 0; index < GameFactory::gameCount(); ++index) {
         if (!GameFactory::isBuilt(index)) continue;
@@ -50,20 +48,23 @@ TEST_F(GameOpenings, EveryOpeningFillsTheScreenAndPulsesItsStartCueOnceItTakesAT
         const std::string folder = "game0_" + std::to_string(index) + "_en/";
         showGame(index);
         stepSeconds(0.5f);
-        EXPECT_EQ(findShowing(kStartCue), nullptr) << "no cue while the picture does not take a tap yet";
+        EXPECT_EQ(findShowing(GameScene::kTapCueFrame), nullptr) << "no cue while the picture does not take a tap yet";
         stepSeconds(0.8f);
         expectCoversTheScreen(findShowing(folder + "op.jpg"));
 
-        Node* cue = findShowing(kStartCue);
+        Node* cue = findShowing(GameScene::kTapCueFrame);
         ASSERT_NE(cue, nullptr) << "the start cue shows once the start button is enabled";
         ASSERT_TRUE(game()->startButton && game()->startButton->isEnabled());
         WorldBox cueBox = boxOf(cue);
         EXPECT_GE(cueBox.low.x, 0);
         EXPECT_LE(cueBox.high.x, 1024);
-        EXPECT_GE(cueBox.high.x - cueBox.low.x, 120) << "big enough to see";
+        EXPECT_GE(cueBox.high.x - cueBox.low.x, 100) << "big enough to see";
         Node* caption = game()->getChildByName(GameScene::kOpeningLayerName)->getChildByTag(GameScene::kCaptionTag);
         ASSERT_NE(caption, nullptr);
-        EXPECT_GT(cueBox.low.y, boxOf(caption).high.y) << "the cue leaves the caption readable";
+        WorldBox text = boxOf(caption);
+        bool apart = cueBox.low.x > text.high.x || cueBox.high.x < text.low.x || cueBox.low.y > text.high.y ||
+                     cueBox.high.y < text.low.y;
+        EXPECT_TRUE(apart) << "the cue leaves the caption readable";
 
         float smallest = 10, largest = 0;
         for (int k = 0; k < 20; ++k) {

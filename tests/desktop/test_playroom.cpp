@@ -86,6 +86,20 @@ TEST_F(PlayroomTest, AnArtFolderPictureIsWhatTheScreenShowsUnderEitherName) {
     }
 }
 
+TEST(MakeTargets, RunTourAndCheckContentTakeTheArtFolder) {
+    // What make would run, printed (-n) rather than run.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"run ART=/art-dir WATCH=1", "--art /art-dir --watch"},
+        {"tour ART=/art-dir", "--art /art-dir --screenshots"},
+        {"check-content ART=/art-dir", "content-check --art /art-dir "},
+    };
+    for (const auto& [arguments, wanted] : cases) {
+        ProgramRun run = testing_support::runCommand("make --no-print-directory -n -C '" + std::string(PLAYROOM_SOURCE_DIR) +
+                                                     "' " + arguments);
+        EXPECT_NE(run.output.find(wanted), std::string::npos) << arguments << "\n" << run.output;
+    }
+}
+
 TEST_F(PlayroomTest, AMissingAssetsFolderGivesStatus2) {
     ProgramRun run = playroom("--assets '" + dir.file("nowhere") + "'", false);
     EXPECT_EQ(run.status, 2) << run.output;

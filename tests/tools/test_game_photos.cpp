@@ -25,10 +25,10 @@ struct Box {
 
 // The captions' one line (36-point type, 45 high): the opening's centred 80 above the bottom, the
 // ending's standing 120 above it; the ending's cards (slots 64 wide at scale 1.4 on y = 60, 1.3
-// times that while they pulse); the start cue (170 wide, pulsing to 1.15 times that) centred 114
-// from the right edge, 200 above the bottom.
+// times that while they pulse); the tap cue (120 wide, pulsing to 1.2 times that) centred 120 from
+// the right edge, 170 above the bottom.
 const Box kOpeningBoxes[] = {{"the opening caption", 32, 80 - 23, kWidth - 32, 80 + 23},
-                             {"the start cue", kWidth - 114 - 98, 200 - 98, kWidth - 114 + 98, 200 + 98}};
+                             {"the tap cue", kWidth - 120 - 72, 170 - 72, kWidth - 120 + 72, 170 + 72}};
 const Box kEndingBoxes[] = {{"the ending caption", 32, 120, kWidth - 32, 165},
                             {"the card row", 0, 60 - 59, kWidth, 60 + 59}};
 

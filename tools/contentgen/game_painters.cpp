@@ -90,11 +90,6 @@ bool paintForGame(const content::Json& fields, const std::string& theme, const s
         paintGamePhoto(fields, theme, name == "game_ending", out);
         return true;
     }
-    if (name == "start_cue") {
-        out = Canvas(width, height);
-        paintStartCue(out);
-        return true;
-    }
     if (name == "fisher") {
         float tipX = 0, tipY = 0;
         auto tip = fields.FindMember("rodTip");

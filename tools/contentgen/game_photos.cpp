@@ -2,8 +2,8 @@
 // button itself, with a title banner) and the ending (no title, for the caption says it; stars in
 // the sky). Both hold the child figure with a hole where the game lays the child's face, the game's
 // own thing beside it, and a calm ribbon where the app prints its caption, kept clear of the
-// figure; the ending also keeps a shelf along its bottom edge for the row of cards won. The start
-// cue is the round button with a tapping hand that the frame pulses over the opening.
+// figure and of the tap cue the frame pulses over the opening's lower right corner; the ending also
+// keeps a shelf along its bottom edge for the row of cards won.
 #include <algorithm>
 #include <cmath>
 
@@ -93,17 +93,6 @@ void paintGamePhoto(const content::Json& fields, const std::string& theme, bool 
     if (shelf > 0) cardShelf(out, shelf);
     float captionAt = numberOf(fields, "captionAt", 0);
     if (captionAt > 0) captionRibbon(out, p, captionAt);
-}
-
-void paintStartCue(Canvas& out) {
-    float s = float(std::min(out.width(), out.height()));
-    float cx = s * 0.42f, cy = s * 0.42f, r = s * 0.34f;
-    float o = outlineFor(s);
-    out.fillOutlined(content::circle(cx, cy, r), {81, 207, 102, 255}, content::kInk, o);
-    out.fill(content::circle(cx - r * 0.2f, cy - r * 0.25f, r * 0.45f), {140, 233, 154, 255});
-    out.fill(content::polygon({{cx - r * 0.32f, cy - r * 0.45f}, {cx + r * 0.5f, cy}, {cx - r * 0.32f, cy + r * 0.45f}}), kWhite);
-    // The hand taps the button from the lower right, its finger on the button's rim.
-    content::drawSymbol(out, "hand", s * 0.74f, s * 0.8f, s * 0.46f, {255, 220, 185, 255});
 }
 
 }  // namespace contentgen

@@ -1,4 +1,4 @@
-// The opening and ending pictures of the games, and the start cue the frame pulses over the opening.
+// The opening and ending pictures of the games.
 #pragma once
 
 #include <string>
@@ -12,7 +12,5 @@ namespace contentgen {
 // `theme`; the manifest entry's fields give "facePlace", "symbol", "title", "captionAt" (centre of
 // the caption ribbon, pixels above the bottom edge) and "shelf" (height of the card shelf).
 void paintGamePhoto(const content::Json& fields, const std::string& theme, bool ending, content::Canvas& out);
-// A round play button with a hand tapping it, filling `out`.
-void paintStartCue(content::Canvas& out);
 
 }  // namespace contentgen
