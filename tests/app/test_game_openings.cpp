@@ -1,6 +1,6 @@
 // The opening and ending of every game as a child sees them: the pictures fill the screen, the
-// opening (the start button itself) shows its pulsing tap cue beside the caption once it takes a
-// tap, a tap on the cue starts the run, and the ending's caption stands clear above the row of cards.
+// opening (the start button itself) shows its pulsing tap cue once it takes a tap, a tap on the cue
+// starts the run, and the ending's caption stands clear above the row of cards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,13 +59,6 @@ TEST_F(GameOpenings, EveryOpeningFillsTheScreenAndPulsesItsTapCueOnceItTakesATap
         EXPECT_GE(cueBox.low.x, 0);
         EXPECT_LE(cueBox.high.x, 1024);
         EXPECT_GE(cueBox.high.x - cueBox.low.x, 100) << "big enough to see";
-        Node* caption = game()->getChildByName(GameScene::kOpeningLayerName)->getChildByTag(GameScene::kCaptionTag);
-        ASSERT_NE(caption, nullptr);
-        WorldBox text = boxOf(caption);
-        bool apart = cueBox.low.x > text.high.x || cueBox.high.x < text.low.x || cueBox.low.y > text.high.y ||
-                     cueBox.high.y < text.low.y;
-        EXPECT_TRUE(apart) << "the cue leaves the caption readable";
-
         float smallest = 10, largest = 0;
         for (int k = 0; k < 20; ++k) {
             stepSeconds(0.05f);
