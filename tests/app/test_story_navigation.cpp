@@ -12,6 +12,7 @@
 #include "Classes/story/StoryTutorial.h"
 #include "Classes/shell/PlaySettings.h"
 #include "Classes/story/StoryMusic.h"
+#include "engine/runtime/page_turn_transition.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/table_view.h"
@@ -194,4 +195,20 @@ TEST_F(StoryNavigationFlow, AutoPlayReadsTheShortStoryToTheEndAndReturnsToTheMen
     ASSERT_TRUE(stepUntil([this] { return page() && page()->info().number == 2; }, 10));
     ASSERT_TRUE(stepUntil([this] { return page() && page()->info().number == 3; }, 10));
     EXPECT_TRUE(reachesMenu(12));
+}
+
+TEST_F(StoryNavigationFlow, ABackwardTurnUnrollsThePageAndAForwardOneRollsItAway) {
+    openStory(kLongStory, 3);
+    swipe({300, 300}, {440, 300}, 0.05f);
+    stepFrames(2);
+    auto* back = dynamic_cast<stage::PageTurnTransition*>(stage::Stage::get().getRunningScene());
+    ASSERT_NE(back, nullptr) << "a page turn runs";
+    EXPECT_TRUE(back->isBackwards()) << "to page 2, the page comes back";
+    stepSeconds(1.2f);
+    ASSERT_EQ(page()->info().number, 2);
+    swipe({700, 300}, {560, 300}, 0.05f);
+    stepFrames(2);
+    auto* forward = dynamic_cast<stage::PageTurnTransition*>(stage::Stage::get().getRunningScene());
+    ASSERT_NE(forward, nullptr);
+    EXPECT_FALSE(forward->isBackwards()) << "to page 3, the page is turned away";
 }
