@@ -7,6 +7,11 @@ ASSETS := $(BUILD)/assets
 APP_TARGETS := playroom assets
 # The tour plays with a seed of its own, so its screenshots repeat.
 TOUR_SEED ?= 1
+# The artists' folder: its files replace the generated ones by relative path (art/ when it exists).
+ART ?= $(if $(wildcard art/.),art,)
+ART_OPTION := $(if $(ART),--art $(ART),)
+# WATCH=1: the window reloads the running scene when a file of the art folder changes.
+WATCH_OPTION := $(if $(WATCH),--watch,)
 
 .DEFAULT_GOAL := run
 .PHONY: run test test-asan continuous-asan bench tour check-content contact-sheet fuzz-skeleton fuzz fuzz-story deps configure build app showcase face-tool fuzz-configure
@@ -29,10 +34,10 @@ app: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target $(APP_TARGETS)
 
 run: app
-	$(BUILD)/desktop/playroom --assets $(ASSETS)
+	$(BUILD)/desktop/playroom --assets $(ASSETS) $(ART_OPTION) $(WATCH_OPTION)
 
 tour: app
-	$(BUILD)/desktop/playroom --headless --seed $(TOUR_SEED) --assets $(ASSETS) --screenshots out/tour
+	$(BUILD)/desktop/playroom --headless --seed $(TOUR_SEED) --assets $(ASSETS) $(ART_OPTION) --screenshots out/tour
 
 showcase: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target showcase
@@ -62,7 +67,7 @@ bench:
 
 check-content: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target content-check assets
-	$(BUILD)/tools/content-check $(ASSETS)
+	$(BUILD)/tools/content-check $(ART_OPTION) $(ASSETS)
 
 contact-sheet: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target content-check assets

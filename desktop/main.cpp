@@ -20,8 +20,12 @@
 #include "desktop/services.h"
 #include "engine/runtime/stage.h"
 #include "host/desktop_host.h"
+#include "tests/children/scripted_children.h"
 
 namespace {
+
+// Virtual seconds a scripted child may take to play one game to its ending in a script.
+constexpr float kPlayGameSeconds = 900;
 
 // The app, started at the scene --scene names once its logo scene has set up the shared state.
 class PlayroomApp : public AppDelegate, public desktop::SceneRemaker {
@@ -37,6 +41,10 @@ public:
             if (!game || game->isEnding()) return false;
             game->endRunForTesting();
             return true;
+        });
+        desktop::ScriptRunner::setPlayGameHook([](stage::TestDriver& driver) {
+            GameScene* game = GameScene::shown();
+            return game && !game->isEnding() && children::ScriptedChildren::playToEnding(driver, game, kPlayGameSeconds);
         });
         if (scene_.empty()) return true;
         int game = gameIndexOf(scene_);

@@ -41,6 +41,7 @@ const std::map<std::string, Command>& commands() {
         {"foreground", {Kind::Foreground, Arguments::None, 0}},
         {"seed", {Kind::Seed, Arguments::Text, 0}},
         {"end-game", {Kind::EndGame, Arguments::None, 0}},
+        {"play-game", {Kind::PlayGame, Arguments::None, 0}},
         {"shot", {Kind::Shot, Arguments::Text, 0}},
         {"expect-scene", {Kind::ExpectScene, Arguments::Text, 0}},
         {"expect-text", {Kind::ExpectText, Arguments::Text, 0}},

@@ -21,6 +21,7 @@ namespace desktop {
 struct ScriptStep {
     enum class Kind {
         Wait, Tap, TapTag, TapText, TapPicture, TapTwin, Drag, Press, Move, Release, Back, Background, Foreground, EndGame,
+        PlayGame,
         Seed, Shot,
         ExpectScene, ExpectText, ExpectTag, ExpectSound,
     };

@@ -64,6 +64,11 @@ ScriptRunner::EndGameHook& endGameHook() {
     return hook;
 }
 
+ScriptRunner::PlayGameHook& playGameHook() {
+    static ScriptRunner::PlayGameHook hook;
+    return hook;
+}
+
 }  // namespace
 
 bool isAudible(const stage::HeardSound& sound) {
@@ -71,6 +76,8 @@ bool isAudible(const stage::HeardSound& sound) {
 }
 
 void ScriptRunner::setEndGameHook(EndGameHook hook) { endGameHook() = std::move(hook); }
+
+void ScriptRunner::setPlayGameHook(PlayGameHook hook) { playGameHook() = std::move(hook); }
 
 bool sceneNameMatches(const std::string& className, const std::string& name) {
     if (className == name) return true;
@@ -187,6 +194,9 @@ bool ScriptRunner::runStep(const ScriptStep& step, StepRecord& record) {
     }
     case Kind::EndGame:
         if (!endGameHook() || !endGameHook()()) return fail("no game is being played, so there is none to end");
+        return afterFrame();
+    case Kind::PlayGame:
+        if (!playGameHook() || !playGameHook()(driver_)) return fail("no scripted child played the shown game to its ending");
         return afterFrame();
     case Kind::Press:
         finger_ = stage::Vec2{n[0], n[1]};

@@ -49,6 +49,11 @@ public:
     // being played. Installed by the program that links the games; none by default.
     using EndGameHook = std::function<bool()>;
     static void setEndGameHook(EndGameHook hook);
+    // What `play-game` calls: the shown game's scripted child plays its run to the ending on the
+    // driver's clock; false when no child plays the shown game or the ending did not come.
+    // Installed by the program that links the games and their children; none by default.
+    using PlayGameHook = std::function<bool(stage::TestDriver& driver)>;
+    static void setPlayGameHook(PlayGameHook hook);
 
 private:
     // Runs one step; false when the run must stop (failure_ or endStatus_ say why).

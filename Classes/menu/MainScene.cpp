@@ -39,9 +39,12 @@
 #include "engine/scene/sprite.h"
 #include "skeleton/skeleton_node.h"
 
-MainScene* mainScene = nullptr;
-
 namespace {
+
+// The live menu: the one whose resume handler the host bridge holds. A menu going clears the
+// handler only while it is the live one, so a late callback never reaches a dead menu and a menu
+// going after its successor came does not take the successor's handler away.
+MainScene* g_liveMenu = nullptr;
 
 // The line the log has always shown when a game was chosen; log readers look for it as it stands.
 constexpr const char* kGameChosenLog = "thema --- x";
@@ -69,15 +72,15 @@ stage::Menu* makeEmptyMenu() {
 stage::Scene* MainScene::createScene() { return createSceneWithLayer<MainScene>(); }
 
 MainScene::~MainScene() {
-    if (mainScene != this) return;
-    mainScene = nullptr;
+    if (g_liveMenu != this) return;
+    g_liveMenu = nullptr;
     HostBridge::setResumeHandler({});
 }
 
 bool MainScene::init() {
     if (!Layer::init()) return false;
     firstBuild = true;
-    mainScene = this;
+    g_liveMenu = this;
     HostBridge::setResumeHandler([this] { onResume(); });
 
     stage::EventDispatcher& events = stage::Stage::get().eventDispatcher();

@@ -145,7 +145,3 @@ private:
     // Expires with the menu, so a late server reply never reaches a menu that is gone.
     std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
 };
-
-// The live menu layer. Set by MainScene::init, which also hands the host bridge its resume handler;
-// both are cleared when that menu is destroyed, so a late callback never reaches a dead menu.
-extern MainScene* mainScene;

@@ -24,6 +24,9 @@ void Assets::makeCurrent() { currentAssets = this; }
 void Assets::reloadFile(const std::string& name) {
     textures_.forgetFile(name);
     sheets_.reloadFile(name);
+    // Faces are cached by name and size; labels keep the faces they were made with.
+    std::string extension = name.size() > 4 ? name.substr(name.size() - 4) : "";
+    if (extension == ".ttf" || extension == ".otf") fonts_.removeAll();
 }
 
 void Assets::removeAllCached() {

@@ -33,8 +33,8 @@ public:
 
     // Empties the frame, animation and texture stores (games do this when they leave).
     void removeAllCached();
-    // Forgets file `name` (a picture, or a sheet's property list) changed on disk: its texture is read
-    // again on next use and the sheets over it are loaded again at once.
+    // Forgets file `name` (a picture, a sheet's property list, a font) changed on disk: its texture or
+    // font is read again on next use and the sheets over it are loaded again at once.
     void reloadFile(const std::string& name);
 
 private:

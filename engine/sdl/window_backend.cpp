@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/base/log.h"
 #include "engine/sdl/sdl_renderer_core.h"
+#include "engine/sdl/window_manager.h"
 
 namespace stage {
 
@@ -19,6 +21,30 @@ struct WindowBackend::Impl {
     bool mouseDown = false;
     // A frame was drawn and not yet shown.
     bool framePending = false;
+    FullscreenMode fullscreenMode = FullscreenMode::WindowManager;
+    bool borderlessFullscreen = false;
+    // The window's place and size before it went full screen.
+    SDL_Rect windowed{};
+
+    void goBorderlessFullscreen() {
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) != 0) {
+            logLine("window: cannot go full screen: %s", SDL_GetError());
+            return;
+        }
+        logLine("window: no window manager here; full screen as a borderless window of %dx%d", display.w, display.h);
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+        SDL_RaiseWindow(window);
+        borderlessFullscreen = true;
+    }
+
+    void restoreWindowed() {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowed.w, windowed.h);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
 
     ~Impl() {
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -68,6 +94,7 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const std::string& title, i
         logLine("window: no renderer: %s", SDL_GetError());
         return nullptr;
     }
+    if (!detail::hasWindowManager(impl->window)) impl->fullscreenMode = FullscreenMode::BorderlessWindow;
     return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
 }
 
@@ -127,13 +154,36 @@ bool WindowBackend::pumpEvents(WindowEvents& sink) {
     return open;
 }
 
+WindowBackend::FullscreenMode WindowBackend::fullscreenMode() const { return impl_->fullscreenMode; }
+
+void WindowBackend::setFullscreenMode(FullscreenMode mode) { impl_->fullscreenMode = mode; }
+
 void WindowBackend::setFullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        logLine("window: cannot %s full screen: %s", fullscreen ? "go" : "leave", SDL_GetError());
+    Impl& w = *impl_;
+    if (fullscreen == isFullscreen()) return;
+    if (fullscreen) {
+        SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+        SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+        if (w.fullscreenMode == FullscreenMode::BorderlessWindow) {
+            w.goBorderlessFullscreen();
+        } else if (SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            logLine("window: cannot go full screen: %s", SDL_GetError());
+            w.goBorderlessFullscreen();
+        }
+        return;
     }
+    if (w.borderlessFullscreen) {
+        w.borderlessFullscreen = false;
+        w.restoreWindowed();
+        return;
+    }
+    // Back to the window it was, even where leaving full screen went wrong.
+    if (SDL_SetWindowFullscreen(w.window, 0) != 0) logLine("window: cannot leave full screen: %s", SDL_GetError());
+    w.restoreWindowed();
 }
 
 bool WindowBackend::isFullscreen() const {
+    if (impl_->borderlessFullscreen) return true;
     return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 

@@ -25,7 +25,13 @@ public:
     // Delivers every pending window event to `sink`; returns false once the window was closed.
     bool pumpEvents(WindowEvents& sink);
 
-    // Full screen at the desktop's resolution, or back to the window it was.
+    // How the window fills the screen: by asking the window manager, or, with none to ask, as a
+    // borderless window moved and sized over the whole display. Picked when the window opens.
+    enum class FullscreenMode { WindowManager, BorderlessWindow };
+    FullscreenMode fullscreenMode() const;
+    void setFullscreenMode(FullscreenMode mode);
+
+    // Full screen at the desktop's resolution, or back to the window it was (its size and place).
     void setFullscreen(bool fullscreen);
     bool isFullscreen() const;
     // SDL's id of the window (tests post events to it).

@@ -61,7 +61,6 @@ TEST_F(MainMenu, ShowsTheLandscapeCharactersTitleAndMusic) {
     EXPECT_EQ(music->kind, stage::HeardSound::Kind::Music);
     EXPECT_TRUE(music->loop);
     EXPECT_FLOAT_EQ(audio().getMusicVolume(), 0.7f);
-    EXPECT_EQ(mainScene, menu);
     screenshot("menu");
 }
 
@@ -247,7 +246,6 @@ TEST_F(MainMenu, HostResumeAfterTheMenuIsGoneReachesNothing) {
     ServerClient::getInstance()->data.eventList.resize(2);
     stage::Stage::get().replaceScene(stage::Scene::create());
     stepFrames(2);
-    ASSERT_EQ(mainScene, nullptr) << "the menu that went clears its pointer";
     host().deliverResume();
     stepSeconds(0.5f);
     EXPECT_EQ(ServerClient::getInstance()->data.eventList.size(), 2u) << "no notice is offered by a menu that is gone";

@@ -21,9 +21,8 @@ namespace children {
 namespace {
 // Where a child taps the ending to go on: above the home button's row.
 constexpr stage::Vec2 kGoOnTap{512, 400};
-// Seconds for the start button to take taps, and for the next game to be on screen after a tap on
+// Seconds for the next game to be on screen after a tap on
 // the ending (1.5 s of the ending's own fade, 3 s of the scene fade).
-constexpr float kStartPatience = 4;
 constexpr float kGoOnPatience = 8;
 }  // namespace
 
@@ -111,15 +110,9 @@ GameScene* ContinuousPlay::game() const {
 PlayedGame ContinuousPlay::playToEnding() {
     PlayedGame played;
     GameScene* g = game();
-    played.index = g ? g->gameIndex() : -1;
-    std::unique_ptr<ScriptedChild> child = ScriptedChildren::forGame(played.index, g);
-    if (!g || !child) return played;
-    if (!driver_.stepUntil([g] { return g->startButton && g->startButton->isEnabled(); }, kStartPatience)) return played;
-    driver_.tap({512, 307});
-    if (!driver_.stepUntil([g] { return g->isPlaying(); }, kStartPatience)) return played;
-    while (!g->isEnding() && played.secondsPlayed < options_.maxSecondsPerGame) played.secondsPlayed += child->play(driver_);
-    child->end(driver_);
-    played.reachedEnding = g->isEnding();
+    if (!g) return played;
+    played.index = g->gameIndex();
+    played.reachedEnding = ScriptedChildren::playToEnding(driver_, g, options_.maxSecondsPerGame, &played.secondsPlayed);
     played.cardsWon = g->cards().count();
     if (!played.reachedEnding) return played;
     driver_.stepSeconds(GameScene::kRestartEnableDelay + 0.1f);

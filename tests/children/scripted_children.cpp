@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "engine/scene/menu_item.h"
+
 #include "Classes/games/airplane/GameAirplane.h"
 #include "Classes/games/band/GameBand.h"
 #include "Classes/games/car/GameCar.h"
@@ -53,6 +55,23 @@ constexpr ChildMaker kChildren[] = {
 
 std::unique_ptr<ScriptedChild> ScriptedChildren::forGame(int index, GameScene* game) {
     return hasChild(index) && game ? kChildren[index](game) : nullptr;
+}
+
+bool ScriptedChildren::playToEnding(stage::TestDriver& driver, GameScene* game, float maxSeconds, float* secondsPlayed) {
+    // Seconds the opening may take to offer its start button, and the start fade to begin the run.
+    constexpr float kStartPatience = 4;
+    std::unique_ptr<ScriptedChild> child = game ? forGame(game->gameIndex(), game) : nullptr;
+    if (!child) return false;
+    if (game->phase() == GameScene::Phase::Opening) {
+        if (!driver.stepUntil([game] { return game->startButton && game->startButton->isEnabled(); }, kStartPatience)) return false;
+        driver.tap({512, 307});
+        if (!driver.stepUntil([game] { return game->isPlaying(); }, kStartPatience)) return false;
+    }
+    float played = 0;
+    while (!game->isEnding() && played < maxSeconds) played += child->play(driver);
+    child->end(driver);
+    if (secondsPlayed) *secondsPlayed = played;
+    return game->isEnding();
 }
 
 bool ScriptedChildren::hasChild(int index) { return index >= 0 && index < int(std::size(kChildren)) && kChildren[index]; }

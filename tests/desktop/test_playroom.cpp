@@ -86,6 +86,20 @@ TEST_F(PlayroomTest, AnArtFolderPictureIsWhatTheScreenShowsUnderEitherName) {
     }
 }
 
+TEST(MakeTargets, RunTourAndCheckContentTakeTheArtFolder) {
+    // What make would run, printed (-n) rather than run.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"run ART=/art-dir WATCH=1", "--art /art-dir --watch"},
+        {"tour ART=/art-dir", "--art /art-dir --screenshots"},
+        {"check-content ART=/art-dir", "content-check --art /art-dir "},
+    };
+    for (const auto& [arguments, wanted] : cases) {
+        ProgramRun run = testing_support::runCommand("make --no-print-directory -n -C '" + std::string(PLAYROOM_SOURCE_DIR) +
+                                                     "' " + arguments);
+        EXPECT_NE(run.output.find(wanted), std::string::npos) << arguments << "\n" << run.output;
+    }
+}
+
 TEST_F(PlayroomTest, AMissingAssetsFolderGivesStatus2) {
     ProgramRun run = playroom("--assets '" + dir.file("nowhere") + "'", false);
     EXPECT_EQ(run.status, 2) << run.output;
@@ -190,6 +204,17 @@ TEST_F(PlayroomTest, EndGameBringsTheShownGameToItsEndingAndFailsWhereNoGameIsPl
     ProgramRun menu = playroom("--offline --script '" + script("wait 0.5\nend-game\n") + "'");
     EXPECT_EQ(menu.status, 3) << menu.output;
     EXPECT_NE(menu.output.find("test.script:2:"), std::string::npos) << menu.output;
+}
+
+TEST_F(PlayroomTest, PlayGameLetsTheScriptedChildWinTheShownGameAndFailsWhereNoGameIsPlayed) {
+    // The puzzle (game 5): its child finds the ten pictures in under a minute of play.
+    ProgramRun game = playroom("--offline --scene game:5 --script '" +
+                               script("wait 0.5\nplay-game\nwait 2\nexpect-sound narr_ed.mp3\nshot ending\n") + "'");
+    EXPECT_EQ(game.status, 0) << game.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("shots/ending.png")));
+    ProgramRun menu = playroom("--offline --script '" + script("wait 0.5\nplay-game\n") + "'");
+    EXPECT_EQ(menu.status, 3) << menu.output;
+    EXPECT_NE(menu.output.find("no scripted child played the shown game"), std::string::npos) << menu.output;
 }
 
 TEST_F(PlayroomTest, ContinuousPlayFromAGameChosenBySceneCountsOnFromThatGame) {

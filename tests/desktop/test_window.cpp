@@ -189,6 +189,36 @@ TEST_F(WindowRun, ResizedAndFullScreenTheDesignAreaKeepsItsExactFitAndTheMouseHi
     expectExactFit("back from full screen");
 }
 
+// With no window manager to ask (a bare X server), F11 makes the window a borderless one over the
+// whole display, and F11 again gives back the window it was, at its size. (The offscreen driver
+// draws no borders, so only the size and the picture are seen here.)
+TEST_F(WindowRun, WithoutAWindowManagerFullScreenIsABorderlessWindowOverTheDisplayAndComesBack) {
+    start("true", 1000, 600);
+    window->setFullscreenMode(stage::WindowBackend::FullscreenMode::BorderlessWindow);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    int width = 0, height = 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round + 1));
+        postKey(SDLK_F11);
+        frame();
+        frame();
+        EXPECT_TRUE(window->isFullscreen());
+        SDL_GetWindowSize(sdlWindow(), &width, &height);
+        EXPECT_EQ(width, display.w);
+        EXPECT_EQ(height, display.h);
+        expectExactFit("borderless over the display");
+        postKey(SDLK_F11);
+        frame();
+        frame();
+        EXPECT_FALSE(window->isFullscreen());
+        SDL_GetWindowSize(sdlWindow(), &width, &height);
+        EXPECT_EQ(width, 1000);
+        EXPECT_EQ(height, 600);
+        expectExactFit("back to the window");
+    }
+}
+
 TEST_F(WindowRun, FullscreenOptionOpensAtTheScreensSize) {
     options.fullscreen = true;
     start();

@@ -102,6 +102,13 @@ TEST_F(StoresTest, AFileChangedOnDiskIsReadAgainAndTheSheetsOverItAreLoadedAgain
     ASSERT_TRUE(art);
     EXPECT_EQ(art->width(), 8);
     EXPECT_EQ(assets().sheets().reloadFile("nothing.plist"), 0);
+
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", path("caption.ttf"));
+    auto face = assets().fonts().face("caption.ttf", 20);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(assets().fonts().face("caption.ttf", 20), face);
+    assets().reloadFile("caption.ttf");
+    EXPECT_NE(assets().fonts().face("caption.ttf", 20), face) << "a changed font is opened again";
 }
 
 TEST_F(StoresTest, BatchGroupSpritesShareItsTextureAndOneDrawCall) {

@@ -23,6 +23,7 @@ const char* const kServer = "desktop start-up server";
 const char* const kRunners = "desktop runners";
 const char* const kShowcase = "engine showcase";
 const char* const kProgram = "playroom program";
+const char* const kChildren = "scripted children";
 const char* const kContent = "content library";
 const char* const kTools = "tools";
 
@@ -112,14 +113,17 @@ const std::vector<Part>& projectParts() {
             // The runners know no app: the program's main() hands it to them.
             {kRunners, {"desktop/"}, with(backends, {kSkeleton, kHost, kServer}), true},
             {kShowcase, {"desktop/showcase/"}, {kEngine, kSdl, kSkeleton, kRunners}, true},
-            {kProgram, {"desktop/main.cpp"}, with(belowPrograms, {kRunners, kServer}), true},
+            // The children play the games through the engine's test driver, for the tests and the
+            // tour's `play-game` step.
+            {kChildren, {"tests/children/"}, {kEngine, kApp}},
+            {kProgram, {"desktop/main.cpp"}, with(belowPrograms, {kRunners, kServer, kChildren}), true},
             {kContent, {"tools/content/"}, {kEngine}, true},
             // Tools are programs too; no program knows another's insides but the face tool's use of the
             // desktop options.
             {kTools, {"tools/"}, with(belowPrograms, {kContent, kRunners, kServer}), true},
             {"tests and benchmarks", {"tests/", "bench/", "fuzz/"},
              with(belowPrograms, {"skeleton fuzzers", "app fuzzers", kServer, kRunners, kShowcase, kProgram, kContent,
-                                  kTools}),
+                                  kTools, kChildren}),
              true},
         };
     }();
