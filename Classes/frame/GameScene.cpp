@@ -271,6 +271,22 @@ void GameScene::startNarration() {
 void GameScene::menuEnableCallback(Node* node) {
     startButton = static_cast<MenuItem*>(node);
     startButton->setEnabled(true);
+    if (Node* menu = startButton->getParent()) {
+        if (Node* opening = menu->getParent()) showTapCue(opening);
+    }
+}
+
+void GameScene::showTapCue(Node* opening) {
+    Sprite* hand = Sprite::createWithFrameName(kTapCueFrame);
+    if (!hand) {
+        logLine("GameScene: frame %s is missing; the opening shows no tap cue", kTapCueFrame);
+        return;
+    }
+    hand->setName(kTapCueName);
+    hand->setPosition(visibleSize.width - 120, 170);
+    opening->addChild(hand, 1);
+    hand->runAction(RepeatForever::create(
+        Sequence::create({EaseSineInOut::create(ScaleTo::create(0.45f, 1.2f)), EaseSineInOut::create(ScaleTo::create(0.45f, 1))})));
 }
 
 void GameScene::menuStartCallback(Ref* sender) {
@@ -281,6 +297,7 @@ void GameScene::menuStartCallback(Ref* sender) {
     AppSound::playEffect("sound/game_base_5.mp3");
     menu->setEnabled(false);
     if (Node* caption = opening->getChildByTag(kCaptionTag)) caption->setVisible(false);
+    if (Node* hand = opening->getChildByName(kTapCueName)) hand->setVisible(false);
 
     ColorLayer* fade = makeBlackLayer(0);
     opening->addChild(fade, 2);

@@ -86,6 +86,9 @@ public:
     // Node names, for finding the frame's screens in the scene graph.
     static constexpr const char* kOpeningLayerName = "opening";
     static constexpr const char* kEndingLayerName = "ending";
+    static constexpr const char* kTapCueName = "tapCue";
+    // The hand that pulses on the opening picture once a tap starts the run.
+    static constexpr const char* kTapCueFrame = "tap_hand.png";
     // Seconds: the back key's delay after an opening begins, the narration's, the start button's,
     // the restart item's on the ending, and the fade into the next scene.
     static constexpr float kBackKeyDelay = 2.0f;
@@ -255,6 +258,8 @@ private:
     void initOpeningScene();
     void startNarration();
     void menuEnableCallback(stage::Node* node);
+    // The pulsing hand on `opening` that shows where a tap starts the run.
+    void showTapCue(stage::Node* opening);
     void menuStartCallback(stage::Ref* sender);
     // Starts the run and the 3-2-1 countdown; `node` is the start fade on the opening layer.
     void startGame(stage::Node* node);

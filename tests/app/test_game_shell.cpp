@@ -178,9 +178,16 @@ TEST_F(GameShell, OpeningShowsPictureCaptionMusicAndNarrationThenStartsTheRun) {
     tap(screenCentre());
     stepFrames(2);
     EXPECT_FALSE(g->isPlaying());
+    EXPECT_EQ(findShowing(GameScene::kTapCueFrame), nullptr) << "no tap cue while a tap does nothing";
     stepSeconds(1);
     ASSERT_NE(g->startButton, nullptr);
     EXPECT_TRUE(g->startButton->isEnabled());
+    // Then a hand pulses on the picture where a tap starts the run.
+    Node* hand = findShowing(GameScene::kTapCueFrame);
+    ASSERT_NE(hand, nullptr) << "the opening shows a tap cue once it takes the tap";
+    const float handScale = hand->getScaleX();
+    stepSeconds(0.3f);
+    EXPECT_NE(hand->getScaleX(), handScale) << "the tap cue pulses";
     EXPECT_NE(findShowing("game0_0_en/op.jpg"), nullptr) << "the opening picture has faded in";
 
     // The narration comes 2 s after the opening began.
@@ -192,6 +199,7 @@ TEST_F(GameShell, OpeningShowsPictureCaptionMusicAndNarrationThenStartsTheRun) {
     tap(screenCentre());
     EXPECT_EQ(heardCount("sound/game_base_5.mp3"), 1) << "a second press of start does nothing";
     EXPECT_FALSE(shows(ProbeTexts::kOpening)) << "the caption goes at the press";
+    EXPECT_EQ(findShowing(GameScene::kTapCueFrame), nullptr) << "the tap cue goes at the press";
     EXPECT_TRUE(host().countOf("stopMusicJni") > 0);
     ASSERT_TRUE(stepUntil([&] { return g->isPlaying(); }, 1.2f));
     stepFrames(1);

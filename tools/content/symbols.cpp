@@ -19,7 +19,7 @@ bool isKnownSymbol(const std::string& symbol) {
         "cookie",  "pan",    "drop",      "raindrop", "water",  "ball",     "wand",     "hurdle",    "note",    "music",
         "drum",    "rabbit", "bunny",     "hammer",  "basket",  "rocket",   "float",    "smoke",     "smog",    "flame",
         "fire",    "spark",  "effect",    "rainbow", "snow",    "snowflake", "shadow",  "bubble",    "think",   "hand",
-        "book",    "gift",   "flower",    "tree",    "moon",    "sun",      "ad",       "megaphone", "pot",     "cooking",
+        "book",    "storybook", "gift",   "flower",    "tree",    "moon",    "sun",      "ad",       "megaphone", "pot",     "cooking",
         "puzzle",  "search", "kid",       "bear",    "cat",     "dog",      "frog",     "magician",  "fox",
         "airplane", "jet_flame", "hammer_kid", "two_cooks", "cookie_star", "cookie_heart", "cookie_berry",
         "cookie_flower", "guitar", "trumpet", "keyboard", "violin", "flute"};
@@ -304,6 +304,22 @@ void drawSymbol(Canvas& c, const std::string& symbol, float cx, float cy, float 
         ol(roundRect(cx - s * 0.42f, cy - s * 0.3f, s * 0.84f, s * 0.6f, s * 0.05f), col);
         c.fill(roundRect(cx - s * 0.36f, cy - s * 0.25f, s * 0.34f, s * 0.5f, s * 0.03f), kWhite);
         c.fill(roundRect(cx + s * 0.02f, cy - s * 0.25f, s * 0.34f, s * 0.5f, s * 0.03f), kWhite);
+    } else if (k == "storybook") {
+        // An open picture book: two fanned pages with lines of text on a red cover, so it reads as
+        // a book in any colour it is drawn on.
+        ol(polygon({{cx - s * 0.5f, cy - s * 0.2f}, {cx, cy - s * 0.1f}, {cx + s * 0.5f, cy - s * 0.2f},
+                    {cx + s * 0.5f, cy + s * 0.34f}, {cx, cy + s * 0.44f}, {cx - s * 0.5f, cy + s * 0.34f}}),
+           {240, 82, 82, 255});
+        for (float side : {-1.f, 1.f}) {
+            ol(polygon({{cx, cy - s * 0.2f}, {cx + side * s * 0.44f, cy - s * 0.32f}, {cx + side * s * 0.44f, cy + s * 0.26f},
+                        {cx, cy + s * 0.36f}}),
+               kWhite);
+            for (int n = 0; n < 3; ++n) {
+                float y = cy - s * 0.12f + n * s * 0.13f;
+                c.fill(capsule({cx + side * s * 0.08f, y + s * 0.02f}, {cx + side * s * 0.34f, y - s * 0.05f}, s * 0.025f),
+                       {150, 175, 210, 255});
+            }
+        }
     } else if (k == "gift") {
         ol(roundRect(cx - s * 0.38f, cy - s * 0.2f, s * 0.76f, s * 0.55f, s * 0.05f), col);
         c.fill(roundRect(cx - s * 0.06f, cy - s * 0.2f, s * 0.12f, s * 0.55f, 0), {255, 212, 59, 255});
