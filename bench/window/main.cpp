@@ -6,7 +6,9 @@
 //   window menu|game|story cpu: X %
 //       the process's CPU over 10 s of the idle menu, the car game in play and a story page, in
 //       percent of one core (goal: at most 50 %)
+// `bench-window sprites` or `bench-window cpu` runs one half.
 #include <cstdio>
+#include <cstring>
 
 #include "Classes/frame/GameFactory.h"
 #include "Classes/menu/MainScene.h"
@@ -16,7 +18,9 @@
 #include "bench/window/virtual_display.h"
 #include "engine/base/log.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const char* only = argc > 1 ? argv[1] : "";
+    bool sprites = !*only || std::strcmp(only, "sprites") == 0, cpu = !*only || std::strcmp(only, "cpu") == 0;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bench::VirtualDisplay display;
     if (!display.ready()) {
@@ -24,13 +28,14 @@ int main() {
         return 0;
     }
     stage::setLogToStderr(false);
-    for (int sprites : {1000, 10000}) {
+    for (int count : {1000, 10000}) {
+        if (!sprites) break;
         bench::RaceResult r;
-        if (!bench::raceSprites(sprites, 9, r)) {
+        if (!bench::raceSprites(count, 9, r)) {
             std::printf("bench-window: no window opens on this display\n");
             return 1;
         }
-        std::printf("window %d sprites: engine %.2f ms, raw %.2f ms, ratio %.2f\n", sprites, r.engineMs, r.rawMs,
+        std::printf("window %d sprites: engine %.2f ms, raw %.2f ms, ratio %.2f\n", count, r.engineMs, r.rawMs,
                     r.engineMs / r.rawMs);
         std::printf("  batches: engine %.2f-%.2f ms, raw %.2f-%.2f ms\n", r.engineLow, r.engineHigh, r.rawLow, r.rawHigh);
     }
@@ -41,6 +46,7 @@ int main() {
         {"story", [] { return StoryOpener::createScene(1, 1); }},
     };
     for (const auto& scene : scenes) {
+        if (!cpu) break;
         bench::AppCost cost = bench::appCost(scene, 10);
         if (cost.cpuPercent < 0) {
             std::printf("window %s cpu: no window\n", scene.name.c_str());

@@ -1,18 +1,20 @@
 // Art reloaded while the app runs: a picture saved into the art folder replaces the one on screen as
 // the running scene is made again, a sheet loaded at launch is loaded again, a broken save is held
 // back (the version before stays, even after the scene is made again) with the checker's message in
-// the corner, and the watch notices a save by itself.
+// the corner, the watch notices a save by itself, and F5 in the window asks for a reload.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "desktop/art_mirror.h"
 #include "desktop/art_reload.h"
 #include "desktop/options.h"
 #include "desktop/services.h"
+#include "desktop/window_loop.h"
 #include "engine/app.h"
 #include "engine/assets/assets.h"
 #include "engine/base/ref.h"
@@ -20,7 +22,9 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/sdl/graphics.h"
+#include "engine/sdl/window_backend.h"
 #include "tests/platform/temp_dir.h"
+#include "tests/support/offscreen_video.h"
 #include "desktop/art_judge.h"
 #include "tools/content/canvas.h"
 #include "tools/content/sheet_file.h"
@@ -209,6 +213,34 @@ TEST_F(ArtReload, TheWatchNoticesASaveAndARemovalByItself) {
     }
     EXPECT_EQ(app.remakes, 2);
     EXPECT_EQ(shownPicture(), dir.file("assets/pic.png"));
+}
+
+TEST(ArtReloadKey, F5InTheWindowAsksForAReload) {
+    testing_support::OffscreenVideo offscreen;
+    testing_support::TempDir dir;
+    desktop::Options options;
+    options.display = desktop::Options::Display::Window;
+    options.assets = dir.path();
+    options.writable = dir.file("writable");
+    options.offline = true;
+    desktop::Services services;
+    std::string error;
+    ASSERT_TRUE(services.start(options, true, "art key test", error)) << error;
+    stage::WindowBackend* window = services.graphics().window();
+    ASSERT_TRUE(window);
+    desktop::WindowLoop loop(*window, services);
+    int asked = 0;
+    loop.setReloadKey([&asked] { ++asked; });
+    for (SDL_Keycode key : {SDLK_F4, SDLK_F5}) {
+        SDL_Event event{};
+        event.type = SDL_KEYUP;
+        event.key.windowID = window->windowId();
+        event.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    loop.pumpOnce();
+    EXPECT_EQ(asked, 1);
+    services.stop();
 }
 
 }  // namespace
