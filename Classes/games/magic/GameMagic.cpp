@@ -22,6 +22,10 @@ namespace {
 constexpr float kFaceBaseY = 68;
 constexpr float kThrowFaceBaseY = 70;
 constexpr float kFaceOffsetFactor = 0.5f;
+// Drops come in at heights spread over 200 from here up. The highest (439, bobbing 25 higher, its
+// picture at most 130 high) passes under the card slots along the top (their bottom edge at 542)
+// instead of behind them, where a child could not see its wand.
+constexpr int kLowestDropY = 240;
 constexpr float kFaceX = 62;
 enum Face { kRestingFace = 0, kFoundFace = 1, kThrowingFace = 3 };
 
@@ -180,7 +184,7 @@ void GameMagic::makeDrop() {
     int kind = rules.nextDropKind();
     Sprite* drop = GameKit::frameSpriteOrEmpty("water_drop.png");
     drop->setTag(MagicRules::dropTag(kind));
-    drop->setPosition(1124, float(randomInt() % 200 + 300));
+    drop->setPosition(1124, float(randomInt() % 200 + kLowestDropY));
     dropLayer->addChild(drop, 2);
     drop->runAction(RepeatForever::create(
         Sequence::create({JumpBy::create(1, {0, 0}, -25, 1), JumpBy::create(1, {0, 0}, 25, 1)})));
