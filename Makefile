@@ -14,7 +14,7 @@ ART_OPTION := $(if $(ART),--art $(ART),)
 WATCH_OPTION := $(if $(WATCH),--watch,)
 
 .DEFAULT_GOAL := run
-.PHONY: run test test-asan continuous-asan bench tour check-content contact-sheet fuzz-skeleton fuzz fuzz-story deps configure build app showcase face-tool fuzz-configure
+.PHONY: web web-serve test-web bench-web run test test-asan continuous-asan bench tour check-content contact-sheet fuzz-skeleton fuzz fuzz-story deps configure build app showcase face-tool fuzz-configure
 
 deps:
 	@sh scripts/deps
@@ -101,3 +101,29 @@ fuzz-story: fuzz-configure
 	build/fuzz/Classes/fuzz/fuzz-story-auto -max_total_time=$${FUZZ_SECONDS:-600} -dict=Classes/fuzz/story.dict build/fuzz/corpus-story-auto Classes/fuzz/corpus/auto
 	@sh fuzz/seed_story_build.sh $(ASSETS) build/fuzz/corpus-story-build
 	build/fuzz/fuzz/fuzz-story-build -max_total_time=$${FUZZ_SECONDS:-600} -detect_leaks=0 -timeout=5 -max_len=4096 -dict=fuzz/story_build.dict build/fuzz/corpus-story-build
+
+# ---- the browser build (web/): Debian's emscripten, libraries from Debian's sources (built once)
+WEB_SITE := build/web
+# Debian's emscripten finds its JavaScript helpers among Debian's node modules.
+WEB_ENV := NODE_PATH=/usr/share/nodejs CCACHE_BASEDIR=$(CURDIR)
+
+# The page in build/web/: the module, its loader and the content (the dev build makes the content
+# and the page's server).
+web: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target assets web-serve
+	@sh scripts/web-deps
+	@sh scripts/web-sysroot build/web-sysroot
+	@[ -f build/web-cmake/build.ninja ] || $(WEB_ENV) cmake --preset web >/dev/null
+	@$(WEB_ENV) cmake --build build/web-cmake -j $(JOBS)
+	@python3 web/tools/pack_content.py $(ASSETS) web/page $(WEB_SITE)
+
+# The page and the start-up server's scenarios on one loopback port (SCENARIO=ok by default).
+web-serve: web
+	$(BUILD)/web/serve/web-serve --site $(WEB_SITE) --scenario $${SCENARIO:-ok}
+
+# The browser tests: the web build in Debian's headless chromium, by touch (web/tests/), compared with
+# the desktop's headless run at the same seed.
+test-web: web
+	@PLAYROOM_BROWSER_DEPS=1 sh scripts/web-deps
+	@cmake --build $(BUILD) -j $(JOBS) --target playroom
+	node --test web/tests/first_run.test.js

@@ -105,6 +105,15 @@ void DesktopHost::openLink(const std::string& kind, const std::string& url) {
         return;
     }
     stage::logLine("host: %s: opening %s", kind.c_str(), url.c_str());
+    if (options_.launcher) {
+        if (options_.launcher(url)) {
+            leaveForLink();
+        } else {
+            stage::logLine("host: %s: could not open %s", kind.c_str(), url.c_str());
+            deliverLinkFailed(url);
+        }
+        return;
+    }
     // The address goes to the opener as one argument, never through a shell.
     std::string opener = options_.opener;
     std::string address = url;

@@ -27,6 +27,9 @@ struct DesktopHostOptions {
     // the next frame as headless (recorded play, so that a replay leaves and returns alike).
     bool waitsForReturn = true;
     std::string opener = "xdg-open";
+    // When set, opens a link in place of the opener program (a browser's new tab); false when it
+    // could not, and the app then stays.
+    std::function<bool(const std::string& url)> launcher;
     // Store page of an app: this prefix followed by the app's package id.
     std::string storePagePrefix = "https://play.google.com/store/apps/details?id=";
     // The folder that isFileInAssets looks in.

@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace skel {
 namespace {
@@ -31,8 +33,18 @@ std::vector<std::string_view> splitValues(std::string_view s) {
 
 bool parseNumber(std::string_view s, double& out) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+#if defined(__EMSCRIPTEN__)
+    // The web build's C++ library has no floating-point from_chars: the same plain decimal form
+    // through strtod.
+    if (s.empty() || s.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return false;
+    std::string text(s);
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+#else
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+#endif
 }
 
 bool parseInts(const std::vector<std::string_view>& values, size_t count, int* out) {

@@ -53,7 +53,10 @@ int GameFactory::gameCount() { return int(games().size()); }
 std::string GameFactory::gameName(int index) { return inTable(index) ? games()[size_t(index)].name : std::string(); }
 
 stage::Scene* GameFactory::createScene(int index) {
-    if (testMaker()) return testMaker()(index);
+    return testMaker() ? testMaker()(index) : createBuiltScene(index);
+}
+
+stage::Scene* GameFactory::createBuiltScene(int index) {
     if (!isBuilt(index)) {
         stage::logLine("GameFactory: no game with index %d", index);
         return nullptr;

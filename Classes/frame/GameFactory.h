@@ -25,6 +25,9 @@ public:
     static std::string gameName(int index);
     // A new autoreleased scene for game `index`, or null when there is none (logged).
     static stage::Scene* createScene(int index);
+    // The same from the table itself, whatever maker is set (the web build's maker fetches the game's
+    // folder first, then asks this).
+    static stage::Scene* createBuiltScene(int index);
     // The game continuous play opens after `index`: the next one, and 0 after the last.
     static int nextIndex(int index);
     // True when game `index` has a scene to open.
@@ -33,6 +36,7 @@ public:
     static int addGame(std::string name, SceneMaker maker);
 
     // ---- test hook
-    // Replaces the mapping (e.g. with fakes that count calls); an empty maker restores the real one.
+    // Replaces the mapping (e.g. with fakes that count calls, or the web build's fetching maker); an
+    // empty maker restores the real one.
     static void setMakerForTesting(Maker maker);
 };

@@ -18,7 +18,18 @@ void loadThumbnails(int story) {
     assets->sheets().addSheet(dir + "story_thumb.plist", dir + "story_thumb.png");
 }
 
-stage::Scene* createScene(int story, int page) {
+namespace {
+std::function<stage::Scene*(int, int)>& wayIn() {
+    static std::function<stage::Scene*(int, int)> set;
+    return set;
+}
+}  // namespace
+
+void setWayIn(std::function<stage::Scene*(int story, int page)> way) { wayIn() = std::move(way); }
+
+stage::Scene* createScene(int story, int page) { return wayIn() ? wayIn()(story, page) : openStory(story, page); }
+
+stage::Scene* openStory(int story, int page) {
     page = std::max(1, page);
     stage::logLine("story %d: opening page %d", story, page);
     loadThumbnails(story);

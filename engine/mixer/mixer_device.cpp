@@ -12,6 +12,11 @@
 namespace stage::detail {
 
 bool openMixer(bool silent) {
+#if defined(__EMSCRIPTEN__)
+    // SDL's dummy driver needs a mixing thread, which a page has not; the page's own driver plays only
+    // what is mixed, and a silent mixer mixes nothing.
+    silent = false;
+#endif
     if (silent) {
         // The hint is read when SDL's audio starts; put the old value back so a later window run is unaffected.
         const char* previous = SDL_GetHint(SDL_HINT_AUDIODRIVER);

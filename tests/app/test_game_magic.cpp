@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "Classes/games/magic/GameMagic.h"
+#include "engine/assets/assets.h"
 #include "engine/base/random.h"
+#include "engine/runtime/stage.h"
 #include "engine/scene/color_layer.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/menu.h"
@@ -105,7 +107,13 @@ TEST_F(MagicGame, ADropTakesThreeHitsGrowingFainterAndABallThatMissesDoesNothing
     stepSeconds(1);
     int wanted = magic()->rules.wantedKind;
     Sprite* drop = addDrop((wanted + 1) % 10, {600, 400});
-    throwAt({800, 250});
+    tap({800, 250});
+    stepFrames(2);
+    EXPECT_TRUE(magic()->faceSprite->isFrameDisplayed(stage::Stage::get().assets()->sheets().frame("face3")))
+        << "the child's throwing face while the ball is thrown";
+    stepSeconds(0.45f);
+    EXPECT_TRUE(magic()->faceSprite->isFrameDisplayed(stage::Stage::get().assets()->sheets().frame("face0")))
+        << "back to the resting face after the throw";
     EXPECT_EQ(drop->getOpacity(), 255) << "a miss";
     EXPECT_EQ(heardCount("sound/ui_base_5.mp3"), 1) << "the throw";
     throwAt({600, 400});

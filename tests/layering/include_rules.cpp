@@ -15,6 +15,7 @@ const char* const kEngine = "engine";
 const char* const kSdl = "engine's SDL backend";
 const char* const kMixer = "engine's audio mixer backend";
 const char* const kCurl = "engine's HTTP backend";
+const char* const kFetch = "engine's browser HTTP backend";
 const char* const kSkeleton = "skeleton";
 const char* const kInspector = "skeleton inspector";
 const char* const kHost = "host";
@@ -88,7 +89,7 @@ void checkFile(const fs::path& root, const std::string& file, const Part& part, 
 
 const std::vector<Part>& projectParts() {
     static const std::vector<Part> parts = [] {
-        const std::vector<std::string> backends{kEngine, kSdl, kMixer, kCurl};
+        const std::vector<std::string> backends{kEngine, kSdl, kMixer, kCurl, kFetch};
         const auto with = [](std::vector<std::string> base, std::initializer_list<const char*> more) {
             base.insert(base.end(), more.begin(), more.end());
             return base;
@@ -102,6 +103,7 @@ const std::vector<Part>& projectParts() {
             {kSdl, {"engine/sdl/"}, {kEngine}, true},
             {kMixer, {"engine/mixer/"}, {kEngine}, true},
             {kCurl, {"engine/curl/"}, {kEngine}, true},
+            {kFetch, {"engine/fetch/"}, {kEngine}, true},
             {kSkeleton, {"skeleton/"}, {kEngine}},
             {kInspector, {"skeleton/inspect/", "skeleton/inspect.h"}, {kEngine, kSdl, kSkeleton}},
             {"skeleton fuzzers", {"skeleton/fuzz/"}, {kEngine, kSkeleton}},
@@ -121,6 +123,10 @@ const std::vector<Part>& projectParts() {
             // Tools are programs too; no program knows another's insides but the face tool's use of the
             // desktop options.
             {kTools, {"tools/"}, with(belowPrograms, {kContent, kRunners, kServer}), true},
+            // The browser program is a program like the desktop's, over the browser's backends; its
+            // page server is a desktop program that serves it.
+            {"web program", {"web/app/"}, belowPrograms, true},
+            {"web page server", {"web/serve/"}, {kEngine, kServer}, true},
             {"tests and benchmarks", {"tests/", "bench/", "fuzz/"},
              with(belowPrograms, {"skeleton fuzzers", "app fuzzers", kServer, kRunners, kShowcase, kProgram, kContent,
                                   kTools, kChildren}),

@@ -210,6 +210,35 @@ TEST(DesktopHost, AFailedOpenerBringsTheAppBackAtOnce) {
     EXPECT_EQ(notOpened, std::vector<std::string>{"https://example.com/terms"});
 }
 
+// A host that opens links itself (the browser's new tab): it gets the address; the app waits for the
+// return when the link opened, and stays, told of the failure, when it did not.
+TEST(DesktopHost, ALauncherOpensLinksInPlaceOfTheOpener) {
+    for (bool opens : {true, false}) {
+        std::vector<std::string> launched;
+        host::DesktopHostOptions options;
+        options.windowShown = true;
+        options.opener = "/no/such/opener";
+        options.launcher = [&](const std::string& url) {
+            launched.push_back(url);
+            return opens;
+        };
+        DesktopHostEvents events;
+        DesktopHost desktop = makeHeadlessHost(events, options);
+        std::vector<std::string> failed;
+        desktop.setLinkFailedCallback([&](const std::string& url) { failed.push_back(url); });
+        desktop.callVoid("showWebViewJNI", "(Ljava/lang/String;)V", {std::string("https://example.com/terms")});
+        EXPECT_EQ(launched, std::vector<std::string>{"https://example.com/terms"});
+        EXPECT_EQ(desktop.isAwayForLink(), opens);
+        EXPECT_EQ(events.backgrounds, opens ? 1 : 0);
+        EXPECT_EQ(failed.empty(), opens);
+        desktop.update();
+        EXPECT_EQ(desktop.isAwayForLink(), opens) << "a launched link waits for the page to come back";
+        desktop.windowReturned();
+        EXPECT_FALSE(desktop.isAwayForLink());
+        EXPECT_EQ(events.foregrounds, opens ? 1 : 0);
+    }
+}
+
 TEST(DesktopHost, StoreLinksUseThePackageIdAndRefuseAnythingElse) {
     DesktopHostEvents events;
     DesktopHost desktop = makeHeadlessHost(events);

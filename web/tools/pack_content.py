@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Lays out the web build's content beside its page: the app's assets under content/, with an index
+of every file and its size, the files the first screens need ("start": the logo, the consent, the menu,
+the shelf's story thumbnails and each game's title voice) and the folders fetched when a game or a story
+opens. Also writes the page's files (with the build's name in the service worker) and its icon.
+
+usage: pack_content.py ASSETS_DIR PAGE_SOURCE_DIR SITE_DIR
+"""
+import gzip
+import hashlib
+import json
+import os
+import re
+import shutil
+import struct
+import sys
+import zlib
+
+# Folders opened one at a time: a game's or a story's own pictures and sounds.
+OPENED_FOLDER = re.compile(r"^(game|story)\d+_\d+_[a-z]+$")
+# Inside those, what the menu and the shelf show, play or look for before a folder opens.
+NEEDED_FIRST = re.compile(r"^(title\.mp3|story_thumb\.(plist|png)|story1_data\.json)$")
+# What the app never reads itself: the start-up server's pictures (it serves them) and build stamps.
+LEFT_OUT = re.compile(r"^(server/|\.|.*\.contentgen$)")
+PAGE_FILES = ["index.html", "start.js", "manifest.webmanifest", "goodbye.svg"]
+# Kinds worth compressing that the page server does not compress itself (it does text): a .gz beside.
+PACKED = re.compile(r".*\.(wasm|ttf)$")
+
+
+def content_files(assets):
+    for folder, dirs, files in os.walk(assets):
+        dirs.sort()
+        for name in sorted(files):
+            path = os.path.relpath(os.path.join(folder, name), assets).replace(os.sep, "/")
+            if not LEFT_OUT.match(path):
+                yield path
+
+
+def index_of(assets, paths):
+    index = {"files": {}, "start": [], "folders": {}}
+    for path in paths:
+        index["files"][path] = os.path.getsize(os.path.join(assets, path))
+        top, _, rest = path.partition("/")
+        if rest and OPENED_FOLDER.match(top) and not NEEDED_FIRST.match(rest):
+            index["folders"].setdefault(top, []).append(path)
+        else:
+            index["start"].append(path)
+    return index
+
+
+def copy_if_changed(source, target):
+    if os.path.exists(target):
+        s, t = os.stat(source), os.stat(target)
+        if s.st_size == t.st_size and int(s.st_mtime) <= int(t.st_mtime):
+            return
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    shutil.copy2(source, target)
+
+
+def pack(path):
+    packed = path + ".gz"
+    if os.path.exists(packed) and os.path.getmtime(packed) >= os.path.getmtime(path):
+        return
+    with open(path, "rb") as source:
+        data = gzip.compress(source.read(), 9, mtime=0)
+    with open(packed + ".part", "wb") as out:
+        out.write(data)
+    os.replace(packed + ".part", packed)
+
+
+def png(width, height, pixel):
+    """A small RGBA PNG drawn by pixel(x, y) -> (r, g, b, a)."""
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def icon_pixel(x, y, size=192):
+    """A yellow sun with a smile on the page's dark blue."""
+    cx = cy = size / 2
+    d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+    eye = min(((x - cx + 28) ** 2 + (y - cy + 18) ** 2) ** 0.5, ((x - cx - 28) ** 2 + (y - cy + 18) ** 2) ** 0.5)
+    smile = abs(((x - cx) ** 2 + (y - cy + 10) ** 2) ** 0.5 - 44) < 6 and y > cy + 14
+    if d < 70 and (eye < 9 or smile):
+        return (20, 24, 40, 255)
+    if d < 70:
+        return (255, 214, 90, 255)
+    return (20, 24, 40, 255)
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    assets, page, site = sys.argv[1:]
+    paths = list(content_files(assets))
+    if not paths:
+        sys.exit("pack_content: no assets in " + assets)
+    content = os.path.join(site, "content")
+    for path in paths:
+        copy_if_changed(os.path.join(assets, path), os.path.join(content, path))
+    index = index_of(assets, paths)
+    with open(os.path.join(content, "index.json"), "w") as out:
+        json.dump(index, out, separators=(",", ":"), sort_keys=True)
+
+    build = hashlib.sha256()
+    for name in PAGE_FILES + ["sw.js"]:
+        with open(os.path.join(page, name), "rb") as source:
+            build.update(source.read())
+    for extra in ["playroom.js", "playroom.wasm"]:
+        with open(os.path.join(site, extra), "rb") as built:
+            build.update(built.read())
+    build.update(json.dumps(index, sort_keys=True).encode())
+    for name in PAGE_FILES:
+        shutil.copyfile(os.path.join(page, name), os.path.join(site, name))
+    with open(os.path.join(page, "sw.js")) as source, open(os.path.join(site, "sw.js"), "w") as out:
+        out.write(source.read().replace("@BUILD@", build.hexdigest()[:16]))
+    with open(os.path.join(site, "icon.png"), "wb") as out:
+        out.write(png(192, 192, icon_pixel))
+
+    for folder, _, files in os.walk(site):
+        for name in files:
+            path = os.path.join(folder, name)
+            if PACKED.match(name):
+                pack(path)
+
+    start = sum(index["files"][p] for p in index["start"])
+    print("web content: %d files, %.1f MB first, %d folders opened later"
+          % (len(paths), start / 1e6, len(index["folders"])))
+
+
+if __name__ == "__main__":
+    main()
