@@ -102,6 +102,20 @@ TEST_F(MagicGame, DropsFloatInFromTheRightCarryingWandsAndMizzoWantsOneAfterFour
     EXPECT_EQ(wandPictureOf(magic()->wantedWandSprite), "wand" + std::to_string(magic()->rules.wantedOrder[0] + 1) + ".png");
 }
 
+TEST_F(MagicGame, DropsFloatBelowTheCardSlotsAtEveryHeight) {
+    clearDrops();
+    stage::Node* slot = magic()->cards().layer()->getChildByTag(0);
+    ASSERT_NE(slot, nullptr);
+    const float slotBottom = slot->getBoundingBox().minY();
+    // Each drop as it comes in, before it bobs (25 up at most).
+    for (int k = 0; k < 60; ++k) magic()->makeDrop();
+    ASSERT_EQ(magic()->dropLayer->getChildrenCount(), 60u);
+    for (stage::Node* drop : magic()->dropLayer->getChildren()) {
+        EXPECT_LT(drop->convertToWorldSpace({0, drop->getContentSize().height}).y + 25, slotBottom)
+            << "a drop floats under the card slots";
+    }
+}
+
 TEST_F(MagicGame, ADropTakesThreeHitsGrowingFainterAndABallThatMissesDoesNothing) {
     clearDrops();
     stepSeconds(1);

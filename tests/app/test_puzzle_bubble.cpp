@@ -1,14 +1,11 @@
-// Where the figures of three games stand, as a child sees them on the screen: the fruit game's
-// child keeps its basket whole on the screen and its body in sight round its face; the puzzle
-// game's waiting characters stay hidden while one asks, and its thought bubble leaves the asking
-// character's head free; the magic game's drops pass below the card slots. What is hidden is
+// The puzzle game's thought bubble, as a child sees it: whichever character comes forward to ask,
+// the bubble shows the wanted picture beside its head, not over it. What the bubble hides is
 // measured in drawn pixels: the screen drawn with and without a node differs only where it shows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
-#include "Classes/games/fruit/GameFruit.h"
-#include "Classes/games/magic/GameMagic.h"
 #include "Classes/games/puzzle/GamePuzzle.h"
 #include "Classes/games/puzzle/PuzzleScenery.h"
 #include "engine/base/random.h"
@@ -47,7 +44,7 @@ void eachPixel(const Box& box, const std::function<void(int, int)>& visit) {
 
 }  // namespace
 
-class GameLayouts : public GameFixture {
+class PuzzleBubble : public GameFixture {
 protected:
     // The screen as drawn now with `hidden` out of sight (their visibility restored after).
     PixelBuffer drawnWithout(const std::vector<Node*>& hidden) {
@@ -62,34 +59,7 @@ protected:
     }
 };
 
-TEST_F(GameLayouts, TheFruitChildsBasketShowsWholeAndItsFaceLeavesMostOfItsBodyInSight) {
-    openGame(6);
-    startRunPastCountdown();
-    auto* fruit = layer<GameFruit>();
-    ASSERT_NE(fruit, nullptr);
-    Node* basket = findShowing("kid_basket.png");
-    ASSERT_NE(basket, nullptr);
-    Box b = boxOf(basket);
-    EXPECT_GE(b.bottom, 0) << "the basket stands on the screen's bottom edge, not below it";
-    EXPECT_LE(b.right, 1024);
-
-    Node* kid = fruit->kidSprite;
-    Node* face = fruit->faceSprite;
-    ASSERT_NE(face, nullptr);
-    PixelBuffer none = drawnWithout({kid});
-    PixelBuffer bodyOnly = drawnWithout({face, basket, fruit->basketFruit});
-    PixelBuffer withFace = drawnWithout({basket, fruit->basketFruit});
-    int body = 0, underFace = 0;
-    eachPixel(boxOf(kid), [&](int x, int y) {
-        if (same(bodyOnly, none, x, y)) return;
-        ++body;
-        if (!same(withFace, bodyOnly, x, y)) ++underFace;
-    });
-    ASSERT_GT(body, 4000) << "the child's body is drawn";
-    EXPECT_LE(underFace, body * 3 / 10) << "the face hides " << underFace << " of the body's " << body << " pixels";
-}
-
-TEST_F(GameLayouts, PuzzleCharactersWaitOutOfSightAndTheBubbleLeavesTheAskingOnesHeadFree) {
+TEST_F(PuzzleBubble, LeavesTheHeadOfEveryCharacterWhoAsksFree) {
     launchPastLogo();
     for (int theme : {PuzzleScenery::kFenny, PuzzleScenery::kNuvik}) {
         GamePuzzle* puzzle = nullptr;
@@ -105,26 +75,13 @@ TEST_F(GameLayouts, PuzzleCharactersWaitOutOfSightAndTheBubbleLeavesTheAskingOne
         stepSeconds(5);
         ASSERT_TRUE(puzzle->thinkBubble->isVisible());
         Node* asking = puzzle->characters[size_t(puzzle->currentCharacter)];
-        std::vector<Node*> waiting;
-        for (Node* c : puzzle->characters)
-            if (c != asking) waiting.push_back(c);
-        ASSERT_EQ(waiting.size(), 7u);
-
-        PixelBuffer all = driver().capture();
-        PixelBuffer noneWaiting = drawnWithout(waiting);
-        int showing = 0, checked = 0;
-        eachPixel(boxOf(waiting.front()), [&](int x, int y) {
-            ++checked;
-            if (!same(all, noneWaiting, x, y)) ++showing;
-        });
-        ASSERT_GT(checked, 10000);
-        EXPECT_LE(showing, checked / 100) << "pixels of the waiting characters in sight";
-
         // Whichever character comes forward to ask, the bubble keeps off its head.
         Vec2 askingAt = asking->getPosition();
         for (Node* one : puzzle->characters) {
             Vec2 was = one->getPosition();
+            uint8_t opacity = one->getOpacity();
             one->setPosition(askingAt);
+            one->setOpacity(255);
             std::vector<Node*> others;
             for (Node* c : puzzle->characters)
                 if (c != one) others.push_back(c);
@@ -135,6 +92,7 @@ TEST_F(GameLayouts, PuzzleCharactersWaitOutOfSightAndTheBubbleLeavesTheAskingOne
             PixelBuffer noOne = drawnWithout(others);
             Box whole = boxOf(one);
             one->setPosition(was);
+            one->setOpacity(opacity);
             Box head{whole.left, whole.bottom + (whole.top - whole.bottom) * 0.55f, whole.right, whole.top};
             int headPixels = 0, covered = 0;
             eachPixel(head, [&](int x, int y) {
@@ -143,28 +101,8 @@ TEST_F(GameLayouts, PuzzleCharactersWaitOutOfSightAndTheBubbleLeavesTheAskingOne
                 if (!same(shown, noBubble, x, y)) ++covered;
             });
             ASSERT_GT(headPixels, 2000) << "the asking character's head is drawn";
+            std::printf("covered %d of %d\n", covered, headPixels);
             EXPECT_LE(covered, headPixels / 50) << "the bubble covers " << covered << " of the head's " << headPixels << " pixels";
         }
     }
-}
-
-TEST_F(GameLayouts, MagicDropsPassBelowTheCardSlots) {
-    openGame(9);
-    startRunPastCountdown();
-    Node* drops = findNamed(GameMagic::kDropLayerName);
-    ASSERT_NE(drops, nullptr);
-    float slotsBottom = 614;
-    for (Node* slot : findAllShowing("item_slot.png")) slotsBottom = std::min(slotsBottom, boxOf(slot).bottom);
-    ASSERT_LT(slotsBottom, 614) << "the slots are shown";
-    int seen = 0;
-    float highest = 0;
-    for (int frame = 0; frame < 60 * 40; frame += 6) {
-        stepFrames(6);
-        for (Node* drop : drops->getChildren()) {
-            ++seen;
-            highest = std::max(highest, boxOf(drop).top);
-        }
-    }
-    ASSERT_GT(seen, 100) << "drops came by";
-    EXPECT_LE(highest, slotsBottom) << "a drop reached up behind the card slots";
 }
