@@ -3,8 +3,6 @@
 // child holds a rod whose tip is where the game starts the fishing line.
 #include <algorithm>
 #include <cmath>
-#include <tuple>
-#include <vector>
 
 #include "tools/content/drawing_kit.h"
 #include "tools/content/painter.h"
@@ -15,7 +13,6 @@ namespace contentgen {
 namespace {
 
 using content::Canvas;
-using content::circle;
 
 // The child figure, sitting, in the middle of the picture, holding a rod out to `tip` (pixels from
 // the top left); the rest of the picture stays clear.
@@ -80,17 +77,6 @@ void paintSpout(Canvas& c, int phase) {
     c.fill(content::ellipse(w * 0.5f, crown, w * 0.2f, w * 0.08f), light);
 }
 
-// A thought bubble: a cloud round the point (70, 50) from the top left, where the game shows the
-// wanted item, and a trail of two small puffs down to the left, towards the one who thinks.
-void paintThoughtBubble(Canvas& c) {
-    std::vector<content::Shape> puffs = {circle(70, 54, 46), circle(36, 48, 30), circle(104, 48, 30), circle(70, 26, 24),
-                                         circle(46, 82, 24), circle(94, 82, 24)};
-    for (const auto& p : puffs) c.fill(p, content::kInk, 3);
-    for (const auto& p : puffs) c.fill(p, content::detail::kWhite);
-    for (auto [x, y, r] : {std::tuple{30.f, 120.f, 10.f}, std::tuple{15.f, 144.f, 7.f}})
-        c.fillOutlined(circle(x, y, r), content::detail::kWhite, content::kInk, 3);
-}
-
 }  // namespace
 
 bool paintForGame(const content::Json& fields, const std::string& theme, const std::string& frame, int width, int height,
@@ -113,11 +99,6 @@ bool paintForGame(const content::Json& fields, const std::string& theme, const s
         }
         out = Canvas(width, height);
         paintFisher(out, tipX, tipY);
-        return true;
-    }
-    if (name == "thought_bubble") {
-        out = Canvas(width, height);
-        paintThoughtBubble(out);
         return true;
     }
     if (name == "spout") {
