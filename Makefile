@@ -130,3 +130,8 @@ test-web: web
 	@PLAYROOM_BROWSER_DEPS=1 sh scripts/web-deps
 	@cmake --build $(BUILD) -j $(JOBS) --target playroom
 	node --test web/tests/first_run.test.js
+
+# The web build's figures: module size, first-screen download, first frame, frame time at the menu.
+bench-web: web
+	@PLAYROOM_BROWSER_DEPS=1 sh scripts/web-deps
+	@node web/tests/bench.js

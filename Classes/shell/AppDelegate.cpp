@@ -14,6 +14,10 @@
 
 AppDelegate::AppDelegate(host::Host* host) : host_(host) {}
 
+AppDelegate::~AppDelegate() {
+    if (host_ && HostBridge::getHost() == host_) HostBridge::setHost(nullptr);
+}
+
 bool AppDelegate::launch() {
     if (host_) HostBridge::setHost(host_);
     HostBridge::setLinkFailedHandler(&LinkNotice::show);

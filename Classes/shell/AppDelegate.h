@@ -14,6 +14,8 @@ class AppDelegate : public stage::Application {
 public:
     // `host` (not owned) answers the host methods; null leaves the one already installed.
     explicit AppDelegate(host::Host* host = nullptr);
+    // Takes its host back out of the bridge, so nothing that outlives the app reaches a host gone with it.
+    ~AppDelegate() override;
 
     bool launch() override;
     void enterBackground() override;

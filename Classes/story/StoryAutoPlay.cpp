@@ -5,6 +5,7 @@
 
 #include "Classes/story/StoryAutoPlayFile.h"
 #include "Classes/story/StoryInteraction.h"
+#include "Classes/story/StoryNarration.h"
 #include "Classes/story/StoryNavigation.h"
 #include "Classes/story/StoryPageInfo.h"
 #include "engine/actions/actions.h"
@@ -18,13 +19,18 @@ void StoryAutoPlay::after(float seconds, std::function<void()> step) {
     page_->runAction(Sequence::create({Delay::create(seconds), CallBack::create(std::move(step))}));
 }
 
-void StoryAutoPlay::start(Node& page, const StoryPageInfo& info, float extraDelay) {
+void StoryAutoPlay::start(Node& page, const StoryPageInfo& info, float extraDelay, bool narrationPlays,
+                          float narrationStart) {
     page_ = &page;
     number_ = info.number;
     const std::string name = "story" + std::to_string(info.number) + "_auto.json";
     StoryAutoPlayFile file = StoryAutoPlayFile::parse(info.readFile(name, StoryAutoPlayFile::kMostBytes), info.visibleSize.height);
     if (!file.loaded) {
-        logLine("story page %d: no auto-play file %s; the page waits for a finger", info.number, info.storyFile(name).c_str());
+        logLine("story page %d: no auto-play file %s; the page turns %.0f s after its narration", info.number,
+                info.storyFile(name).c_str(), kAfterNarrationSeconds);
+        if (narrationPlays) narration_.whenOver([this] { after(kAfterNarrationSeconds, [this] { turnPage(); }); });
+        else after(narrationStart + kAfterNarrationSeconds, [this] { turnPage(); });
+        after(kMostWaitSeconds, [this] { turnPage(); });
         return;
     }
     schedule(file, extraDelay);
@@ -52,8 +58,10 @@ void StoryAutoPlay::schedule(const StoryAutoPlayFile& file, float extra) {
             after(kMoveSeconds, [this, from, step, steps] { moveStep(from, step, steps); });
         });
     }
-    if (file.next) after(*file.next + extra, [this] { navigation_.turnTo(number_ + 1); });
+    if (file.next) after(*file.next + extra, [this] { turnPage(); });
 }
+
+void StoryAutoPlay::turnPage() { navigation_.turnTo(number_ + 1); }
 
 void StoryAutoPlay::moveStep(Vec2 p, Vec2 step, int steps) {
     interaction_.dragTo(p);

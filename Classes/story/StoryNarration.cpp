@@ -113,7 +113,7 @@ void StoryNarration::play(int index) {
     if (table_.at(c).kind == StoryNarrationTable::kNarration) {
         nextSegment_ = c + 1;
         float volume = Selection::current().storySubject == 1 ? 0.5f : 1.0f;
-        if (!audio) return;
+        if (!audio) return over();
         playing_ = audio->playEffect(narrationPath(StoryNarrationTable::fileOf(c)), false, volume);
         std::weak_ptr<int> alive = alive_;
         audio->onEffectFinished(playing_, [this, alive] {
@@ -123,13 +123,21 @@ void StoryNarration::play(int index) {
     }
     if (audio) audio->playEffect(ChildName::voicePath(), false, 1.0f);
     logLine("nextSw === %d", StoryNarrationTable::kindAsInt(table_.at(c + 1).kind));
-    if (!StoryNarrationTable::continues(table_.at(c + 1).kind) || !page_) return;
+    if (!StoryNarrationTable::continues(table_.at(c + 1).kind) || !page_) return over();
     page_->runAction(Sequence::create({Delay::create(table_.at(c).time + kNameGapSeconds),
                                        CallBack::create([this, c] { play(c + 1); })}));
 }
 
 void StoryNarration::fileEnded() {
     if (StoryNarrationTable::continues(table_.at(nextSegment_).kind)) play(nextSegment_);
+    else over();
+}
+
+void StoryNarration::over() {
+    if (!whenOver_) return;
+    std::function<void()> done = std::move(whenOver_);
+    whenOver_ = nullptr;
+    done();
 }
 
 void StoryNarration::stop() {

@@ -6,6 +6,7 @@
 // page's choice (StoryScene::startScene).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,8 @@ public:
     void play(int index);
     // Stops the narration file playing now (the page is being left).
     void stop();
+    // Runs `done` once the narration has played to its end.
+    void whenOver(std::function<void()> done) { whenOver_ = std::move(done); }
 
     // "narr<page>_<file>.mp3" in the story folder.
     std::string narrationPath(int file) const;
@@ -65,6 +68,7 @@ private:
     void addCaption();
     // The narration file playing now has ended: on to the next segment.
     void fileEnded();
+    void over();
 
     stage::Node* page_ = nullptr;
     StoryPageInfo info_;
@@ -72,6 +76,7 @@ private:
     stage::Label* caption_ = nullptr;
     stage::EffectId playing_ = stage::kNoEffect;
     int nextSegment_ = 0;
+    std::function<void()> whenOver_;
     // Expires with the page: the audio's call-backs come from outside the scene graph.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

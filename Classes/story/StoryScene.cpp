@@ -92,9 +92,11 @@ void StoryScene::startScene() {
     if (!file_.effectOnce.empty()) soundIds_.push_back(playPageSound(info_.storyFile(file_.effectOnce + ".mp3"), false));
 
     tutorial_.begin(*this, info_.visibleSize.width, info_.visibleSize.height);
-    if (PlaySettings::autoPlay()) autoPlay_.start(*this, info_, tutorial_.extraDelay());
     // A page without a file has no narration to start.
-    if (file_.loaded && PlaySettings::narration()) narration_.startAfter(file_.narrTime + tutorial_.extraDelay());
+    const bool narrates = file_.loaded && PlaySettings::narration();
+    const float narrationStart = file_.narrTime + tutorial_.extraDelay();
+    if (PlaySettings::autoPlay()) autoPlay_.start(*this, info_, tutorial_.extraDelay(), narrates, narrationStart);
+    if (narrates) narration_.startAfter(narrationStart);
     schedule(
         [this](float dt) {
             weather_.update(dt);

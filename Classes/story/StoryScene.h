@@ -76,7 +76,7 @@ private:
     StoryInteraction interaction_{actors_, pictures_, background_};
     StoryNavigation navigation_{*this, narration_};
     StoryFinger finger_{interaction_, navigation_, background_};
-    StoryAutoPlay autoPlay_{interaction_, navigation_};
+    StoryAutoPlay autoPlay_{interaction_, navigation_, narration_};
     StoryTutorial tutorial_;
     std::vector<stage::EffectId> soundIds_;
     int pageCount_ = 0;

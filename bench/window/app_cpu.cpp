@@ -10,7 +10,6 @@
 #include <sys/resource.h>
 
 #include "Classes/shell/AppDelegate.h"
-#include "Classes/shell/HostBridge.h"
 #include "bench/support/bench_services.h"
 #include "desktop/options.h"
 #include "desktop/services.h"
@@ -95,8 +94,6 @@ AppCost appCost(const AppScene& scene, double seconds) {
                 cost.framesPerSecond = double(stage::Stage::get().getFrameCount() - framesBefore) / wall;
             }
             stage::Stage::get().end();
-            // The app leaves the host it was given in place; the next run's app must not reach it.
-            HostBridge::setHost(nullptr);
             services.stop();
             services.setApplication(nullptr);
         }

@@ -129,6 +129,25 @@ TEST_F(AirplaneGame, ANumberOfAnotherSlotRestartsTheCountWithItself) {
     EXPECT_EQ(a->cards().count(), 0);
 }
 
+TEST_F(AirplaneGame, ACaughtNumberLeavesACopyThatJumpsUpAndFades) {
+    clearSky();
+    putPlane({300, 300});
+    GameAirplane* a = airplane();
+    Sprite* number = place(Kind::Number, 420, 300, 2);
+    stage::SpriteFrame* picture = number->getSpriteFrame();
+    ASSERT_TRUE(stepUntil([this] { return heardCount("sound/game_base_2.mp3") == 1; }, 2));
+    Sprite* copy = nullptr;
+    for (Node* child : a->getChildren()) {
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        if (sprite && sprite != number && sprite->isFrameDisplayed(picture)) copy = sprite;
+    }
+    ASSERT_NE(copy, nullptr) << "a copy of the caught number";
+    const float caughtY = copy->getPositionY();
+    stepSeconds(0.4f);
+    EXPECT_GT(copy->getPositionY(), caughtY + 50) << "the copy jumps up";
+    EXPECT_LT(copy->getOpacity(), 255) << "and fades";
+}
+
 TEST_F(AirplaneGame, FiveOfOneNumberInARowWinItsCard) {
     clearSky();
     putPlane({300, 400});
@@ -189,6 +208,7 @@ TEST_F(AirplaneGame, ABoosterMakesThePlaneBigAndFastAndZapsStormClouds) {
     place(Kind::Booster, 420, 400);
     ASSERT_TRUE(stepUntil([a] { return a->flight.isFever; }, 1));
     EXPECT_EQ(heardCount("game0_7_en/game_fly_3.mp3"), 1);
+    EXPECT_TRUE(a->faceSprite->isFrameDisplayed(frameNamed("face1"))) << "the pilot's boost face";
     Sprite* storm = place(Kind::StormCloud, 700, 400);
     // The sky moves by faster: a cloud ahead crosses 680 units a second.
     float before = screenX(storm);

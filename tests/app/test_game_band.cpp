@@ -2,6 +2,8 @@
 // showing its solo pictures) wins every card; the solos are checked as a child sees and hears them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "Classes/shell/AppSound.h"
@@ -122,8 +124,21 @@ TEST_F(BandGame, AnUntappedSoloEndsAfterFifteenSecondsAndTheNextMemberSolosLater
     ASSERT_GE(k, 0);
     stepSeconds(14);
     EXPECT_EQ(soloistOnScreen(), k);
-    stepSeconds(2.2f);
+    stage::Node* corner = findNamed(GameBand::kBandLayerName);
+    ASSERT_NE(corner, nullptr);
+    float highest = 0;
+    for (int f = 0; f < 30; ++f, stepFrames(1)) highest = std::max(highest, corner->getPositionY());
+    EXPECT_GT(highest, 1) << "the child's corner bounces during the solo";
+    stepSeconds(1.7f);
     EXPECT_EQ(soloistOnScreen(), -1) << "lost after about 15 s";
+    // The band calms down: the corner stands still again and the child's face sways on.
+    const float faceTurn = band()->faceSprite->getRotation();
+    bool faceSwayed = false;
+    for (int f = 0; f < 60; ++f, stepFrames(1)) {
+        EXPECT_EQ(corner->getPositionY(), 0) << "still bouncing " << f << " frames after the lost solo";
+        faceSwayed = faceSwayed || band()->faceSprite->getRotation() != faceTurn;
+    }
+    EXPECT_TRUE(faceSwayed) << "the face sways again after the lost solo";
     EXPECT_FALSE(isLooping("game0_1_en/game_classic_" + std::to_string(2 * k) + ".mp3"));
     EXPECT_FLOAT_EQ(audio().getMusicVolume(), AppSound::kMusicVolumeUnderPopup) << "a lost solo leaves the music low";
     EXPECT_TRUE(findShowing("face0"));

@@ -121,6 +121,15 @@ TEST_F(CookingGame, TapsOnRawCookiesOnlyTickAndABurntOneStaysTappableOnce) {
     EXPECT_EQ(heardCount("game0_4_en/game_cookie_3.mp3"), 1) << "only once";
 }
 
+// Whether the sparkle beside eater `eater` (0 at x 110, 1 at x 260, y 115) is shown.
+bool eaterEffectShown(GameCooking* g, int eater) {
+    const stage::Vec2 at{eater == 0 ? 110.f : 260.f, 115.f};
+    for (stage::Node* child : g->getChildren())
+        if (child->getPosition() == at && child->getLocalZOrder() == 3) return child->isVisible();
+    ADD_FAILURE() << "no sparkle beside eater " << eater;
+    return false;
+}
+
 TEST_F(CookingGame, DoneCookiesGoToTheEatersInTurnWhoEatAndTheFirstBatchHasNoVoices) {
     GameCooking* g = cooking();
     int before = heardCount("sound/game_base_5.mp3");
@@ -134,6 +143,7 @@ TEST_F(CookingGame, DoneCookiesGoToTheEatersInTurnWhoEatAndTheFirstBatchHasNoVoi
         stepSeconds(1.2f);
         Sprite* who = eater == 0 ? g->nuvikSprite : g->dobekSprite;
         EXPECT_NE(who->getActionByTag(GameCooking::kEatActionTag), nullptr) << "eater " << eater << " eats";
+        EXPECT_FALSE(eaterEffectShown(g, eater)) << "eater " << eater << "'s sparkle hides while it eats";
         mouths.push_back(who->getPosition());
     }
     EXPECT_NE(mouths[0].x, mouths[1].x) << "the two eaters took turns";

@@ -127,6 +127,8 @@ TEST_F(FruitGame, AKindCaughtOnlyInPartComesBackAfterTheFirstTenWaves) {
 
 TEST_F(FruitGame, ACaughtFruitFliesToTheBasketAndTheLastOfTheKindWinsItsCard) {
     int kind = fruit()->kindDeck[0];
+    Sprite* flying = nullptr;
+    Vec2 caughtAt;
     for (int caught = 0; caught < 3; ++caught) {
         Sprite* target = waitForUp([&](int picture) { return picture == kind; });
         ASSERT_NE(target, nullptr) << "fruit " << caught;
@@ -136,14 +138,40 @@ TEST_F(FruitGame, ACaughtFruitFliesToTheBasketAndTheLastOfTheKindWinsItsCard) {
         EXPECT_EQ(burstsAt(at), 1);
         EXPECT_EQ(target->getOpacity(), 0) << "the caught fruit stays in the tree";
         EXPECT_EQ(heardCount("game0_6_en/game_fruit_1.mp3"), caught + 1);
+        // The last one's flight is followed: a copy of the fruit leaves the tree for the basket.
+        for (stage::Node* child : fruit()->getChildren()) {
+            auto* sprite = dynamic_cast<Sprite*>(child);
+            if (sprite && sprite != target && sprite->getPosition() == at && sprite->isFrameDisplayed(target->getSpriteFrame()))
+                flying = sprite;
+        }
+        caughtAt = at;
         stepFrames(6);
     }
+    ASSERT_NE(flying, nullptr) << "a copy of the caught fruit takes off";
+    stepSeconds(0.6f);
+    stage::Node* inBasket = findNamed(GameFruit::kBasketFruitName);
+    ASSERT_NE(inBasket, nullptr);
+    const Vec2 basket = fruit()->convertToNodeSpace(inBasket->convertToWorldSpace({0, 100}));
+    EXPECT_GT(caughtAt.distance(basket), 100) << "the fruit was caught away from the basket";
+    EXPECT_LT(flying->getPosition().distance(basket), 5) << "the copy flew into the basket";
     EXPECT_EQ(heardCount("game0_6_en/card_" + std::to_string(kind - 1) + ".mp3"), 1);
     // The fruit shows in the child's basket.
     EXPECT_GT(findNamed(GameFruit::kBasketFruitName)->getOpacity(), 0);
     stepSeconds(2.2f);
     ASSERT_EQ(fruit()->cards().count(), 1);
     EXPECT_EQ(fruit()->cards().won()[size_t(0)].value, kind - 1);
+}
+
+TEST_F(FruitGame, TheChildsBasketIsWholeOnScreenAndTheFaceLeavesTheBodySeen) {
+    stage::Node* basket = findShowing("kid_basket.png");
+    ASSERT_NE(basket, nullptr);
+    EXPECT_GE(basket->convertToWorldSpace({0, 0}).y, 0) << "the basket is cut off by the bottom edge";
+    stage::Node* body = fruit()->kidSprite;
+    stage::Node* face = fruit()->faceSprite;
+    ASSERT_NE(face, nullptr);
+    const float faceArea = face->getContentSize().width * face->getScaleX() * face->getContentSize().height * face->getScaleY();
+    const float bodyArea = body->getContentSize().width * body->getContentSize().height;
+    EXPECT_LT(faceArea, bodyArea / 3) << "the face hides most of the body";
 }
 
 TEST_F(FruitGame, ADecoyShakesThePictureAndShowsACross) {

@@ -102,6 +102,26 @@ TEST_F(JumpGame, AScriptedChildClimbsToAllTenCardsAndTheEnding) {
     }
 }
 
+class JumpWalkIn : public GameFixture {};
+
+TEST_F(JumpWalkIn, TouchesAreNotTakenWhileTheCharacterWalksIn) {
+    openGame(8);
+    startRun();
+    auto* game = layer<GameJump>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_FALSE(game->isReady) << "the walk-in is under way";
+    driver().press({800, kScreenY});
+    stepFrames(1);
+    EXPECT_FALSE(game->isTouchLocked()) << "a touch during the walk-in was taken";
+    driver().release({800, kScreenY});
+    ASSERT_TRUE(stepUntil([game] { return game->isReady; }, 6));
+    stepSeconds(0.2f);
+    driver().press({800, kScreenY});
+    stepFrames(1);
+    EXPECT_TRUE(game->isTouchLocked()) << "once it stands ready, a touch is taken";
+    driver().release({800, kScreenY});
+}
+
 TEST_F(JumpGame, AHeldFingerSteersToItsSideUntilLiftedAndTheCharacterStaysOnScreen) {
     struct Case {
         const char* what;

@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "Classes/games/magic/GameMagic.h"
+#include "engine/assets/assets.h"
 #include "engine/base/random.h"
+#include "engine/runtime/stage.h"
 #include "engine/scene/color_layer.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/menu.h"
@@ -100,12 +102,32 @@ TEST_F(MagicGame, DropsFloatInFromTheRightCarryingWandsAndMizzoWantsOneAfterFour
     EXPECT_EQ(wandPictureOf(magic()->wantedWandSprite), "wand" + std::to_string(magic()->rules.wantedOrder[0] + 1) + ".png");
 }
 
+TEST_F(MagicGame, DropsFloatBelowTheCardSlotsAtEveryHeight) {
+    clearDrops();
+    stage::Node* slot = magic()->cards().layer()->getChildByTag(0);
+    ASSERT_NE(slot, nullptr);
+    const float slotBottom = slot->getBoundingBox().minY();
+    // Each drop as it comes in, before it bobs (25 up at most).
+    for (int k = 0; k < 60; ++k) magic()->makeDrop();
+    ASSERT_EQ(magic()->dropLayer->getChildrenCount(), 60u);
+    for (stage::Node* drop : magic()->dropLayer->getChildren()) {
+        EXPECT_LT(drop->convertToWorldSpace({0, drop->getContentSize().height}).y + 25, slotBottom)
+            << "a drop floats under the card slots";
+    }
+}
+
 TEST_F(MagicGame, ADropTakesThreeHitsGrowingFainterAndABallThatMissesDoesNothing) {
     clearDrops();
     stepSeconds(1);
     int wanted = magic()->rules.wantedKind;
     Sprite* drop = addDrop((wanted + 1) % 10, {600, 400});
-    throwAt({800, 250});
+    tap({800, 250});
+    stepFrames(2);
+    EXPECT_TRUE(magic()->faceSprite->isFrameDisplayed(stage::Stage::get().assets()->sheets().frame("face3")))
+        << "the child's throwing face while the ball is thrown";
+    stepSeconds(0.45f);
+    EXPECT_TRUE(magic()->faceSprite->isFrameDisplayed(stage::Stage::get().assets()->sheets().frame("face0")))
+        << "back to the resting face after the throw";
     EXPECT_EQ(drop->getOpacity(), 255) << "a miss";
     EXPECT_EQ(heardCount("sound/ui_base_5.mp3"), 1) << "the throw";
     throwAt({600, 400});

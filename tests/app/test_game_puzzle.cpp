@@ -3,6 +3,8 @@
 // wins all ten cards; the turns, the hints and the misses behave as the rules say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <map>
 #include <set>
@@ -181,6 +183,23 @@ TEST_F(PuzzleGame, AnItemNotFoundPulsesAfterElevenSecondsThenSevenForTheNext) {
     EXPECT_NE(second->getScale(), secondRest);
 }
 
+TEST_F(PuzzleGame, OnlyTheCharacterWhoseTurnItIsIsSeen) {
+    openWithSeed(7);
+    PuzzleChild child(puzzle());
+    auto seen = [this] {
+        int count = 0;
+        for (Sprite* c : puzzle()->characters) count += c->isVisible() && c->getOpacity() > 0 ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(seen(), 0) << "the waiting characters stand unseen";
+    for (int turn = 0; turn < 2; ++turn) {
+        ASSERT_TRUE(stepUntil([&] { return child.askedFor() != nullptr; }, 10)) << "turn " << turn;
+        EXPECT_EQ(seen(), 1) << "turn " << turn << ": one character asks";
+        ASSERT_TRUE(findAsked(child));
+        stepSeconds(0.1f);
+    }
+}
+
 TEST_F(PuzzleGame, ALookAlikeOrASecondTapWinsNothingMore) {
     openWithSeed(7);
     PuzzleChild child(puzzle());
@@ -197,11 +216,22 @@ TEST_F(PuzzleGame, ALookAlikeOrASecondTapWinsNothingMore) {
     EXPECT_EQ(heardCount("sound/game_base_5.mp3"), taps + 1);
     EXPECT_EQ(heardCount("sound/game_base_7.mp3"), 0);
     EXPECT_NE(puzzle()->items[0], nullptr);
-    // Two quick taps on the wanted one: one find, one card.
+    // Two quick taps on the wanted one: one find, one card, and the child and the character jump
+    // for joy on the spot.
+    Sprite* kid = puzzle()->kidSprite;
+    Sprite* asking = puzzle()->characters[size_t(puzzle()->currentCharacter)];
+    const float kidRest = kid->getPositionY(), askingRest = asking->getPositionY();
     tap(child.visiblePointOf(wanted));
     stepFrames(7);
     tap(child.visiblePointOf(wanted));
-    stepSeconds(3);
+    float kidHighest = kidRest, askingHighest = askingRest;
+    for (int f = 0; f < 40; ++f, stepFrames(1)) {
+        kidHighest = std::max(kidHighest, kid->getPositionY());
+        askingHighest = std::max(askingHighest, asking->getPositionY());
+    }
+    EXPECT_GT(kidHighest, kidRest + 10) << "the child jumps for joy at the find";
+    EXPECT_GT(askingHighest, askingRest + 10) << "the character who asked jumps for joy";
+    stepSeconds(3 - 47.0f / 60);
     EXPECT_EQ(heardCount("sound/game_base_7.mp3"), 1);
     EXPECT_EQ(puzzle()->foundCount, 1);
     EXPECT_EQ(puzzle()->cards().count(), 1);

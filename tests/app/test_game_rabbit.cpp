@@ -106,6 +106,23 @@ TEST_F(RabbitGame, TapsOnRabbitsNotOutOnlySwingTheHammerAndTheFieldsEdgesAreOuts
     EXPECT_EQ(heardCount("game0_3_en/game_rabbit_4.mp3"), 1) << "the edges are outside the field";
 }
 
+TEST_F(RabbitGame, APeekingRabbitCannotBeHit) {
+    GameRabbit* g = rabbit();
+    auto peeking = [g]() -> Sprite* {
+        for (Sprite* r : g->rabbits)
+            if (r->getTag() == RabbitWaves::kPeekedOnce || r->getTag() == RabbitWaves::kPeekedTwice) return r;
+        return nullptr;
+    };
+    ASSERT_TRUE(stepUntil([&] { return peeking() != nullptr; }, 20)) << "no rabbit peeked";
+    Sprite* peeker = peeking();
+    const int tag = peeker->getTag();
+    tap(rabbitMiddle(peeker));
+    stepFrames(1);
+    EXPECT_EQ(heardCount("game0_3_en/game_rabbit_3.mp3"), 0) << "a peeking rabbit was hit";
+    EXPECT_EQ(peeker->getTag(), tag);
+    EXPECT_EQ(g->waves.cardsWon(), 0);
+}
+
 TEST_F(RabbitGame, HittingARabbitOutShowsItsHitPictureAndSendsItDown) {
     GameRabbit* g = rabbit();
     ASSERT_TRUE(stepUntil([g] {
@@ -115,8 +132,12 @@ TEST_F(RabbitGame, HittingARabbitOutShowsItsHitPictureAndSendsItDown) {
     Sprite* out = nullptr;
     for (Sprite* r : g->rabbits) if (standsOut(r)) out = r;
     float standing = out->getPositionY();
-    tap(rabbitMiddle(out));
+    const Vec2 at = rabbitMiddle(out);
+    tap(at);
     EXPECT_EQ(heardCount("game0_3_en/game_rabbit_3.mp3"), 1);
+    stage::Node* flash = findShowing(g->gamePath + "effect.png");
+    ASSERT_NE(flash, nullptr) << "a flash where the rabbit was hit";
+    EXPECT_LT(flash->getPosition().distance(g->convertToNodeSpace(at)), 1);
     char hitFrame[16];
     std::snprintf(hitFrame, sizeof hitFrame, "%02d-2.png", g->waves.waveItem());
     EXPECT_TRUE(out->isFrameDisplayed(stage::Stage::get().assets()->sheets().frame(hitFrame)));

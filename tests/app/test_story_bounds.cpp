@@ -129,7 +129,7 @@ TEST_F(StoryBounds, AutoPlayTakesAtMostAThousandTapsAndThousandDrags) {
 TEST_F(StoryBounds, AnEndlessAutoPlayDragMovesSlowlyForItsMostTime) {
     PlaySettings::setAutoPlayForThisRun(true);
     for (const char* duration : {"1e30", "1e308"}) {
-        writeAutoPlay(std::string(R"({"drag":[0.5,)") + duration + R"(,520,520,320,520]})");
+        writeAutoPlay(std::string(R"({"drag":[0.5,)") + duration + R"(,520,455,320,455]})");
         openStory(kLongStory, 1);
         ASSERT_EQ(page()->interaction().draggables().size(), 1u);
         stage::Node* ball = page()->interaction().draggables()[0].get();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 
 #include "Classes/menu/MainScene.h"
 #include "Classes/story/StoryInteraction.h"
@@ -12,6 +13,7 @@
 #include "Classes/story/StoryTutorial.h"
 #include "Classes/shell/PlaySettings.h"
 #include "Classes/story/StoryMusic.h"
+#include "engine/runtime/page_turn_transition.h"
 #include "engine/runtime/stage.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/table_view.h"
@@ -194,4 +196,48 @@ TEST_F(StoryNavigationFlow, AutoPlayReadsTheShortStoryToTheEndAndReturnsToTheMen
     ASSERT_TRUE(stepUntil([this] { return page() && page()->info().number == 2; }, 10));
     ASSERT_TRUE(stepUntil([this] { return page() && page()->info().number == 3; }, 10));
     EXPECT_TRUE(reachesMenu(12));
+}
+
+TEST_F(StoryNavigationFlow, ABackwardTurnUnrollsThePageAndAForwardOneRollsItAway) {
+    openStory(kLongStory, 3);
+    swipe({300, 300}, {440, 300}, 0.05f);
+    stepFrames(2);
+    auto* back = dynamic_cast<stage::PageTurnTransition*>(stage::Stage::get().getRunningScene());
+    ASSERT_NE(back, nullptr) << "a page turn runs";
+    EXPECT_TRUE(back->isBackwards()) << "to page 2, the page comes back";
+    stepSeconds(1.2f);
+    ASSERT_EQ(page()->info().number, 2);
+    swipe({700, 300}, {560, 300}, 0.05f);
+    stepFrames(2);
+    auto* forward = dynamic_cast<stage::PageTurnTransition*>(stage::Stage::get().getRunningScene());
+    ASSERT_NE(forward, nullptr);
+    EXPECT_FALSE(forward->isBackwards()) << "to page 3, the page is turned away";
+}
+
+TEST_F(StoryNavigationFlow, AutoPlayReadsTheLongStoryToTheEndPlayingEveryPage) {
+    PlaySettings::setAutoPlayForThisRun(true);
+    openStory(kLongStory, 1);
+    std::set<int> seen;
+    // Page 1: its tap and its drop both land on the hero (he jumps, then dances with the ball).
+    ASSERT_TRUE(stepUntil([this] { return heardCount("story0_0_en/hero.mp3") >= 2; }, 11))
+        << "the automatic tap and drop reach the hero";
+    bool home = stepUntil(
+        [&] {
+            if (StoryScene* p = page()) seen.insert(p->info().number);
+            return layer<MainScene>() != nullptr;
+        },
+        150);
+    EXPECT_TRUE(home) << "the story ends on the menu";
+    for (int n = 1; n <= 10; ++n) EXPECT_TRUE(seen.count(n)) << "page " << n << " was shown";
+    EXPECT_EQ(heardCount(StoryInteraction::kMissSound), 0);
+}
+
+TEST_F(StoryNavigationFlow, UnderAutoPlayAPageWithoutItsFileTurnsAfterItsNarration) {
+    PlaySettings::setAutoPlayForThisRun(true);
+    overlayFile("story0_0_en/story2_auto.json", "");
+    openStory(kLongStory, 2);
+    EXPECT_TRUE(logged("no auto-play file story0_0_en/story2_auto.json; the page turns 2 s after its narration"));
+    ASSERT_TRUE(stepUntil([this] { return heardCount("story0_0_en/narr2_1.mp3") > 0; }, 10)) << "the narration plays";
+    EXPECT_EQ(page()->info().number, 2) << "not before the narration is over";
+    EXPECT_TRUE(stepUntil([this] { return page() && page()->info().number == 3; }, 15)) << "the story goes on";
 }

@@ -22,12 +22,23 @@ protected:
         tutorialAlreadyShown();
     }
     // Taps the character's middle and waits out the touch debounce.
+    // A missing character fails the test rather than crashing it.
     void tapCharacter(size_t i) {
-        tap(onScreen(character(i)));
+        skel::SkeletonNode* c = character(i);
+        if (!c) {
+            ADD_FAILURE() << "no character " << i << " to tap";
+            return;
+        }
+        tap(onScreen(c));
         stepSeconds(0.15f);
     }
     std::string animationOf(size_t i) const {
-        auto entry = character(i)->getCurrent(0);
+        skel::SkeletonNode* c = character(i);
+        if (!c) {
+            ADD_FAILURE() << "no character " << i;
+            return "";
+        }
+        auto entry = c->getCurrent(0);
         return entry ? entry->animation().name() : "";
     }
     int misses() const { return heardCount(StoryInteraction::kMissSound); }
@@ -70,7 +81,10 @@ TEST_F(StoryTouch, ThePagesFirstCharacterTapPansAWidePictureAndTheTapZoomHoldsTh
     EXPECT_FLOAT_EQ(picture->getPositionX(), -576) << "the right end of the 1600-wide picture";
     tapCharacter(0);
     EXPECT_FALSE(page()->background().touchesAllowed()) << "touches wait while the zoom with a way back runs";
-    stepSeconds(2);
+    // Half-way through "backTime" (2 s on this page) the pan is half done, not over at once.
+    stepSeconds(0.85f);
+    EXPECT_NEAR(picture->getPositionX(), -576 - 288, 20) << "half the overhang after half of backTime";
+    stepSeconds(1.15f);
     EXPECT_NEAR(picture->getPositionX(), -576 * 2, 1) << "panned by its overhang over backTime";
     EXPECT_NEAR(page()->background().layer()->getScale(), 1024.0f / 1600, 0.01f) << "zoom 5 zooms out to fit";
     stepSeconds(2.5f);
@@ -81,6 +95,7 @@ TEST_F(StoryTouch, ThePagesFirstCharacterTapPansAWidePictureAndTheTapZoomHoldsTh
 
 TEST_F(StoryTouch, AnAfterTapRunEndsWithItsTargetsReacting) {
     openStory(kLongStory, 3);
+    ASSERT_GE(page()->actors().count(), 2u);
     skel::SkeletonNode* hero = character(0);
     skel::SkeletonNode* friendly = character(1);
     float startX = hero->getPositionX();
@@ -101,7 +116,7 @@ TEST_F(StoryTouch, OnAPageWithTouchAreasTheAreaChoosesWhoReacts) {
     tap({720, 200});
     stepSeconds(0.15f);
     EXPECT_EQ(heardCount("story0_0_en/kitty.mp3"), 1);
-    EXPECT_EQ(character(1)->getCurrent(0)->animation().name(), "wave");
+    EXPECT_EQ(animationOf(1), "wave");
     tap({900, 590});
     stepSeconds(0.15f);
     EXPECT_EQ(misses(), 1) << "a tap outside every area";
@@ -111,7 +126,9 @@ TEST_F(StoryTouch, OnAPageWithTouchAreasTheAreaChoosesWhoReacts) {
 TEST_F(StoryTouch, ADragOntoItsTargetMakesTheCharactersReactAndStaysWhereItWasDropped) {
     openStory(kLongStory, 1);
     StoryScene* p = page();
-    stage::Node* ball = p->interaction().draggables().at(0).get();
+    ASSERT_GE(p->actors().count(), 1u);
+    ASSERT_GE(p->interaction().draggables().size(), 1u);
+    stage::Node* ball = p->interaction().draggables()[0].get();
     stage::Vec2 home = ball->getPosition();
     // Dropped on the grass: back where it was, with the miss sound.
     driver().drag(onScreen(ball), {700, 300}, 10);
@@ -124,7 +141,7 @@ TEST_F(StoryTouch, ADragOntoItsTargetMakesTheCharactersReactAndStaysWhereItWasDr
     driver().drag(onScreen(ball), onHero, 10);
     stepSeconds(0.15f);
     EXPECT_EQ(heardCount("story0_0_en/hero.mp3"), 1);
-    EXPECT_EQ(character(0)->getCurrent(0)->animation().name(), "dance");
+    EXPECT_EQ(animationOf(0), "dance");
     EXPECT_NE(ball->getPosition(), home);
     EXPECT_TRUE(p->interaction().draggables().empty());
     EXPECT_EQ(misses(), 1);
@@ -133,32 +150,37 @@ TEST_F(StoryTouch, ADragOntoItsTargetMakesTheCharactersReactAndStaysWhereItWasDr
 TEST_F(StoryTouch, ACharacterDraggedIntoItsRectangleAndAPictureThatHidesItself) {
     openStory(kLongStory, 9);
     StoryScene* p = page();
+    ASSERT_GE(p->actors().count(), 2u);
+    ASSERT_GE(p->pictures().count(), 1u);
     skel::SkeletonNode* kitty = character(0);
     driver().press(onScreen(kitty));
-    EXPECT_EQ(kitty->getCurrent(0)->animation().name(), "walk") << "the held character loops its drag animation";
+    EXPECT_EQ(animationOf(0), "walk") << "the held character loops its drag animation";
     driver().move({850, 200});
     driver().release({850, 150});
     stepSeconds(0.15f);
-    EXPECT_EQ(character(1)->getCurrent(0)->animation().name(), "dance") << "the hero reacts to the drop";
+    EXPECT_EQ(animationOf(1), "dance") << "the hero reacts to the drop";
     // The ball onto the hero: the hero jumps and the ball (removeData -1) is hidden.
     stage::Node* ball = p->pictures().list().at(0).get();
     driver().drag(onScreen(ball), onScreen(character(1)), 8);
     stepSeconds(0.15f);
     EXPECT_FALSE(ball->isVisible());
-    EXPECT_EQ(character(1)->getCurrent(0)->animation().name(), "jump");
+    EXPECT_EQ(animationOf(1), "jump");
 }
 
 TEST_F(StoryTouch, TheMoonTurnsNightOnAndOffAgain) {
     openStory(kLongStory, 8);
     StoryScene* p = page();
-    stage::Node* moon = p->pictures().list().at(0).get();
+    ASSERT_GE(p->actors().count(), 2u);
+    ASSERT_GE(p->pictures().count(), 1u);
+    stage::Node* moon = p->pictures().list()[0].get();
     tap(onScreen(moon));
     stepSeconds(0.15f);
     EXPECT_TRUE(p->interaction().night());
+    ASSERT_NE(p->interaction().darkOverlay(), nullptr);
     EXPECT_EQ(p->interaction().darkOverlay()->getOpacity(), 255);
     EXPECT_EQ(StoryCharacterProps::of(character(0))->first, "stand_2");
     EXPECT_EQ(StoryCharacterProps::of(character(1))->effect, "friend_2");
-    EXPECT_EQ(character(0)->getCurrent(0)->animation().name(), "stand_2");
+    EXPECT_EQ(animationOf(0), "stand_2");
     screenshot("story-night");
     tap(onScreen(moon));
     stepSeconds(0.15f);
@@ -220,4 +242,63 @@ TEST_F(StoryTouch, AReaderSwipesThroughTheWholeStoryTappingEveryoneAndLeavesAtTh
     }
     swipeToNextPage();
     EXPECT_TRUE(reachesMenu(4)) << "past the last page the story ends";
+}
+
+TEST_F(StoryTouch, ACharacterWhoseTapRemovesItReactsOnlyOnce) {
+    writePage(50, R"({"total":10,"narrTime":30,"back":"back9.jpg","char":{"0":{"name":"hero","x":300,"y":490,)"
+                  R"("first":"stand","firstVar":-1,"second":"jump","secondVar":1}}})");
+    openStory(kLongStory, 50);
+    ASSERT_EQ(page()->actors().count(), 1u);
+    skel::SkeletonNode* hero = character(0);
+    stage::Vec2 at = onScreen(hero);
+    tapCharacter(0);
+    EXPECT_EQ(heardCount("story0_0_en/hero.mp3"), 1);
+    EXPECT_EQ(page()->actors().count(), 0u) << "code 1 takes it off the list";
+    stepSeconds(2);
+    ASSERT_NE(hero->getCurrent(0), nullptr);
+    float played = hero->getCurrent(0)->trackTime();
+    tap(at);
+    stepSeconds(0.15f);
+    EXPECT_EQ(heardCount("story0_0_en/hero.mp3"), 1) << "no second reaction";
+    EXPECT_EQ(misses(), 1) << "the second tap finds nothing";
+    ASSERT_NE(hero->getCurrent(0), nullptr);
+    EXPECT_EQ(hero->getCurrent(0)->animation().name(), "jump");
+    EXPECT_GT(hero->getCurrent(0)->trackTime(), played) << "its tap animation was not started again";
+}
+
+TEST_F(StoryTouch, OfTwoOverlappingDraggablesTheLaterOneIsPickedUp) {
+    writePage(50, R"({"total":10,"narrTime":30,"back":"back9.jpg","char":{"0":{"name":"hero","x":100,"y":490,)"
+                  R"("first":"stand","firstVar":-1,"second":"jump"}},"sprite":{)"
+                  R"("0":{"name":"ball.png","x":500,"y":300,"drag":{"target":0,"charData":[1],"action":"dance"}},)"
+                  R"("1":{"name":"star.png","x":500,"y":300,"drag":{"target":0,"charData":[1],"action":"dance"}}}})");
+    openStory(kLongStory, 50);
+    ASSERT_EQ(page()->pictures().count(), 2u);
+    stage::Node* ball = page()->pictures().at(0);
+    stage::Node* star = page()->pictures().at(1);
+    stage::Vec2 ballHome = ball->getPosition(), starHome = star->getPosition();
+    driver().press(onScreen(star));
+    driver().move(onScreen(star) + stage::Vec2{40, 0});
+    stepFrames(1);
+    EXPECT_EQ(ball->getPosition(), ballHome) << "the one below stays";
+    EXPECT_NEAR(star->getPositionX(), starHome.x + 40, 0.5f) << "the later one in the list follows the finger";
+    driver().release(onScreen(star));
+    stepSeconds(0.15f);
+    EXPECT_EQ(star->getPosition(), starHome) << "dropped beside the hero: back where it was";
+}
+
+TEST_F(StoryTouch, AZoomCutShortByAPanThatStaysLetsTouchesBackIn) {
+    // The tap's zoom would give touches back when it returned; the pan that follows it at once stops
+    // it, and stays, so nothing else would.
+    writePage(50, R"({"total":10,"narrTime":30,"back":"back3.jpg","char":{"0":{"name":"hero","x":300,"y":490,)"
+                  R"("first":"stand","firstVar":-1,"second":"jump","zoom":5,"zoomVar":0.5,)"
+                  R"("backMove":{"x":-100,"y":0,"duration":0.5}}}})");
+    openStory(kLongStory, 50);
+    tapCharacter(0);
+    EXPECT_EQ(heardCount("story0_0_en/hero.mp3"), 1);
+    stepSeconds(1);
+    EXPECT_TRUE(page()->background().touchesAllowed());
+    tapCharacter(0);
+    stepSeconds(2);
+    tapCharacter(0);
+    EXPECT_EQ(heardCount("story0_0_en/hero.mp3"), 2) << "the page still answers the finger";
 }

@@ -11,8 +11,26 @@
 namespace stage::testing {
 namespace {
 
-class WindowTest : public RenderFixture {};
+// A window beside the fixture's software target, both with the pattern picture to draw.
+class WindowTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        writePicture("tile.png", patternPicture(16, 8, 3));
+        Graphics::Options options;
+        options.window = true;
+        window_ = Graphics::create(options);
+        ASSERT_TRUE(window_);
+    }
+    void TearDown() override {
+        window_.reset();
+        assets().makeCurrent();
+        RenderFixture::TearDown();
+    }
 
+    testing_support::OffscreenVideo offscreen_;
+    std::unique_ptr<Graphics> window_;
+};
 
 struct Placement {
     float x = 100, y = 100, scale = 4;
@@ -52,16 +70,10 @@ PixelBuffer drawPattern(Graphics& g, const std::filesystem::path& dir, bool thro
 }
 
 TEST_F(WindowTest, WindowAndSoftwareTargetShowTheSameSceneDrawnStraightOrThroughARenderTarget) {
-    testing_support::OffscreenVideo offscreen;
-    writePicture("tile.png", patternPicture(16, 8, 3));
-    Graphics::Options options;
-    options.window = true;
-    auto window = Graphics::create(options);
-    ASSERT_TRUE(window);
     for (bool throughTarget : {false, true}) {
         SCOPED_TRACE(throughTarget ? "through a render target" : "straight");
         PixelBuffer soft = drawPattern(*graphics_, dir_, throughTarget);
-        PixelBuffer shown = drawPattern(*window, dir_, throughTarget);
+        PixelBuffer shown = drawPattern(*window_, dir_, throughTarget);
         ASSERT_EQ(shown.width, soft.width);
         ASSERT_EQ(shown.height, soft.height);
         // Filtering may differ at texel edges; sample texel centres of the enlarged picture.
@@ -76,21 +88,14 @@ TEST_F(WindowTest, WindowAndSoftwareTargetShowTheSameSceneDrawnStraightOrThrough
         EXPECT_EQ(shown.at(5, 5), (Color4B{20, 40, 60, 255}));
         EXPECT_EQ(shown.at(1000, 600), (Color4B{20, 40, 60, 255}));
     }
-    assets().makeCurrent();
 }
 
 // Unscaled, a picture shows each texel as it is even between pixels, as the software target draws it.
 TEST_F(WindowTest, AnUnscaledPictureShowsItsTexelsAsTheSoftwareTargetDoes) {
-    testing_support::OffscreenVideo offscreen;
-    writePicture("tile.png", patternPicture(16, 8, 3));
-    Graphics::Options options;
-    options.window = true;
-    auto window = Graphics::create(options);
-    ASSERT_TRUE(window);
     for (Placement at : {Placement{100, 100, 1}, Placement{100.3f, 100.4f, 1}, Placement{100.7f, 99.6f, 1}}) {
         SCOPED_TRACE(std::to_string(at.x) + ", " + std::to_string(at.y));
         PixelBuffer soft = drawPattern(*graphics_, dir_, false, at);
-        PixelBuffer shown = drawPattern(*window, dir_, false, at);
+        PixelBuffer shown = drawPattern(*window_, dir_, false, at);
         ASSERT_EQ(shown.width, soft.width);
         ASSERT_EQ(shown.height, soft.height);
         int differing = 0;
@@ -98,25 +103,17 @@ TEST_F(WindowTest, AnUnscaledPictureShowsItsTexelsAsTheSoftwareTargetDoes) {
             for (int x = 96; x < 120; ++x) differing += !(soft.at(x, y) == shown.at(x, y));
         EXPECT_EQ(differing, 0) << "pixels blended between texels";
     }
-    assets().makeCurrent();
 }
 
 // A frame is read from the window until it is shown; a shown frame is not read as garbage.
 TEST_F(WindowTest, AShownFrameIsNotReadBackAndTheNextOneIs) {
-    testing_support::OffscreenVideo offscreen;
-    writePicture("tile.png", patternPicture(16, 8, 3));
-    Graphics::Options options;
-    options.window = true;
-    auto window = Graphics::create(options);
-    ASSERT_TRUE(window);
-    ASSERT_FALSE(drawPattern(*window, dir_, false).empty());
-    window->window()->present();
-    EXPECT_TRUE(window->backend().readPixels().empty());
+    ASSERT_FALSE(drawPattern(*window_, dir_, false).empty());
+    window_->window()->present();
+    EXPECT_TRUE(window_->backend().readPixels().empty());
     EXPECT_TRUE(logged("no frame to read"));
-    PixelBuffer next = drawPattern(*window, dir_, false);
+    PixelBuffer next = drawPattern(*window_, dir_, false);
     ASSERT_FALSE(next.empty());
     EXPECT_EQ(next.at(5, 5), (Color4B{20, 40, 60, 255}));
-    assets().makeCurrent();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tools/content-check/check/layout_table.h"
 #include "tools/content-check/check/tree_check.h"
 #include "tools/content/manifest.h"
 #include "tools/content/scenario_pictures.h"
@@ -42,6 +43,16 @@ TEST(GeneratedTree, PassesTheCheckerAndRepeatsByteForByte) {
     ASSERT_EQ(a.size(), b.size());
     for (const auto& [path, bytes] : a) EXPECT_TRUE(b.count(path) && b[path] == bytes) << path << " differs";
     EXPECT_GT(a.size(), 400u);
+}
+
+// The artists' list of files is written from the manifests; a manifest changed without it would send
+// artists to sizes and names the app no longer reads.
+TEST(GeneratedTree, TheArtistsFileListIsTheOneTheManifestsGive) {
+    content::Catalogue catalogue;
+    ASSERT_TRUE(catalogue.loadDirectory(CONTENT_MANIFEST_DIR));
+    content::addScenarioPictures(catalogue, CONTENT_SCENARIO_DIR);
+    EXPECT_TRUE(toolstest::readFile(ARTISTS_FILE_LIST) == contentcheck::layoutTable(catalogue))
+        << "docs/art-files.md is out of date: content-check --layout docs/art-files.md writes it again";
 }
 
 TEST(GeneratedTree, FreshlyEncodedSoundsRepeatByteForByte) {

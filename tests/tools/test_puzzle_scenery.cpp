@@ -9,6 +9,7 @@
 
 #include "Classes/games/puzzle/PuzzleScenery.h"
 #include "tools/content-check/check/engine_readers.h"
+#include "tools/content/manifest.h"
 
 namespace {
 
@@ -106,4 +107,25 @@ TEST_F(PuzzleSceneries, TheMiddleLayerIsOpenWhereTheCharactersWalk) {
         // Elsewhere the sky is drawn: the top left corner is not a hole.
         EXPECT_TRUE(picture.opaqueAt(20, PuzzleScenery::kHeight - 20)) << PuzzleScenery::nameOf(theme);
     }
+}
+
+// The tap burst is made of sparks and snowflakes: no picture to find or decoy is drawn as one, so a
+// child never takes an item for the effect of a tap.
+TEST(PuzzleItems, NoItemPictureIsDrawnLikeTheTapBurst) {
+    content::Catalogue catalogue;
+    ASSERT_TRUE(catalogue.loadDirectory(CONTENT_MANIFEST_DIR));
+    const content::Entry* sheet = catalogue.find(std::string(kFolder) + "data_other.plist");
+    ASSERT_NE(sheet, nullptr);
+    const content::Json* frames = sheet->member("frames");
+    ASSERT_NE(frames, nullptr);
+    int items = 0;
+    for (const auto& f : frames->GetArray()) {
+        std::string name = f["name"].GetString();
+        if (name.rfind("item_", 0) != 0) continue;
+        ++items;
+        std::string symbol = f.HasMember("symbol") && f["symbol"].IsString() ? f["symbol"].GetString() : "";
+        EXPECT_NE(symbol, "snow") << name;
+        EXPECT_NE(symbol, "spark") << name;
+    }
+    EXPECT_EQ(items, 30);
 }

@@ -45,13 +45,14 @@ void stampName(Canvas& c, const std::string& label, bool inCorner) {
     c.text(label, c.width() / 2.f, c.height() - px * 0.9f, px, kInk, c.width() - 4, 1, kWhite);
 }
 
-// Sky, sun, clouds, hills and flowers; the ground line at `horizon` of the height.
-void scene(Canvas& c, const Palette& p, float horizon, uint64_t seed, bool wide) {
+// Sky, sun, clouds, hills and flowers; the ground line at `horizon` of the height. A night scene
+// has no sun (a story puts its own moon in the sky).
+void scene(Canvas& c, const Palette& p, float horizon, uint64_t seed, bool wide, bool night = false) {
     int w = c.width(), h = c.height();
     float gy = h * horizon;
     c.verticalGradient(0, 0, w, int(gy) + 2, p.sky, p.skyLow);
     Rng rng(seed);
-    sun(c, w - std::min(w, h) * 0.18f, std::min(w, h) * 0.16f, std::min(w, h) * 0.08f);
+    if (!night) sun(c, w - std::min(w, h) * 0.18f, std::min(w, h) * 0.16f, std::min(w, h) * 0.08f);
     int clouds = std::max(2, w / 300);
     for (int k = 0; k < clouds; ++k)
         cloud(c, (k + 0.5f) * w / clouds + rng.range(-40, 40), rng.range(0.12f, 0.35f) * gy, std::min(h * 0.22f, 120.f),
@@ -473,6 +474,7 @@ Palette paletteFor(const std::string& theme) {
         {"airplane", {{60, 140, 230, 255}, {255, 107, 107, 255}, {255, 212, 59, 255}, {90, 170, 250, 255}, {200, 235, 255, 255}, {124, 207, 90, 255}, {82, 160, 62, 255}}},
         {"jump", {{60, 90, 210, 255}, {255, 169, 77, 255}, {255, 212, 59, 255}, {7, 77, 198, 255}, {140, 200, 255, 255}, {124, 207, 90, 255}, {82, 160, 62, 255}}},
         {"magic", {{140, 80, 210, 255}, {56, 217, 169, 255}, {255, 212, 59, 255}, {110, 80, 190, 255}, {220, 190, 255, 255}, {150, 120, 200, 255}, {100, 80, 150, 255}}},
+        {"night", {{240, 110, 140, 255}, {120, 190, 255, 255}, {255, 212, 59, 255}, {18, 28, 78, 255}, {58, 72, 140, 255}, {52, 110, 70, 255}, {30, 70, 45, 255}}},
         {"story", {{240, 110, 140, 255}, {120, 190, 255, 255}, {255, 212, 59, 255}, {150, 210, 255, 255}, {235, 248, 255, 255}, {140, 210, 100, 255}, {90, 160, 60, 255}}},
         {"popup", {{214, 120, 60, 255}, {86, 180, 72, 255}, {255, 212, 59, 255}, {255, 230, 190, 255}, {255, 246, 224, 255}, {200, 160, 110, 255}, {150, 110, 70, 255}}},
     };
@@ -500,7 +502,7 @@ Canvas paint(const Look& look, int width, int height) {
     int m = look.margin >= 0 ? look.margin : std::max(2, std::min(width, height) / 14);
     const std::string& k = look.look;
     if (k == "scene") {
-        scene(c, p, look.horizon, seed, false);
+        scene(c, p, look.horizon, seed, false, look.theme == "night");
         // A titled scene (the logo) carries its name on a banner in the sky.
         if (!look.title.empty()) {
             Look banner = look;

@@ -6,6 +6,7 @@
 
 #include "tools/content/drawing_kit.h"
 #include "tools/content/painter.h"
+#include "tools/contentgen/game_photos.h"
 #include "tools/contentgen/generator.h"
 
 namespace contentgen {
@@ -78,12 +79,17 @@ void paintSpout(Canvas& c, int phase) {
 
 }  // namespace
 
-bool paintForGame(const content::Json& fields, const std::string& frame, int width, int height, bool stamp,
-                  Canvas& out) {
+bool paintForGame(const content::Json& fields, const std::string& theme, const std::string& frame, int width, int height,
+                  bool stamp, Canvas& out) {
     auto painter = fields.FindMember("painter");
     if (painter == fields.MemberEnd() || !painter->value.IsString()) return false;
     std::string name = painter->value.GetString();
     if (name == "puzzle_scenery") return paintPuzzleLayer(frame, width, height, stamp, out);
+    if (name == "game_opening" || name == "game_ending") {
+        out = Canvas(width, height);
+        paintGamePhoto(fields, theme, name == "game_ending", out);
+        return true;
+    }
     if (name == "fisher") {
         float tipX = 0, tipY = 0;
         auto tip = fields.FindMember("rodTip");

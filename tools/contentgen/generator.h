@@ -58,9 +58,9 @@ private:
 content::Look lookOf(const content::Json& fields, const std::string& theme, const std::string& name);
 
 // Paints a frame whose fields name a game's own "painter" into `out` (with its name in small print
-// when `stamp`); false when they name none.
-bool paintForGame(const content::Json& fields, const std::string& frame, int width, int height, bool stamp,
-                  content::Canvas& out);
+// when `stamp`) in the palette of `theme`; false when they name none.
+bool paintForGame(const content::Json& fields, const std::string& theme, const std::string& frame, int width, int height,
+                  bool stamp, content::Canvas& out);
 // Paints `frame` of the puzzle game's sceneries (named by the game's scenery tables) into `out`;
 // false when the game's tables do not name it.
 bool paintPuzzleLayer(const std::string& frame, int width, int height, bool stamp, content::Canvas& out);

@@ -40,7 +40,7 @@ void makePicture(Generator& gen, const content::Entry& e) {
     look.stamp = gen.stampNames();
     Canvas c;
     // "tile": "vertical" makes a picture whose stacked copies meet without a seam (story scrolls).
-    if (!paintForGame(*e.fields, fileName(e.path), w, h, look.stamp, c))
+    if (!paintForGame(*e.fields, e.text("theme"), fileName(e.path), w, h, look.stamp, c))
         c = e.text("tile") == "vertical" ? paintTiledVertically(look, w, h) : content::paint(look, w, h);
     if (!save(c, gen.outputPath(e.path))) gen.fail(e.path + ": cannot be written");
 }
@@ -81,7 +81,7 @@ void makeSheet(Generator& gen, const content::Entry& e) {
         content::Look look = lookOf(f, e.text("theme"), name);
         look.stamp = gen.stampNames();
         Canvas full;
-        if (!paintForGame(f, name, w, h, look.stamp, full)) full = content::paint(look, w, h);
+        if (!paintForGame(f, e.text("theme"), name, w, h, look.stamp, full)) full = content::paint(look, w, h);
         content::SheetFrame frame;
         frame.name = name;
         frame.sourceW = w;

@@ -1,6 +1,8 @@
 // The page's frame loop; see browser_loop.h.
 #include "web/app/browser_loop.h"
 
+#include <emscripten.h>
+
 #include "engine/runtime/keyboard_listener.h"
 #include "engine/runtime/stage.h"
 #include "engine/sdl/window_backend.h"
@@ -32,8 +34,18 @@ void BrowserLoop::animationFrame() {
     stage::Stage& stage = stage::Stage::get();
     // The page's animation frames come at the display's rate; the app's frames at its own interval.
     if (stage.clock().secondsUntilNextFrame(stage.getAnimationInterval()) > 0.002) return;
+    double start = emscripten_get_now();
     stage.runFrame();
+    frameMilliseconds_ += emscripten_get_now() - start;
+    ++framesTimed_;
     page::frameDrawn(stage.getFrameCount());
+}
+
+double BrowserLoop::takeMeanFrameMilliseconds() {
+    double mean = framesTimed_ ? frameMilliseconds_ / framesTimed_ : 0;
+    frameMilliseconds_ = 0;
+    framesTimed_ = 0;
+    return mean;
 }
 
 void BrowserLoop::step(int frames) {

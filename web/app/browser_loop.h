@@ -31,6 +31,8 @@ public:
     void onVisibility(bool visible);
     bool isStepped() const { return stepped_; }
     bool isInBackground() const;
+    // Mean time of the frames run on the page's animation frames since the last call, in ms (0: none).
+    double takeMeanFrameMilliseconds();
 
     void onTouchBegan(stage::Vec2 designPoint) override;
     void onTouchMoved(stage::Vec2 designPoint) override;
@@ -57,6 +59,8 @@ private:
     bool touching_ = false;
     bool ended_ = false;
     std::deque<Input> pending_;
+    double frameMilliseconds_ = 0;
+    int framesTimed_ = 0;
 };
 
 }  // namespace web

@@ -97,6 +97,9 @@ EMSCRIPTEN_KEEPALIVE int playroom_idle() {
     return !http || http->waitForInFlight() ? 1 : 0;
 }
 
+// Mean main-thread time of the app's frames since the last call, in ms.
+EMSCRIPTEN_KEEPALIVE double playroom_frame_milliseconds() { return g_loop ? g_loop->takeMeanFrameMilliseconds() : 0; }
+
 EMSCRIPTEN_KEEPALIVE double playroom_frame() { return double(stage::Stage::get().getFrameCount()); }
 
 EMSCRIPTEN_KEEPALIVE int playroom_in_background() { return g_loop && g_loop->isInBackground() ? 1 : 0; }

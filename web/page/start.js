@@ -6,7 +6,6 @@
 
 (() => {
   const CONTENT = 'content/';
-  const PARALLEL = 6;
   const loading = document.getElementById('loading');
   const loadingText = document.getElementById('loading-text');
   const bar = document.querySelector('#progress div');
@@ -15,30 +14,36 @@
     navigator.serviceWorker.register('sw.js').catch((problem) => console.warn('no offline cache:', problem));
   }
 
-  // Fetches `paths` (content files) with a few at a time; calls `written(path, bytes)` for each and
-  // `progress(0..1)` by bytes. Resolves true when every one arrived.
-  async function fetchFiles(paths, sizes, written, progress) {
-    const total = paths.reduce((sum, path) => sum + (sizes[path] || 0), 0) || 1;
-    let done = 0;
-    let ok = true;
-    const queue = paths.slice();
-    async function worker() {
-      while (queue.length) {
-        const path = queue.shift();
-        try {
-          const reply = await fetch(CONTENT + encodeURI(path));
-          if (!reply.ok) throw new Error('HTTP ' + reply.status);
-          written(path, new Uint8Array(await reply.arrayBuffer()));
-        } catch (problem) {
-          console.warn('content: cannot fetch', path, String(problem));
-          ok = false;
-        }
-        done += sizes[path] || 0;
-        progress(Math.min(1, done / total));
+  // Fetches pack `name` (its files one after another, as the index lists them) and hands each file
+  // to `written(path, bytes)`; `progress(0..1)` hears the bytes arrive. Resolves true when it all came.
+  async function fetchPack(index, name, written, progress) {
+    const members = index.packs[name] || [];
+    const total = members.reduce((sum, path) => sum + index.files[path], 0);
+    try {
+      const reply = await fetch(CONTENT + 'packs/' + encodeURIComponent(name) + '.bin');
+      if (!reply.ok) throw new Error('HTTP ' + reply.status);
+      const bytes = new Uint8Array(total);
+      let received = 0;
+      const reader = reply.body.getReader();
+      for (;;) {
+        const {done, value} = await reader.read();
+        if (done) break;
+        if (received + value.length > total) throw new Error('larger than its index says');
+        bytes.set(value, received);
+        received += value.length;
+        progress(total ? received / total : 1);
       }
+      if (received !== total) throw new Error('cut short at ' + received + ' of ' + total + ' bytes');
+      let offset = 0;
+      for (const path of members) {
+        written(path, bytes.subarray(offset, offset + index.files[path]));
+        offset += index.files[path];
+      }
+      return true;
+    } catch (problem) {
+      console.warn('content: cannot fetch', name, String(problem));
+      return false;
     }
-    await Promise.all(Array.from({length: PARALLEL}, worker));
-    return ok;
   }
 
   function writeInto(FS, root) {
@@ -55,11 +60,11 @@
     const pending = new Map();
     return {
       has: (name) => Object.prototype.hasOwnProperty.call(index.files, name.replace(/^\/+/, '')),
-      isLoaded: (folder) => !index.folders[folder] || loaded.has(folder),
+      isLoaded: (folder) => folder === 'start' || !index.packs[folder] || loaded.has(folder),
       fetchFolder(folder, progress) {
         if (this.isLoaded(folder)) return Promise.resolve(true);
         if (!pending.has(folder)) {
-          const started = fetchFiles(index.folders[folder], index.files, writeInto(module.FS, '/content'), progress)
+          const started = fetchPack(index, folder, writeInto(module.FS, '/content'), progress)
             .then((ok) => { pending.delete(folder); if (ok) loaded.add(folder); return ok; });
           pending.set(folder, started);
         }
@@ -109,22 +114,31 @@
     return {idle: () => (syncing || queued ? new Promise((resolve) => waiters.push(resolve)) : Promise.resolve())};
   }
 
-  async function start() {
+  // The index and the first screens' files, fetched while the module itself downloads and compiles.
+  async function fetchFirstContent() {
     const index = await (await fetch(CONTENT + 'index.json', {cache: 'no-cache'})).json();
-    const startFiles = new Map();
-    const firstOk = await fetchFiles(index.start, index.files, (path, bytes) => startFiles.set(path, bytes),
+    const files = new Map();
+    const ok = await fetchPack(index, 'start', (path, bytes) => files.set(path, bytes),
       (fraction) => { bar.style.width = (100 * fraction).toFixed(1) + '%'; });
-    if (!firstOk) loadingText.textContent = 'Some pictures could not be loaded.';
+    if (!ok) loadingText.textContent = 'Some pictures could not be loaded.';
+    return {index, files};
+  }
+
+  async function start() {
+    const firstContent = fetchFirstContent();
     const options = {
       canvas: document.getElementById('canvas'),
       print: (text) => console.log(text),
       printErr: (text) => console.log(text),
       preRun: [(module) => {
         const FS = module.FS;
-        module.playroomContent = contentOf(index, module);
         module.playroomStorage = keepStorage(module);
-        startFiles.forEach((bytes, path) => writeInto(FS, '/content')(path, bytes));
-        startFiles.clear();
+        module.addRunDependency('content');
+        firstContent.then(({index, files}) => {
+          module.playroomContent = contentOf(index, module);
+          files.forEach((bytes, path) => writeInto(FS, '/content')(path, bytes));
+          module.removeRunDependency('content');
+        });
         FS.mkdir('/data');
         FS.mount(FS.filesystems.IDBFS, {}, '/data');
         module.addRunDependency('storage');
@@ -145,7 +159,9 @@
         document.getElementById('canvas').style.visibility = 'hidden';
       },
     };
-    window.playroom = await createPlayroom(options);
+    const created = createPlayroom(options);
+    await firstContent;
+    window.playroom = await created;
   }
 
   start().catch((problem) => {

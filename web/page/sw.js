@@ -8,7 +8,7 @@
 const BUILD = '@BUILD@';
 const CACHE = 'playroom-' + BUILD;
 const SHELL = ['./', 'index.html', 'start.js', 'playroom.js', 'playroom.wasm', 'manifest.webmanifest', 'icon.png',
-  'goodbye.svg', 'content/index.json'];
+  'goodbye.svg', 'content/index.json', 'content/packs/start.bin'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(SHELL)).then(() => self.skipWaiting()));
@@ -54,7 +54,7 @@ self.addEventListener('fetch', (event) => {
   const path = scopePath(new URL(request.url));
   if (path === null) return;
   const shell = path === '' || SHELL.includes(path);
-  const content = path.startsWith('content/') && path !== 'content/index.json';
+  const content = path.startsWith('content/packs/');
   if (content || path === 'playroom.wasm' || path === 'playroom.js') event.respondWith(cacheFirst(request));
   else if (shell) event.respondWith(networkFirst(request));
 });

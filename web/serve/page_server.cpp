@@ -94,6 +94,18 @@ PageServer::~PageServer() { stop(); }
 bool PageServer::start(const PageServerOptions& options, std::string& error) {
     impl_->options = options;
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { impl_->handle(request, response); };
+    // httplib compresses text with brotli at its slowest setting, a quarter second for the module's
+    // loader alone; gzip, which every browser takes too, costs a few milliseconds. The request is
+    // httplib's own (not const) object handed on as const.
+    impl_->server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+        std::string accepted = request.get_header_value("Accept-Encoding");
+        if (accepted.find("br") != std::string::npos) {
+            auto& headers = const_cast<httplib::Request&>(request).headers;
+            headers.erase("Accept-Encoding");
+            if (accepted.find("gzip") != std::string::npos) headers.emplace("Accept-Encoding", "gzip");
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     impl_->server.Get(".*", handler);
     impl_->server.Post(".*", handler);
     int port = options.port;

@@ -2,7 +2,8 @@
 // the menu, a game to its first card, the grown-ups' gate before a link (the new tab is asked for),
 // a story page turned by a swipe, the page hidden and shown, and a reload that keeps the consent and
 // the settings. The menu and the game's opening are compared with the desktop's headless run at the
-// same seed and frames.
+// same seed and frames. Last, with the server gone and the browser offline, a reload still runs the
+// page from the browser's cache, to the app's network-error popup, whose button shows the goodbye.
 'use strict';
 
 const {test, before, after} = require('node:test');
@@ -67,6 +68,7 @@ before(async () => {
 after(async () => {
   if (browser) await browser.close();
   if (server) await server.stop();
+  server = null;
   if (reference) fs.rmSync(reference, {recursive: true, force: true});
 });
 
@@ -189,5 +191,26 @@ test('a first run in the browser, by touch', async (t) => {
     assert.match(await page.scene(), /MainScene$/, 'the consent was asked again');
     const kept = await page.tab.evaluate("new TextDecoder().decode(playroom.FS.readFile('/data/settings.json'))");
     assert.deepEqual(JSON.parse(kept), JSON.parse(settings));
+  });
+
+  // The app itself does not play without a network: at the menu it shows the network-error popup,
+  // whose button ends it, as on the desktop with --offline. The page and every pack it fetched come from
+  // the cache all the same.
+  await t.test('with the server gone and the browser offline, a reload runs from the cache to the network popup', async () => {
+    assert.equal(await page.tab.evaluate('navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)'), true,
+      'no service worker controls the page');
+    await server.stop();
+    server = null;
+    await page.tab.send('Network.emulateNetworkConditions', {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    await page.reload();
+    assert.equal(await page.tab.evaluate("caches.keys().then((names) => Promise.all(names.map((name) => caches.open(name)" +
+      ".then((cache) => cache.match(new URL('content/packs/game0_0_en.bin', location.href)))))).then((found) => found.some(Boolean))"), true,
+      'the game opened before is not in the cache');
+    await page.wait(4);
+    assert.match(await page.scene(), /MainScene$/);
+    await page.placeOf('tag', 190);
+    await page.tapText('OK');
+    await page.wait(0.5);
+    assert.equal(await page.tab.evaluate("!document.getElementById('goodbye').hidden"), true, 'no goodbye picture');
   });
 });

@@ -61,6 +61,7 @@ class PlayroomPage {
   }
 
   async reload() {
+    this.tab.logs.length = 0;
     const loaded = this.tab.waitFor('Page.loadEventFired', () => true, 60000);
     await this.tab.send('Page.reload', {ignoreCache: false});
     await loaded;

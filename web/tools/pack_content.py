@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Lays out the web build's content beside its page: the app's assets under content/, with an index
-of every file and its size, the files the first screens need ("start": the logo, the consent, the menu,
-the shelf's story thumbnails and each game's title voice) and the folders fetched when a game or a story
-opens. Also writes the page's files (with the build's name in the service worker) and its icon.
+"""Lays out the web build's content beside its page: the app's assets in packs under content/packs/,
+one a fetch: "start" (what the first screens need: the logo, the consent, the menu, the shelf's story
+details and each game's title voice) and one for each folder fetched when a game or a story opens; and
+content/index.json, naming every file with its size and each pack's files in order (a pack is its files
+one after another). Also writes the page's files (with the build's name in the service worker) and its
+icon.
 
 usage: pack_content.py ASSETS_DIR PAGE_SOURCE_DIR SITE_DIR
 """
@@ -24,7 +26,7 @@ NEEDED_FIRST = re.compile(r"^(title\.mp3|story_thumb\.(plist|png)|story1_data\.j
 LEFT_OUT = re.compile(r"^(server/|\.|.*\.contentgen$)")
 PAGE_FILES = ["index.html", "start.js", "manifest.webmanifest", "goodbye.svg"]
 # Kinds worth compressing that the page server does not compress itself (it does text): a .gz beside.
-PACKED = re.compile(r".*\.(wasm|ttf)$")
+PACKED = re.compile(r".*\.(wasm|bin)$")
 
 
 def content_files(assets):
@@ -37,24 +39,25 @@ def content_files(assets):
 
 
 def index_of(assets, paths):
-    index = {"files": {}, "start": [], "folders": {}}
+    index = {"files": {}, "packs": {"start": []}}
     for path in paths:
         index["files"][path] = os.path.getsize(os.path.join(assets, path))
         top, _, rest = path.partition("/")
-        if rest and OPENED_FOLDER.match(top) and not NEEDED_FIRST.match(rest):
-            index["folders"].setdefault(top, []).append(path)
-        else:
-            index["start"].append(path)
+        pack = top if rest and OPENED_FOLDER.match(top) and not NEEDED_FIRST.match(rest) else "start"
+        index["packs"].setdefault(pack, []).append(path)
     return index
 
 
-def copy_if_changed(source, target):
-    if os.path.exists(target):
-        s, t = os.stat(source), os.stat(target)
-        if s.st_size == t.st_size and int(s.st_mtime) <= int(t.st_mtime):
-            return
+def write_pack(assets, paths, target):
     os.makedirs(os.path.dirname(target), exist_ok=True)
-    shutil.copy2(source, target)
+    with open(target + ".part", "wb") as out:
+        for path in paths:
+            with open(os.path.join(assets, path), "rb") as source:
+                out.write(source.read())
+    if os.path.exists(target) and open(target, "rb").read() == open(target + ".part", "rb").read():
+        os.remove(target + ".part")
+        return
+    os.replace(target + ".part", target)
 
 
 def pack(path):
@@ -97,9 +100,19 @@ def main():
     if not paths:
         sys.exit("pack_content: no assets in " + assets)
     content = os.path.join(site, "content")
-    for path in paths:
-        copy_if_changed(os.path.join(assets, path), os.path.join(content, path))
     index = index_of(assets, paths)
+    # A build's content is exactly its packs: nothing left over from an earlier layout.
+    kept = {os.path.join(content, "packs", name + ".bin") for name in index["packs"]}
+    kept |= {name + ".gz" for name in kept} | {os.path.join(content, "index.json")}
+    for folder, _, files in os.walk(content):
+        for name in files:
+            if os.path.join(folder, name) not in kept:
+                os.remove(os.path.join(folder, name))
+    for folder, dirs, files in os.walk(content, topdown=False):
+        if folder != content and not os.listdir(folder):
+            os.rmdir(folder)
+    for name, members in index["packs"].items():
+        write_pack(assets, members, os.path.join(content, "packs", name + ".bin"))
     with open(os.path.join(content, "index.json"), "w") as out:
         json.dump(index, out, separators=(",", ":"), sort_keys=True)
 
@@ -124,9 +137,9 @@ def main():
             if PACKED.match(name):
                 pack(path)
 
-    start = sum(index["files"][p] for p in index["start"])
+    start = sum(index["files"][p] for p in index["packs"]["start"])
     print("web content: %d files, %.1f MB first, %d folders opened later"
-          % (len(paths), start / 1e6, len(index["folders"])))
+          % (len(paths), start / 1e6, len(index["packs"]) - 1))
 
 
 if __name__ == "__main__":

@@ -37,6 +37,9 @@ constexpr Vec2 kBallStart{100, 30};
 constexpr Vec2 kBallTop{140, 100};
 constexpr Vec2 kBallLaunch{250, 120};
 constexpr float kFlightSecondsPerUnit = 0.0003f;
+// Heights a drop floats at: its top, bobbing 25 up, stays below the card slots.
+constexpr int kLowestDropY = 260;
+constexpr int kHighestDropY = 435;
 // Shadow pictures are 206 wide; each shadow is scaled to what stands on it.
 constexpr float kShadowWidth = 206;
 
@@ -180,7 +183,7 @@ void GameMagic::makeDrop() {
     int kind = rules.nextDropKind();
     Sprite* drop = GameKit::frameSpriteOrEmpty("water_drop.png");
     drop->setTag(MagicRules::dropTag(kind));
-    drop->setPosition(1124, float(randomInt() % 200 + 300));
+    drop->setPosition(1124, float(randomInt() % (kHighestDropY - kLowestDropY + 1) + kLowestDropY));
     dropLayer->addChild(drop, 2);
     drop->runAction(RepeatForever::create(
         Sequence::create({JumpBy::create(1, {0, 0}, -25, 1), JumpBy::create(1, {0, 0}, 25, 1)})));
