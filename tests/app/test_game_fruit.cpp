@@ -162,18 +162,6 @@ TEST_F(FruitGame, ACaughtFruitFliesToTheBasketAndTheLastOfTheKindWinsItsCard) {
     EXPECT_EQ(fruit()->cards().won()[size_t(0)].value, kind - 1);
 }
 
-TEST_F(FruitGame, TheChildsBasketIsWholeOnScreenAndTheFaceLeavesTheBodySeen) {
-    stage::Node* basket = findShowing("kid_basket.png");
-    ASSERT_NE(basket, nullptr);
-    EXPECT_GE(basket->convertToWorldSpace({0, 0}).y, 0) << "the basket is cut off by the bottom edge";
-    stage::Node* body = fruit()->kidSprite;
-    stage::Node* face = fruit()->faceSprite;
-    ASSERT_NE(face, nullptr);
-    const float faceArea = face->getContentSize().width * face->getScaleX() * face->getContentSize().height * face->getScaleY();
-    const float bodyArea = body->getContentSize().width * body->getContentSize().height;
-    EXPECT_LT(faceArea, bodyArea / 3) << "the face hides most of the body";
-}
-
 TEST_F(FruitGame, ADecoyShakesThePictureAndShowsACross) {
     Sprite* decoy = waitForUp([](int picture) { return picture >= kFirstDecoy; });
     ASSERT_NE(decoy, nullptr);

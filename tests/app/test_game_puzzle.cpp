@@ -183,23 +183,6 @@ TEST_F(PuzzleGame, AnItemNotFoundPulsesAfterElevenSecondsThenSevenForTheNext) {
     EXPECT_NE(second->getScale(), secondRest);
 }
 
-TEST_F(PuzzleGame, OnlyTheCharacterWhoseTurnItIsIsSeen) {
-    openWithSeed(7);
-    PuzzleChild child(puzzle());
-    auto seen = [this] {
-        int count = 0;
-        for (Sprite* c : puzzle()->characters) count += c->isVisible() && c->getOpacity() > 0 ? 1 : 0;
-        return count;
-    };
-    EXPECT_EQ(seen(), 0) << "the waiting characters stand unseen";
-    for (int turn = 0; turn < 2; ++turn) {
-        ASSERT_TRUE(stepUntil([&] { return child.askedFor() != nullptr; }, 10)) << "turn " << turn;
-        EXPECT_EQ(seen(), 1) << "turn " << turn << ": one character asks";
-        ASSERT_TRUE(findAsked(child));
-        stepSeconds(0.1f);
-    }
-}
-
 TEST_F(PuzzleGame, ALookAlikeOrASecondTapWinsNothingMore) {
     openWithSeed(7);
     PuzzleChild child(puzzle());

@@ -3,6 +3,7 @@
 // face), and the middle layer leaves the characters' walk open in front of the far view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -92,20 +93,32 @@ TEST_F(PuzzleSceneries, EveryItemPlaceStaysMostlyInSight) {
     }
 }
 
-TEST_F(PuzzleSceneries, TheMiddleLayerIsOpenWhereTheCharactersWalk) {
+TEST_F(PuzzleSceneries, TheMiddleLayerHidesTheWaitingCharactersAndIsOpenWhereOneStopsAfterItsHop) {
     for (int theme : {PuzzleScenery::kFenny, PuzzleScenery::kNuvik}) {
+        SCOPED_TRACE(PuzzleScenery::nameOf(theme));
         const PuzzleScenery::Layer* middle = nullptr;
         for (const PuzzleScenery::Layer& layer : PuzzleScenery::layers(theme))
             if (layer.centred) middle = &layer;
         ASSERT_NE(middle, nullptr);
         Placed picture{frame(std::string("data_") + PuzzleScenery::nameOf(theme), middle->frame), 0, 0};
         PuzzleScenery::Point wait = PuzzleScenery::characterWaitAt(theme);
-        // The middle of a character, where it waits and where it stops after its hop, and its head.
-        for (float x : {wait.x, wait.x + PuzzleScenery::kCharacterHop})
-            for (float y : {wait.y, wait.y + 60})
-                EXPECT_FALSE(picture.opaqueAt(x, y)) << PuzzleScenery::nameOf(theme) << " at " << x << "," << y;
+        // The character that came forward shows whole, its middle and its head.
+        float hopX = wait.x + PuzzleScenery::kCharacterHop;
+        for (float x : {hopX - 40, hopX, hopX + 40})
+            for (float y : {wait.y - 40, wait.y, wait.y + 60})
+                EXPECT_FALSE(picture.opaqueAt(x, y)) << "at " << x << "," << y;
+        // The ones still waiting (pictures of 150 x 190 about the waiting place) are behind a bush,
+        // not standing on one another as one odd figure; the screen's edge may cut the bush.
+        // Only the picture's corners, round the bush's top, may stay open.
+        int showing = 0, points = 0;
+        for (float x = wait.x - 75; x <= std::min(wait.x + 75, PuzzleScenery::kWidth - 1); x += 5)
+            for (float y = wait.y - 95; y <= wait.y + 95; y += 5) {
+                ++points;
+                if (!picture.opaqueAt(x, y)) ++showing;
+            }
+        EXPECT_LE(showing, points / 100) << "points of the waiting characters in sight";
         // Elsewhere the sky is drawn: the top left corner is not a hole.
-        EXPECT_TRUE(picture.opaqueAt(20, PuzzleScenery::kHeight - 20)) << PuzzleScenery::nameOf(theme);
+        EXPECT_TRUE(picture.opaqueAt(20, PuzzleScenery::kHeight - 20));
     }
 }
 

@@ -13,6 +13,7 @@ namespace contentgen {
 namespace {
 
 using content::Canvas;
+using content::circle;
 
 // The child figure, sitting, in the middle of the picture, holding a rod out to `tip` (pixels from
 // the top left); the rest of the picture stays clear.
@@ -77,6 +78,33 @@ void paintSpout(Canvas& c, int phase) {
     c.fill(content::ellipse(w * 0.5f, crown, w * 0.2f, w * 0.08f), light);
 }
 
+// The fruit game's child seen from the chest up behind its basket: the game lays the child's face
+// (the head) over the middle of the picture, so only shoulders, shirt and arms are drawn, round it.
+void paintFruitKid(Canvas& c) {
+    float w = float(c.width()), h = float(c.height());
+    content::Rgba shirt{255, 212, 59, 255}, skin{255, 220, 185, 255};
+    for (float side : {-1.f, 1.f}) {
+        content::Point shoulder{w / 2 + side * w * 0.33f, h * 0.72f}, hand{w / 2 + side * w * 0.4f, h * 0.8f};
+        c.fillOutlined(content::capsule(shoulder, hand, w * 0.07f), shirt, content::kInk, 3);
+        c.fillOutlined(circle(hand.x, hand.y, w * 0.065f), skin, content::kInk, 3);
+    }
+    c.fillOutlined(content::roundRect(w * 0.13f, h * 0.62f, w * 0.74f, h * 0.5f, w * 0.22f), shirt, content::kInk, 3);
+    c.fill(content::roundRect(w * 0.3f, h * 0.74f, w * 0.4f, h * 0.3f, w * 0.1f), content::shade(shirt, 0.35f));
+}
+
+// A wide, low basket filling its picture: a woven body under a rim, its foot a little above the
+// picture's bottom edge (the game sets it on the screen's).
+void paintWideBasket(Canvas& c) {
+    float w = float(c.width()), h = float(c.height());
+    content::Rgba wicker{200, 140, 70, 255};
+    c.fillOutlined(content::polygon({{w * 0.05f, h * 0.25f}, {w * 0.95f, h * 0.25f}, {w * 0.84f, h * 0.85f}, {w * 0.16f, h * 0.85f}}),
+                   wicker, content::kInk, 3);
+    for (float k = 1; k < 4; ++k)
+        c.fill(content::roundRect(w * 0.13f, h * (0.28f + 0.14f * k), w * 0.74f, 3, 1.5f), content::shade(wicker, -0.25f));
+    c.fillOutlined(content::roundRect(w * 0.02f, h * 0.1f, w * 0.96f, h * 0.24f, h * 0.12f), content::shade(wicker, 0.15f),
+                   content::kInk, 3);
+}
+
 }  // namespace
 
 bool paintForGame(const content::Json& fields, const std::string& theme, const std::string& frame, int width, int height,
@@ -99,6 +127,12 @@ bool paintForGame(const content::Json& fields, const std::string& theme, const s
         }
         out = Canvas(width, height);
         paintFisher(out, tipX, tipY);
+        return true;
+    }
+    if (name == "fruit_kid" || name == "wide_basket") {
+        out = Canvas(width, height);
+        if (name == "fruit_kid") paintFruitKid(out);
+        else paintWideBasket(out);
         return true;
     }
     if (name == "spout") {

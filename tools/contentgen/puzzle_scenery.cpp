@@ -26,6 +26,8 @@ using namespace content::detail;
 
 // Item pictures are this many design units wide before their zone scale.
 constexpr float kItemSize = 72;
+// The visiting characters' pictures are this big (half width, half height) about their position.
+constexpr float kCharacterHalfWidth = 75, kCharacterHalfHeight = 95;
 // Ground line of each scenery, in design units from the bottom (the characters stand on it).
 constexpr float kGroundY[PuzzleScenery::kThemeCount] = {275, 334};
 
@@ -106,8 +108,26 @@ void paintGround(Canvas& c, int theme, const Placement& at) {
     }
 }
 
-// The middle layer: the backdrop's sky, open above the ground where the characters wait and hop
-// forward, so they show there in front of the far view (which carries the same sky).
+// A thick bush (snowy in the snow) standing on the ground over the place where the characters
+// wait, so the ones waiting stay out of sight behind it and each hops out from behind it in turn.
+void paintHideout(Canvas& c, int theme, const Placement& at) {
+    Colours col = coloursOf(theme);
+    PuzzleScenery::Point wait = PuzzleScenery::characterWaitAt(theme);
+    float cx = at.px(wait.x), ground = at.py(kGroundY[theme]);
+    float halfW = kCharacterHalfWidth + 12, top = at.py(wait.y + kCharacterHalfHeight + 10);
+    Rgba leaves = theme == PuzzleScenery::kNuvik ? Rgba{214, 232, 250, 255} : shade(col.ground, -0.12f);
+    Rgba light = theme == PuzzleScenery::kNuvik ? kWhite : shade(col.ground, 0.15f);
+    float r = halfW * 0.55f;
+    std::vector<content::Shape> puffs = {content::roundRect(cx - halfW, top + r, halfW * 2, ground - top - r + 20, r * 0.6f),
+                                         circle(cx - halfW * 0.45f, top + r, r), circle(cx + halfW * 0.45f, top + r * 1.1f, r),
+                                         circle(cx, top + r * 0.8f, r * 0.95f)};
+    for (const auto& p : puffs) c.fill(p, content::kInk, 3);
+    for (const auto& p : puffs) c.fill(p, leaves);
+    for (float dx : {-0.5f, 0.1f, 0.55f}) c.fill(circle(cx + dx * halfW, top + r * 1.6f, r * 0.3f), light);
+}
+
+// The middle layer: the backdrop's sky, open above the ground where the characters hop forward,
+// so they show there in front of the far view (which carries the same sky); they wait behind a bush.
 void paintMiddle(Canvas& c, int theme, const Placement& at) {
     copyFrom(c, backdrop(theme), at);
     PuzzleScenery::Point wait = PuzzleScenery::characterWaitAt(theme);
@@ -115,6 +135,7 @@ void paintMiddle(Canvas& c, int theme, const Placement& at) {
     float top = at.py(wait.y + 130), bottom = at.py(kGroundY[theme] - 30);
     c.cut(content::roundRect(left, top, right - left, bottom - top, 0));
     paintGround(c, theme, at);
+    paintHideout(c, theme, at);
 }
 
 // Shapes under the items: a pond and bushes in the meadow, snow mounds, an igloo and pines in the snow.

@@ -18,12 +18,6 @@ using namespace stage;
 
 namespace {
 
-// The child's face sits on the body's shoulders, small enough to leave the body seen; the basket
-// is held in front of the belly, whole above the bottom edge.
-constexpr float kFaceScale = 0.5f;
-constexpr float kFaceBaseY = 142;
-constexpr float kBasketY = 80;
-
 constexpr float kFallHeight = 1000;
 constexpr const char* kFennoPlay = "fenno_anim1";
 constexpr const char* kFennoCheer = "fenno_anim2";
@@ -59,7 +53,7 @@ GameFruit::GameFruit() : GameScene(fruitSetup()) {}
 bool GameFruit::buildPlayField() {
     GameKit::addAnimation(kFennoPlay, {"fenno2.png", "fenno3.png"}, 0.35f, 1);
     GameKit::addAnimation(kFennoCheer, {"fenno4.png", "fenno5.png"}, 0.3f, 1);
-    GameKit::registerFaceFrames({0, 1}, kFaceBaseY, kFaceScale, faceY);
+    GameKit::registerFaceFrames({0, 1}, 78, 0.7f, faceY);
     buildPictures();
     buildKid();
     for (int i = 0; i < FruitWaves::kDeckSize; ++i) kindDeck[size_t(i)] = i + 1;
@@ -106,20 +100,20 @@ void GameFruit::buildKid() {
     faceSprite = Sprite::createWithFrameName(faceFrameName(0));
     if (!faceSprite) faceSprite = Sprite::create();
     faceSprite->setAnchorPoint({0.5f, 0});
-    faceSprite->setScale(kFaceScale);
+    faceSprite->setScale(0.7f);
     faceSprite->setPosition(87, faceY[0]);
     kidSprite->addChild(faceSprite);
 
     float w = kidSprite->getContentSize().width;
     basketFruit = frameSpriteOrEmpty(fruitFrame(1));
     basketFruit->setName(kBasketFruitName);
-    basketFruit->setPosition(w / 2 - 20, kBasketY - 20);
+    basketFruit->setPosition(w / 2 - 20, 10);
     basketFruit->setScale(0.5f);
     basketFruit->setOpacity(0);
     basketFruit->setAnchorPoint({0.5f, 0});
     kidSprite->addChild(basketFruit);
     Sprite* basket = frameSpriteOrEmpty("kid_basket.png");
-    basket->setPosition(w / 2 + 3, kBasketY);
+    basket->setPosition(w / 2 + 3, 30);
     kidSprite->addChild(basket);
 }
 

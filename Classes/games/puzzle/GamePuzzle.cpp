@@ -114,8 +114,6 @@ void GamePuzzle::buildKidCharactersAndBubble() {
     for (int c = 0; c < PuzzleBoard::kCharacterCount; ++c) {
         characters[size_t(c)] = frameSpriteOrEmpty(numbered("ch%d.png", c + 1));
         characters[size_t(c)]->setPosition(waitAt.x, waitAt.y);
-        // Waiting characters are not seen: eight on one spot would read as one odd figure.
-        characters[size_t(c)]->setOpacity(0);
         playLayer->addChild(characters[size_t(c)], PuzzleScenery::kCharacterZ);
     }
 
@@ -165,8 +163,7 @@ void GamePuzzle::makeCharacters() {
 void GamePuzzle::bringCharacterIn(float characterDelay, float bubbleDelay, float askDelay) {
     Sprite* character = characters[size_t(currentCharacter)];
     character->runAction(Sequence::create(
-        {Delay::create(characterDelay),
-         Spawn::create({FadeIn::create(kHopSeconds / 3), hopBy({PuzzleScenery::kCharacterHop, 0})})}));
+        {Delay::create(characterDelay), hopBy({PuzzleScenery::kCharacterHop, 0})}));
     thinkBubble->runAction(Sequence::create({Delay::create(bubbleDelay), EaseBackOut::create(ScaleTo::create(0.3f, 1)),
                                              callLater([this] { questItems(); })}));
     runAction(Sequence::create({Delay::create(askDelay), callLater([this] { playAskSound(); })}));
@@ -234,8 +231,7 @@ void GamePuzzle::callCard() {
     GameKit::showFace(faceSprite, 1, faceY);
     kidSprite->runAction(joy());
     characters[size_t(currentCharacter)]->runAction(
-        Sequence::create({joy(), callLater([this] { playFoundSound(); }),
-                          Spawn::create({hopBy({PuzzleScenery::kCharacterHop, 0}), FadeOut::create(kHopSeconds)}),
+        Sequence::create({joy(), callLater([this] { playFoundSound(); }), hopBy({PuzzleScenery::kCharacterHop, 0}),
                           MoveBy::create(0, {-2 * PuzzleScenery::kCharacterHop, 0})}));
     thinkBubble->setVisible(false);
     bubbleItem->setVisible(false);
