@@ -83,6 +83,30 @@ const content::Entry* readerOf(const content::Catalogue& catalogue, const std::s
     return nullptr;
 }
 
+// Sorts `files` (paths inside an art folder) into replaced, ignored and unread over the tree `root`.
+ArtReview reviewFiles(const content::Catalogue& catalogue, const std::string& root, const std::vector<std::string>& files) {
+    ArtReview review;
+    std::vector<std::string> treeFiles = filesUnder(root);
+    std::set<std::string> inTree(treeFiles.begin(), treeFiles.end());
+    for (const auto& file : files) {
+        std::string type = fs::path(file).extension().string();
+        std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (!kReadTypes.count(type)) {
+            review.ignored.push_back({file, "not a file type the app reads (kept as the artist's own)"});
+            continue;
+        }
+        const content::Entry* entry = readerOf(catalogue, file);
+        if (entry || inTree.count(file)) {
+            review.replaced.push_back({file, "replaces the placeholder" + (entry ? " (" + describeEntry(*entry, file) + ")" : "")});
+            continue;
+        }
+        std::string message = "nothing reads this file";
+        if (std::string near = closestName(file, treeFiles); !near.empty()) message += " (did you mean " + near + "?)";
+        review.unread.push_back({file, message});
+    }
+    return review;
+}
+
 }  // namespace
 
 std::string describeAnchor(float x, float y) {
@@ -126,34 +150,17 @@ std::vector<Problem> checkArtFiles(const content::Catalogue& catalogue, const st
     std::vector<Problem> problems;
     for (auto& p : checkTree(catalogue, root, scope))
         if (stems.count(stemOf(p.path))) problems.push_back(std::move(p));
+    // Only the asked files are reviewed: a misspelling search over the whole folder would be wasted.
     std::set<std::string> asked(files.begin(), files.end());
-    unread.clear();
-    for (auto& p : reviewArtFolder(catalogue, root, art).unread)
-        if (asked.count(p.path)) unread.push_back(std::move(p));
+    std::vector<std::string> present;
+    for (auto& f : filesUnder(art))
+        if (asked.count(f)) present.push_back(std::move(f));
+    unread = reviewFiles(catalogue, root, present).unread;
     return problems;
 }
 
 ArtReview reviewArtFolder(const content::Catalogue& catalogue, const std::string& root, const std::string& art) {
-    ArtReview review;
-    std::vector<std::string> treeFiles = filesUnder(root);
-    std::set<std::string> inTree(treeFiles.begin(), treeFiles.end());
-    for (const auto& file : filesUnder(art)) {
-        std::string type = fs::path(file).extension().string();
-        std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        if (!kReadTypes.count(type)) {
-            review.ignored.push_back({file, "not a file type the app reads (kept as the artist's own)"});
-            continue;
-        }
-        const content::Entry* entry = readerOf(catalogue, file);
-        if (entry || inTree.count(file)) {
-            review.replaced.push_back({file, "replaces the placeholder" + (entry ? " (" + describeEntry(*entry, file) + ")" : "")});
-            continue;
-        }
-        std::string message = "nothing reads this file";
-        if (std::string near = closestName(file, treeFiles); !near.empty()) message += " (did you mean " + near + "?)";
-        review.unread.push_back({file, message});
-    }
-    return review;
+    return reviewFiles(catalogue, root, filesUnder(art));
 }
 
 }  // namespace contentcheck
