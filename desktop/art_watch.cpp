@@ -26,7 +26,8 @@ std::map<std::string, FolderWatch::Stamp> FolderWatch::look() const {
         Stamp stamp;
         stamp.time = int64_t(it->last_write_time(ec).time_since_epoch().count());
         stamp.size = it->file_size(ec);
-        stamps[fs::relative(it->path(), folder_, ec).generic_string()] = stamp;
+        // Lexically: fs::relative would resolve both paths on disk for every file at every look.
+        stamps[it->path().lexically_relative(folder_).generic_string()] = stamp;
     }
     return stamps;
 }

@@ -129,9 +129,7 @@ int main(int argc, char** argv) {
         if (!writeAtomically(png, [&](const std::string& path) { return page.picture.savePng(path); }))
             return fail("cannot write " + png.string());
         std::string text = content::writeSheetPlist(page.sheet);
-        if (!writeAtomically(pagePlist, [&](const std::string& path) {
-                return content::writeFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-            }))
+        if (!writeAtomically(pagePlist, [&](const std::string& path) { return content::writeTextFile(path, text); }))
             return fail("cannot write " + pagePlist.string());
         sheetNames.push_back(pagePlist.filename().string());
         frames += page.sheet.frames.size();
@@ -152,7 +150,7 @@ int main(int argc, char** argv) {
     if (!orders.empty()) {
         fs::path list = stem.string() + "-animations.plist";
         std::string text = sheetpack::writeAnimationPlist(orders, sheetNames);
-        if (!content::writeFileBytes(list.string(), std::vector<uint8_t>(text.begin(), text.end())))
+        if (!content::writeTextFile(list.string(), text))
             return fail("cannot write " + list.string());
         std::cout << "sheetpack: " << list.string() << ": " << orders.size() << " animations\n";
     }
