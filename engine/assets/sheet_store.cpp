@@ -209,9 +209,8 @@ int SheetStore::addFrames(const PlistValue& root, const std::string& plistFile, 
     int added = 0;
     const PlistValue* metadata = root.find("metadata");
     auto laidOutFor = metadata ? geometry(*metadata, "size", 2) : std::nullopt;
-    const std::string& sheetName = sheetKey.empty() ? plistFile : sheetKey;
     if (laidOutFor && ((*laidOutFor)[0] != texture->width() || (*laidOutFor)[1] != texture->height()) &&
-        mismatchLogged_.insert(sheetName).second) {
+        mismatchLogged_.insert(sheetKey).second) {
         // Editors write their canvas size there, not the exported picture's: the frames count, each
         // checked against the real picture below. Said once per sheet, however often it is loaded.
         logLine("sheet: %s: its picture is %dx%d, the sheet is laid out for %gx%g", plistFile.c_str(),
@@ -291,7 +290,10 @@ int SheetStore::reloadFile(const std::string& file) {
         RefPtr<Texture> texture;
         if (auto names = namesBySheet_.find(key); source.picture.empty() && names != namesBySheet_.end())
             for (const auto& name : names->second)
-                if (auto f = frames_.find(name); f != frames_.end() && !texture) texture = f->second->getTexture();
+                if (auto f = frames_.find(name); f != frames_.end() && f->second->getTexture()) {
+                    texture = f->second->getTexture();
+                    break;
+                }
         removeSheetByKey(key);
         if (!source.picture.empty()) addSheet(source.plist, source.picture);
         else if (texture) addSheet(source.plist, texture.get());
