@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/base/log.h"
+#include "engine/sdl/raster_threads.h"
 #include "engine/sdl/sdl_renderer_core.h"
 #include "engine/sdl/window_manager.h"
 
@@ -74,6 +75,8 @@ bool WindowBackend::isDisplayAvailable() {
 }
 
 std::unique_ptr<WindowBackend> WindowBackend::create(const std::string& title, int width, int height, Size designSize) {
+    // The rasteriser is made with the window's OpenGL context.
+    detail::SoftwareRasterThreads rasterThreads;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logLine("window: no display: %s", SDL_GetError());
         return nullptr;
@@ -94,6 +97,7 @@ std::unique_ptr<WindowBackend> WindowBackend::create(const std::string& title, i
         logLine("window: no renderer: %s", SDL_GetError());
         return nullptr;
     }
+    rasterThreads.report(impl->renderer);
     if (!detail::hasWindowManager(impl->window)) impl->fullscreenMode = FullscreenMode::BorderlessWindow;
     return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(impl)));
 }

@@ -1,5 +1,10 @@
 // The window backend draws the same picture as the software target, straight into a window of SDL's
 // offscreen video driver (no display needed), and reads a frame back only while it is not yet shown.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
 #include "engine/assets/assets.h"
 #include "engine/render/render_target.h"
 #include "engine/scene/label.h"
@@ -114,6 +119,51 @@ TEST_F(WindowTest, AShownFrameIsNotReadBackAndTheNextOneIs) {
     PixelBuffer next = drawPattern(*window_, dir_, false);
     ASSERT_FALSE(next.empty());
     EXPECT_EQ(next.at(5, 5), (Color4B{20, 40, 60, 255}));
+}
+
+// The software rasteriser's worker threads in this process, by their names.
+int rasteriserThreads() {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("llvmpipe", 0) == 0) ++count;
+    }
+    return count;
+}
+
+// Without a GPU the window draws on its own thread, unless the user asked for a count of threads;
+// either way the environment is left as it was, for the programs a link opens.
+TEST_F(RenderFixture, TheSoftwareRasteriserDrawsOnTheWindowsThreadUnlessTheUserSaysOtherwise) {
+    testing_support::OffscreenVideo offscreen;
+    const char* variable = "LP_NUM_THREADS";
+    std::optional<std::string> users;
+    if (const char* value = std::getenv(variable)) users = value;
+    struct Case {
+        const char* setting;
+        int threads;
+    };
+    for (const Case& c : {Case{nullptr, 0}, Case{"2", 2}}) {
+        SCOPED_TRACE(c.setting ? c.setting : "unset");
+        if (c.setting) setenv(variable, c.setting, 1);
+        else unsetenv(variable);
+        Graphics::Options options;
+        options.window = true;
+        auto window = Graphics::create(options);
+        ASSERT_TRUE(window);
+        if (!logged("software rasteriser")) GTEST_SKIP() << "the window is not drawn in software here";
+        // The workers start with the rasteriser; one frame makes sure.
+        window->renderer().beginFrame({0, 0, 0, 255});
+        window->renderer().endFrame();
+        EXPECT_EQ(rasteriserThreads(), c.threads);
+        const char* after = std::getenv(variable);
+        if (c.setting) EXPECT_STREQ(after, c.setting);
+        else EXPECT_EQ(after, nullptr);
+        window.reset();
+        assets().makeCurrent();
+    }
+    if (users) setenv(variable, users->c_str(), 1);
+    else unsetenv(variable);
 }
 
 }  // namespace
