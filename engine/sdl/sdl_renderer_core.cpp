@@ -98,6 +98,13 @@ bool turnedCopyFor(const SDL_Vertex* v, int tw, int th, TurnedCopy& out) {
     return false;
 }
 
+// True when every pixel of `rgba` is fully opaque.
+bool isOpaque(const uint8_t* rgba, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i)
+        if (rgba[i * 4 + 3] != 255) return false;
+    return true;
+}
+
 }  // namespace
 
 SDL_BlendMode toSdl(BlendMode mode) {
@@ -128,6 +135,7 @@ TextureHandle SdlRendererCore::createTexture(int width, int height, const uint8_
     SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (smooth_ && isOpaque(rgba, size_t(width) * height)) opaque_.insert(texture);
     textures_[next_] = texture;
     return next_++;
 }
@@ -152,6 +160,7 @@ void SdlRendererCore::destroyTexture(TextureHandle handle) {
         if (state.target == it->second) state.target = nullptr;
     }
     filtering_.erase(it->second);
+    opaque_.erase(it->second);
     SDL_DestroyTexture(it->second);
     textures_.erase(it);
 }
@@ -203,13 +212,13 @@ void SdlRendererCore::submit(const DrawBatch& batch) {
     if (batch.texture && !texture) return;
     setClip(batch);
     SDL_BlendMode blend = toSdl(batch.blend);
-    if (texture) SDL_SetTextureBlendMode(texture, blend);
-    else SDL_SetRenderDrawBlendMode(renderer_, blend);
 
     scratch_.resize(batch.vertexCount);
     const AffineTransform& m = worldToPixel_;
+    uint8_t leastAlpha = 255;
     for (size_t i = 0; i < batch.vertexCount; ++i) {
         const Vertex& v = batch.vertices[i];
+        leastAlpha = std::min(leastAlpha, v.color.a);
         SDL_Vertex& out = scratch_[i];
         out.position.x = m.a * v.position.x + m.c * v.position.y + m.tx;
         out.position.y = m.b * v.position.x + m.d * v.position.y + m.ty;
@@ -222,6 +231,11 @@ void SdlRendererCore::submit(const DrawBatch& batch) {
         out.color = {v.color.r, v.color.g, v.color.b, v.color.a};
         out.tex_coord = {v.u, v.v};
     }
+    // Blending an opaque picture gives the picture itself; the window's rasteriser is spared the
+    // reading and mixing of what lies below (a tenth of the menu's CPU without a GPU).
+    if (blend == SDL_BLENDMODE_BLEND && texture && leastAlpha == 255 && opaque_.count(texture)) blend = SDL_BLENDMODE_NONE;
+    if (texture) SDL_SetTextureBlendMode(texture, blend);
+    else SDL_SetRenderDrawBlendMode(renderer_, blend);
     if (texture && softwareQuirks_) {
         drawWithTurnedCopies(texture, batch);
         return;

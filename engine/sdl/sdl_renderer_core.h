@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/render_backend.h"
@@ -55,6 +56,9 @@ private:
     std::unordered_map<TextureHandle, SDL_Texture*> textures_;
     // Each smooth texture's filtering as last set.
     std::unordered_map<SDL_Texture*, SDL_ScaleMode> filtering_;
+    // The window's textures without a single see-through pixel (the software target keeps
+    // blending them, as its pictures were always drawn).
+    std::unordered_set<SDL_Texture*> opaque_;
     std::vector<TargetState> stack_;
     AffineTransform worldToPixel_;
     bool clipOn_ = false;

@@ -39,6 +39,7 @@ protected:
 
 struct Placement {
     float x = 100, y = 100, scale = 4;
+    uint8_t opacity = 255;
 };
 
 // Draws the pattern at `at` on a dark blue ground, with `g`'s backend, either straight into the
@@ -53,6 +54,7 @@ PixelBuffer drawPattern(Graphics& g, const std::filesystem::path& dir, bool thro
     sprite->setAnchorPoint({0, 0});
     sprite->setPosition(at.x, at.y);
     sprite->setScale(at.scale);
+    sprite->setOpacity(at.opacity);
     picture->addChild(sprite);
     Renderer& renderer = g.renderer();
     renderer.beginFrame(ground);
@@ -74,11 +76,15 @@ PixelBuffer drawPattern(Graphics& g, const std::filesystem::path& dir, bool thro
     return pixels;
 }
 
+// Also half see-through: the window draws an opaque picture without blending only at full opacity.
 TEST_F(WindowTest, WindowAndSoftwareTargetShowTheSameSceneDrawnStraightOrThroughARenderTarget) {
-    for (bool throughTarget : {false, true}) {
-        SCOPED_TRACE(throughTarget ? "through a render target" : "straight");
-        PixelBuffer soft = drawPattern(*graphics_, dir_, throughTarget);
-        PixelBuffer shown = drawPattern(*window_, dir_, throughTarget);
+    for (auto [throughTarget, opacity] : {std::pair{false, 255}, {true, 255}, {false, 128}, {true, 128}}) {
+        SCOPED_TRACE(std::string(throughTarget ? "through a render target" : "straight") + " at opacity " +
+                     std::to_string(opacity));
+        Placement at;
+        at.opacity = uint8_t(opacity);
+        PixelBuffer soft = drawPattern(*graphics_, dir_, throughTarget, at);
+        PixelBuffer shown = drawPattern(*window_, dir_, throughTarget, at);
         ASSERT_EQ(shown.width, soft.width);
         ASSERT_EQ(shown.height, soft.height);
         // Filtering may differ at texel edges; sample texel centres of the enlarged picture.
