@@ -22,6 +22,8 @@ const MAX_FAR_SHARE = 0.02;       // pixels with some channel off by more than 4
 
 const DIGITS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
 const GATE_TAG = 120, KEY_TAG = 200;
+// The script processor node SDL's page audio plays the open sound device through.
+const SOUND_NODE = 'playroom.SDL2 && playroom.SDL2.audio ? playroom.SDL2.audio.scriptProcessorNode : null';
 
 let server, browser, page, reference;
 
@@ -74,6 +76,9 @@ after(async () => {
 
 test('a first run in the browser, by touch', async (t) => {
   page = await PlayroomPage.open(browser, server.url);
+  // Whatever a step does, nothing the page runs may throw: neither the frames nor the callbacks the
+  // browser makes between them (the sound device's, the page's events).
+  t.afterEach(() => assert.deepEqual(page.tab.errors.splice(0), [], 'the page threw'));
 
   await t.test('the logo gives way to the consent', async () => {
     await page.wait(2.7);
@@ -111,11 +116,29 @@ test('a first run in the browser, by touch', async (t) => {
   });
 
   await t.test('Escape is the back key: the game pauses, and home goes back to the menu', async () => {
+    assert.equal(await page.tab.evaluate(`!!(window.gameSoundNode = ${SOUND_NODE})`), true, 'the game has no sound device');
     await page.key('Escape', 'Escape', 27);
     await page.wait(0.3);
     assert.match(await page.call('playroom_heard'), /ui_base_1\.mp3/);
     await page.tap({x: 420, y: 307});
     await page.wait(3.5);
+    assert.match(await page.scene(), /MainScene$/);
+  });
+
+  // Leaving a game shuts its sound down, which closes the page's sound device (its memory is freed),
+  // and the menu's first sound opens a new one. The browser may still deliver an event it queued for
+  // the closed device's node: here one is delivered by hand, as the browser would, after the menu has
+  // opened the new device. It must reach nothing of the app's.
+  await t.test('the sound device closed with the game is never called again', async () => {
+    assert.equal(await page.tab.evaluate(`!!(${SOUND_NODE}) && window.gameSoundNode !== (${SOUND_NODE})`), true,
+      'the menu does not play through a new sound device');
+    const reached = await page.tab.evaluate(`(() => {
+      const late = {outputBuffer: {numberOfChannels: 0, getChannelData: () => new Float32Array(0)}};
+      window.gameSoundNode.onaudioprocess(late);
+      return playroom.SDL2.audio.currentOutputBuffer === late.outputBuffer;
+    })()`);
+    assert.equal(reached, false, 'the closed device\'s node still feeds the app\'s sound');
+    await page.wait(0.5);
     assert.match(await page.scene(), /MainScene$/);
   });
 
