@@ -99,6 +99,24 @@ test('a first run in the browser, by touch', {timeout: RUN_MS}, async (t) => {
     await assertLooksLikeDesktop(t, 'menu');
   });
 
+  // The story captions' font has no Hangul; a Korean child's name in them is drawn by the fallback
+  // fonts, as on the desktop, and the dialogs' Korean font leaves Latin accents to them too. A private
+  // use character is in no font: the check can tell a drawn character from a missing one.
+  await t.test('texts a label\'s own font lacks are drawn by the fallback fonts', {timeout: STEP_MS}, async () => {
+    const draws = async (font, text) => {
+      const missing = [];
+      for (const character of text) {
+        if (!await page.call('playroom_font_draws', 'number', ['string', 'number', 'number'], [font, 36, character.codePointAt(0)])) {
+          missing.push(character);
+        }
+      }
+      return missing.join('');
+    };
+    assert.equal(await draws('myfont.ttf', '하늘이 Zoé'), '', 'the captions\' font leaves these out');
+    assert.equal(await draws('common/font/marlu.ttf', '확인 Zoé Ñandú'), '', 'the dialogs\' font leaves these out');
+    assert.equal(await draws('myfont.ttf', '\u{e000}'), '\u{e000}');
+  });
+
   await t.test('a game opens as on the desktop and plays to its first card', {timeout: STEP_MS}, async (t) => {
     // Fetched now, the game opens at once, frame for frame as on the desktop.
     assert.equal(await page.tab.evaluate("playroom.playroomContent.fetchFolder('game0_0_en', () => {})"), true);
