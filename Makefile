@@ -125,11 +125,13 @@ web-serve: web
 	$(BUILD)/web/serve/web-serve --site $(WEB_SITE) --scenario $${SCENARIO:-ok}
 
 # The browser tests: the web build in Debian's headless chromium, by touch (web/tests/), compared with
-# the desktop's headless run at the same seed.
+# the desktop's headless run at the same seed. Each step has its own time limit; this one stops a run
+# that hangs all the same (it takes under a minute).
+WEB_TEST_SECONDS ?= 1200
 test-web: web
 	@PLAYROOM_BROWSER_DEPS=1 sh scripts/web-deps
 	@cmake --build $(BUILD) -j $(JOBS) --target playroom
-	node --test web/tests/first_run.test.js
+	timeout --kill-after=10 $(WEB_TEST_SECONDS) node --test web/tests/first_run.test.js
 
 # The web build's figures: module size, first-screen download, first frame, frame time at the menu.
 bench-web: web

@@ -238,8 +238,10 @@ int runWithOptions(const Options& givenOptions, const ProgramInfo& info, const A
     reloader.reset();
     meter.reset();
 
-    services.stop();
+    // The app goes before the services it was handed: its last act takes the host out of the bridge.
     services.setApplication(nullptr);
+    app.reset();
+    services.stop();
     if (!tourFolder.empty()) {
         std::error_code ignored;
         fs::remove_all(tourFolder, ignored);

@@ -183,6 +183,13 @@ std::string Entry::text(const char* key, const std::string& fallback) const {
     return v && v->IsString() ? std::string(v->GetString(), v->GetStringLength()) : fallback;
 }
 
+std::string Entry::sheetPicture() const {
+    std::filesystem::path sheet(path);
+    std::string picture = text("texture", sheet.stem().string() + ".png");
+    std::string folder = sheet.parent_path().generic_string();
+    return folder.empty() ? picture : folder + "/" + picture;
+}
+
 double Entry::number(const char* key, double fallback) const {
     const Json* v = member(key);
     return v && v->IsNumber() ? v->GetDouble() : fallback;

@@ -33,6 +33,9 @@ struct Entry {
     // A two-number array such as "size": [w, h]; false when absent.
     bool pair(const char* key, int& a, int& b) const;
     const Json* member(const char* key) const;
+    // A sheet's page picture, from the assets root: its "texture" beside the sheet, or the sheet's
+    // own name with ".png".
+    std::string sheetPicture() const;
 };
 
 struct ManifestInfo {

@@ -63,10 +63,8 @@ void makeSheet(Generator& gen, const content::Entry& e) {
         gen.fail(e.path + ": a sheet needs frames");
         return;
     }
-    fs::path plist(e.path);
-    std::string texture = e.text("texture", plist.stem().string() + ".png");
-    std::string folder = plist.parent_path().string();
-    std::string texturePath = folder.empty() ? texture : folder + "/" + texture;
+    const std::string texturePath = e.sheetPicture();
+    const std::string texture = fs::path(texturePath).filename().string();
 
     content::SheetFile sheet;
     sheet.format = int(e.number("format", 2));

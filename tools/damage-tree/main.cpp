@@ -73,7 +73,7 @@ std::vector<Scene> scenesFor(const std::string& name, const std::string& path) {
 std::vector<std::string> filesOf(const content::Entry& e, const std::string& tree) {
     const std::string folder = fs::path(e.path).parent_path().string();
     auto inFolder = [&](const std::string& name) { return folder.empty() ? name : folder + "/" + name; };
-    if (e.kind == "sheet") return {e.path, inFolder(e.text("texture", fs::path(e.path).stem().string() + ".png"))};
+    if (e.kind == "sheet") return {e.path, e.sheetPicture()};
     if (e.kind == "skeleton") {
         std::vector<std::string> files = {e.path + ".json", e.path + ".atlas"};
         bool ok = false;

@@ -2,6 +2,7 @@
 #include "web/app/browser_services.h"
 
 #include "engine/app.h"
+#include "engine/assets/assets.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/fetch/fetch_http_client.h"
@@ -32,6 +33,8 @@ bool BrowserServices::start(const BrowserOptions& options, std::string& error) {
     }
     stage::FileSystem& files = graphics_->assets().files();
     files.setSearchPaths({content::kRoot});
+    // The desktop's fallback fonts are the system's; the page has the content's copies of them.
+    graphics_->assets().fonts().setFallbackFonts(content::fallbackFonts());
     if (!files.createDirectory(kStorageFolder)) {
         error = std::string("cannot use the storage folder ") + kStorageFolder;
         return false;

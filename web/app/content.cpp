@@ -3,7 +3,9 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <utility>
 
 namespace web::content {
@@ -26,6 +28,9 @@ EM_JS(int, js_content_is_loaded, (const char* folder), {
     return Module.playroomContent.isLoaded(UTF8ToString(folder)) ? 1 : 0;
 });
 
+// The names one a line, as a new C string the caller frees.
+EM_JS(char*, js_content_fallback_fonts, (), { return playroomNewString(Module.playroomContent.fallbackFonts.join("\n")); });
+
 EM_JS(void, js_content_fetch, (const char* folder, int id), {
     Module.playroomContent.fetchFolder(UTF8ToString(folder), (fraction) => _playroom_content_progress(id, fraction))
         .then((ok) => _playroom_content_done(id, ok ? 1 : 0));
@@ -34,6 +39,17 @@ EM_JS(void, js_content_fetch, (const char* folder, int id), {
 }  // namespace
 
 bool has(const std::string& name) { return js_content_has(name.c_str()) != 0; }
+
+std::vector<std::string> fallbackFonts() {
+    char* joined = js_content_fallback_fonts();
+    std::vector<std::string> names;
+    std::istringstream lines(joined);
+    std::free(joined);
+    for (std::string name; std::getline(lines, name);) {
+        if (!name.empty()) names.push_back(name);
+    }
+    return names;
+}
 
 bool isLoaded(const std::string& folder) { return js_content_is_loaded(folder.c_str()) != 0; }
 

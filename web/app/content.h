@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace web {
 
@@ -19,6 +20,10 @@ inline constexpr const char* kRoot = "/content";
 bool has(const std::string& name);
 // True when every file of `folder` is in the file system.
 bool isLoaded(const std::string& folder);
+
+// The content's fonts that draw the characters a label's own font lacks, first tried first (the
+// desktop's fallback fonts, as the content carries them).
+std::vector<std::string> fallbackFonts();
 
 using Progress = std::function<void(double fraction)>;
 using Done = std::function<void(bool ok)>;

@@ -5,9 +5,11 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <typeinfo>
 
+#include "engine/assets/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/net/http_client.h"
 #include "engine/runtime/stage.h"
@@ -80,6 +82,14 @@ EMSCRIPTEN_KEEPALIVE const char* playroom_texts() {
     std::string all;
     for (const auto& text : driver().visibleTexts()) all += text + "\n";
     return answer(all);
+}
+
+// 1 when the face the font store makes of `font` at `pixelSize` draws `codePoint`, by its own glyphs
+// or a fallback font's; what a label in that font shows of it.
+EMSCRIPTEN_KEEPALIVE int playroom_font_draws(const char* font, int pixelSize, int codePoint) {
+    stage::Assets* assets = stage::Stage::get().assets();
+    std::shared_ptr<stage::FontFace> face = assets ? assets->fonts().face(font, pixelSize) : nullptr;
+    return face && face->hasGlyph(char32_t(codePoint)) ? 1 : 0;
 }
 
 // Every sound heard so far, one file a line, oldest first.

@@ -59,6 +59,8 @@
     const loaded = new Set();
     const pending = new Map();
     return {
+      // The fonts that draw what a label's own font lacks, in the order they are tried.
+      fallbackFonts: index.fallbackFonts || [],
       has: (name) => Object.prototype.hasOwnProperty.call(index.files, name.replace(/^\/+/, '')),
       isLoaded: (folder) => folder === 'start' || !index.packs[folder] || loaded.has(folder),
       fetchFolder(folder, progress) {

@@ -132,7 +132,13 @@ class Browser {
     page.on('Runtime.consoleAPICalled', (event) => {
       page.logs.push(event.args.map((arg) => (arg.value !== undefined ? arg.value : arg.description)).join(' '));
     });
-    page.on('Runtime.exceptionThrown', (event) => page.logs.push("exception: " + (event.exceptionDetails.exception ? event.exceptionDetails.exception.description : event.exceptionDetails.text)));
+    // Uncaught errors of the page's code, its event handlers included, kept across reloads.
+    page.errors = [];
+    page.on('Runtime.exceptionThrown', (event) => {
+      const error = event.exceptionDetails.exception ? event.exceptionDetails.exception.description : event.exceptionDetails.text;
+      page.logs.push('exception: ' + error);
+      page.errors.push(error);
+    });
     await Promise.all([page.send('Page.enable'), page.send('Runtime.enable'), page.send('Network.enable')]);
     await page.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile: false});
     await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});

@@ -22,6 +22,11 @@ const MAX_FAR_SHARE = 0.02;       // pixels with some channel off by more than 4
 
 const DIGITS = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
 const GATE_TAG = 120, KEY_TAG = 200;
+// Time limits, so a hang fails instead of stalling a run: one step of the child's (the slowest takes
+// about 6 s on this machine), the desktop's reference run with the browser's start, and the whole run.
+const STEP_MS = 120000, SETUP_MS = 180000, RUN_MS = 900000;
+// The script processor node SDL's page audio plays the open sound device through.
+const SOUND_NODE = 'playroom.SDL2 && playroom.SDL2.audio ? playroom.SDL2.audio.scriptProcessorNode : null';
 
 let server, browser, page, reference;
 
@@ -63,24 +68,27 @@ before(async () => {
   reference = desktopShots();
   server = await startServer();
   browser = await Browser.launch();
-});
+}, {timeout: SETUP_MS});
 
 after(async () => {
   if (browser) await browser.close();
   if (server) await server.stop();
   server = null;
   if (reference) fs.rmSync(reference, {recursive: true, force: true});
-});
+}, {timeout: SETUP_MS});
 
-test('a first run in the browser, by touch', async (t) => {
+test('a first run in the browser, by touch', {timeout: RUN_MS}, async (t) => {
   page = await PlayroomPage.open(browser, server.url);
+  // Whatever a step does, nothing the page runs may throw: neither the frames nor the callbacks the
+  // browser makes between them (the sound device's, the page's events).
+  t.afterEach(() => assert.deepEqual(page.tab.errors.splice(0), [], 'the page threw'));
 
-  await t.test('the logo gives way to the consent', async () => {
+  await t.test('the logo gives way to the consent', {timeout: STEP_MS}, async () => {
     await page.wait(2.7);
     assert.match(await page.scene(), /PrivacyPopupScene$/);
   });
 
-  await t.test('ticking both boxes and Accept opens the menu, as on the desktop', async (t) => {
+  await t.test('ticking both boxes and Accept opens the menu, as on the desktop', {timeout: STEP_MS}, async (t) => {
     await page.tapText("I've read and accept the terms of Service (Rquired)");
     await page.tapText("I've read and Accept the Privacy Policy (Required)");
     await page.wait(0.2);
@@ -91,7 +99,25 @@ test('a first run in the browser, by touch', async (t) => {
     await assertLooksLikeDesktop(t, 'menu');
   });
 
-  await t.test('a game opens as on the desktop and plays to its first card', async (t) => {
+  // The story captions' font has no Hangul; a Korean child's name in them is drawn by the fallback
+  // fonts, as on the desktop, and the dialogs' Korean font leaves Latin accents to them too. A private
+  // use character is in no font: the check can tell a drawn character from a missing one.
+  await t.test('texts a label\'s own font lacks are drawn by the fallback fonts', {timeout: STEP_MS}, async () => {
+    const draws = async (font, text) => {
+      const missing = [];
+      for (const character of text) {
+        if (!await page.call('playroom_font_draws', 'number', ['string', 'number', 'number'], [font, 36, character.codePointAt(0)])) {
+          missing.push(character);
+        }
+      }
+      return missing.join('');
+    };
+    assert.equal(await draws('myfont.ttf', '하늘이 Zoé'), '', 'the captions\' font leaves these out');
+    assert.equal(await draws('common/font/marlu.ttf', '확인 Zoé Ñandú'), '', 'the dialogs\' font leaves these out');
+    assert.equal(await draws('myfont.ttf', '\u{e000}'), '\u{e000}');
+  });
+
+  await t.test('a game opens as on the desktop and plays to its first card', {timeout: STEP_MS}, async (t) => {
     // Fetched now, the game opens at once, frame for frame as on the desktop.
     assert.equal(await page.tab.evaluate("playroom.playroomContent.fetchFolder('game0_0_en', () => {})"), true);
     await page.tap({x: 122, y: 228});
@@ -110,7 +136,8 @@ test('a first run in the browser, by touch', async (t) => {
     assert.match(heard, /card_\d+\.mp3/, 'no card won in 30 s of driving');
   });
 
-  await t.test('Escape is the back key: the game pauses, and home goes back to the menu', async () => {
+  await t.test('Escape is the back key: the game pauses, and home goes back to the menu', {timeout: STEP_MS}, async () => {
+    assert.equal(await page.tab.evaluate(`!!(window.gameSoundNode = ${SOUND_NODE})`), true, 'the game has no sound device');
     await page.key('Escape', 'Escape', 27);
     await page.wait(0.3);
     assert.match(await page.call('playroom_heard'), /ui_base_1\.mp3/);
@@ -119,7 +146,24 @@ test('a first run in the browser, by touch', async (t) => {
     assert.match(await page.scene(), /MainScene$/);
   });
 
-  await t.test('a link waits behind the grown-ups\' gate, then asks for a new tab', async () => {
+  // Leaving a game shuts its sound down, which closes the page's sound device (its memory is freed),
+  // and the menu's first sound opens a new one. The browser may still deliver an event it queued for
+  // the closed device's node: here one is delivered by hand, as the browser would, after the menu has
+  // opened the new device. It must reach nothing of the app's.
+  await t.test('the sound device closed with the game is never called again', {timeout: STEP_MS}, async () => {
+    assert.equal(await page.tab.evaluate(`!!(${SOUND_NODE}) && window.gameSoundNode !== (${SOUND_NODE})`), true,
+      'the menu does not play through a new sound device');
+    const reached = await page.tab.evaluate(`(() => {
+      const late = {outputBuffer: {numberOfChannels: 0, getChannelData: () => new Float32Array(0)}};
+      window.gameSoundNode.onaudioprocess(late);
+      return playroom.SDL2.audio.currentOutputBuffer === late.outputBuffer;
+    })()`);
+    assert.equal(reached, false, 'the closed device\'s node still feeds the app\'s sound');
+    await page.wait(0.5);
+    assert.match(await page.scene(), /MainScene$/);
+  });
+
+  await t.test('a link waits behind the grown-ups\' gate, then asks for a new tab', {timeout: STEP_MS}, async () => {
     const opened = page.browser.waitFor(null, 'Target.targetCreated',
       (event) => event.targetInfo.type === 'page' && event.targetInfo.openerId === page.tab.targetId, 20000);
     await page.tap({x: 967, y: 569});
@@ -145,7 +189,7 @@ test('a first run in the browser, by touch', async (t) => {
     assert.equal(await page.shows('tag', 100), false);
   });
 
-  await t.test('the browser\'s back gesture is the back key and stays on the page', async () => {
+  await t.test('the browser\'s back gesture is the back key and stays on the page', {timeout: STEP_MS}, async () => {
     await page.tab.evaluate('history.back()');
     await page.waitUntil('true');
     await new Promise((resolve) => setTimeout(resolve, 300));
@@ -156,7 +200,7 @@ test('a first run in the browser, by touch', async (t) => {
     await page.wait(0.3);
   });
 
-  await t.test('a story opens when fetched and a swipe turns its page', async () => {
+  await t.test('a story opens when fetched and a swipe turns its page', {timeout: STEP_MS}, async () => {
     await page.tap({x: 935, y: 419});
     await page.wait(0.5);
     await page.tap({x: 402, y: 327});
@@ -173,7 +217,7 @@ test('a first run in the browser, by touch', async (t) => {
     assert.notDeepEqual(await page.texts(), before, 'the page did not turn');
   });
 
-  await t.test('the page hidden is the background, shown again the foreground', async () => {
+  await t.test('the page hidden is the background, shown again the foreground', {timeout: STEP_MS}, async () => {
     await page.setVisible(false);
     assert.equal(await page.inBackground(), true);
     const frame = await page.call('playroom_frame', 'number');
@@ -183,7 +227,7 @@ test('a first run in the browser, by touch', async (t) => {
     assert.ok(await page.call('playroom_frame', 'number') > frame);
   });
 
-  await t.test('a reload keeps the consent and the settings', async () => {
+  await t.test('a reload keeps the consent and the settings', {timeout: STEP_MS}, async () => {
     await page.tab.evaluate('playroom.playroomStorage.idle()');
     const settings = await page.tab.evaluate("new TextDecoder().decode(playroom.FS.readFile('/data/settings.json'))");
     await page.reload();
@@ -196,7 +240,7 @@ test('a first run in the browser, by touch', async (t) => {
   // The app itself does not play without a network: at the menu it shows the network-error popup,
   // whose button ends it, as on the desktop with --offline. The page and every pack it fetched come from
   // the cache all the same.
-  await t.test('with the server gone and the browser offline, a reload runs from the cache to the network popup', async () => {
+  await t.test('with the server gone and the browser offline, a reload runs from the cache to the network popup', {timeout: STEP_MS}, async () => {
     assert.equal(await page.tab.evaluate('navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)'), true,
       'no service worker controls the page');
     await server.stop();

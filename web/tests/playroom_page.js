@@ -13,7 +13,8 @@ const WIDTH = 1024, HEIGHT = 614;
 const FRAME = 1 / 60;
 
 // web-serve for the built page; resolves with {url, stop()}.
-function startServer({scenario = 'ok', site = path.join(ROOT, 'build/web')} = {}) {
+// $PLAYROOM_WEB_SITE serves another build of the page (a diagnostic one, say).
+function startServer({scenario = 'ok', site = process.env.PLAYROOM_WEB_SITE || path.join(ROOT, 'build/web')} = {}) {
   const program = process.env.PLAYROOM_WEB_SERVE || path.join(ROOT, 'build/dev/web/serve/web-serve');
   const child = spawn(program, ['--site', site, '--port', '0', '--scenario', scenario], {stdio: ['ignore', 'pipe', 'pipe']});
   let output = '';

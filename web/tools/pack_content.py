@@ -25,6 +25,13 @@ NEEDED_FIRST = re.compile(r"^(title\.mp3|story_thumb\.(plist|png)|story1_data\.j
 # What the app never reads itself: the start-up server's pictures (it serves them) and build stamps.
 LEFT_OUT = re.compile(r"^(server/|\.|.*\.contentgen$)")
 PAGE_FILES = ["index.html", "start.js", "manifest.webmanifest", "goodbye.svg"]
+# The desktop's fallback fonts (engine/sdl/graphics.cpp sets them), in its order: a character a
+# label's own font lacks is drawn by the first of them that has it. The page takes the content's own
+# copy of each (the shell's fonts are these very files, so they cost nothing more); a fallback the
+# content lacks goes into the first screens' pack itself, as "fallback-fonts/NAME".
+FALLBACK_FONTS = ["/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf",
+                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"]
+FALLBACK_FOLDER = "fallback-fonts/"
 # Kinds worth compressing that the page server does not compress itself (it does text): a .gz beside.
 PACKED = re.compile(r".*\.(wasm|bin)$")
 
@@ -38,21 +45,41 @@ def content_files(assets):
                 yield path
 
 
+def digest(path):
+    with open(path, "rb") as source:
+        return hashlib.sha256(source.read()).hexdigest()
+
+
 def index_of(assets, paths):
-    index = {"files": {}, "packs": {"start": []}}
+    """The index, and where each of its files is read from."""
+    index = {"files": {}, "packs": {"start": []}, "fallbackFonts": []}
+    sources = {}
     for path in paths:
-        index["files"][path] = os.path.getsize(os.path.join(assets, path))
+        sources[path] = os.path.join(assets, path)
+        index["files"][path] = os.path.getsize(sources[path])
         top, _, rest = path.partition("/")
         pack = top if rest and OPENED_FOLDER.match(top) and not NEEDED_FIRST.match(rest) else "start"
         index["packs"].setdefault(pack, []).append(path)
-    return index
+    first = {digest(sources[path]): path for path in index["packs"]["start"] if path.endswith((".ttf", ".otf"))}
+    for font in FALLBACK_FONTS:
+        if not os.path.exists(font):
+            print("pack_content: no fallback font " + font + "; texts it would draw are left out", file=sys.stderr)
+            continue
+        path = first.get(digest(font))
+        if not path:
+            path = FALLBACK_FOLDER + os.path.basename(font)
+            sources[path] = font
+            index["files"][path] = os.path.getsize(font)
+            index["packs"]["start"].append(path)
+        index["fallbackFonts"].append(path)
+    return index, sources
 
 
-def write_pack(assets, paths, target):
+def write_pack(sources, paths, target):
     os.makedirs(os.path.dirname(target), exist_ok=True)
     with open(target + ".part", "wb") as out:
         for path in paths:
-            with open(os.path.join(assets, path), "rb") as source:
+            with open(sources[path], "rb") as source:
                 out.write(source.read())
     if os.path.exists(target) and open(target, "rb").read() == open(target + ".part", "rb").read():
         os.remove(target + ".part")
@@ -100,7 +127,7 @@ def main():
     if not paths:
         sys.exit("pack_content: no assets in " + assets)
     content = os.path.join(site, "content")
-    index = index_of(assets, paths)
+    index, sources = index_of(assets, paths)
     # A build's content is exactly its packs: nothing left over from an earlier layout.
     kept = {os.path.join(content, "packs", name + ".bin") for name in index["packs"]}
     kept |= {name + ".gz" for name in kept} | {os.path.join(content, "index.json")}
@@ -112,7 +139,7 @@ def main():
         if folder != content and not os.listdir(folder):
             os.rmdir(folder)
     for name, members in index["packs"].items():
-        write_pack(assets, members, os.path.join(content, "packs", name + ".bin"))
+        write_pack(sources, members, os.path.join(content, "packs", name + ".bin"))
     with open(os.path.join(content, "index.json"), "w") as out:
         json.dump(index, out, separators=(",", ":"), sort_keys=True)
 

@@ -71,14 +71,10 @@ std::string describeEntry(const content::Entry& e, const std::string& file) {
 // The entry that reads `file`: its own, its sheet's (the page picture) or its skeleton's.
 const content::Entry* readerOf(const content::Catalogue& catalogue, const std::string& file) {
     if (const content::Entry* e = catalogue.find(file)) return e;
-    fs::path p(file);
-    std::string stem = (p.parent_path() / p.stem()).generic_string();
-    if (const content::Entry* e = catalogue.find(stem); e && e->kind == "skeleton") return e;
+    if (const content::Entry* e = catalogue.find(stemOf(file)); e && e->kind == "skeleton") return e;
     for (const auto& e : catalogue.entries()) {
         if (e.kind != "sheet") continue;
-        std::string folder = fs::path(e.path).parent_path().generic_string();
-        std::string texture = e.text("texture", fs::path(e.path).stem().string() + ".png");
-        if ((folder.empty() ? texture : folder + "/" + texture) == file) return &e;
+        if (e.sheetPicture() == file) return &e;
     }
     return nullptr;
 }
@@ -140,10 +136,6 @@ std::vector<Problem> checkArtFiles(const content::Catalogue& catalogue, const st
     TreeScope scope;
     scope.overlay = art;
     scope.only = files;
-    auto stemOf = [](const std::string& path) {
-        fs::path p(path);
-        return (p.parent_path() / p.stem()).generic_string();
-    };
     std::set<std::string> stems;
     for (const auto& f : files) stems.insert(stemOf(f));
     // Story checks look at every story whatever the scope: keep what concerns these files.

@@ -11,6 +11,7 @@
 #include "skeleton/inspect.h"
 #include "tools/content-check/check/engine_readers.h"
 #include "tools/content-check/check/inspect.h"
+#include "tools/content-check/check/tree_check.h"
 #include "tools/content/file_facts.h"
 #include "tools/content/painter.h"
 
@@ -104,8 +105,7 @@ bool previewFile(const std::string& given, const std::string& out, std::string& 
     if (ext == ".plist") {
         if (!sheetCells(readers, file, "", section.cells, error)) return false;
     } else if (ext == ".json" || ext == ".atlas") {
-        fs::path p(file);
-        return skel::previewSkeleton((p.parent_path() / p.stem()).string() + ".json", out, &error);
+        return skel::previewSkeleton(stemOf(file) + ".json", out, &error);
     } else if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
         Canvas picture;
         if (!Canvas::load(file, picture, error)) return false;
@@ -159,8 +159,7 @@ bool writeContactSheet(const std::string& given, const std::string& out, std::st
             std::string prefix = fs::path(f).stem().string() + ": ";
             if (!sheetCells(readers, full, prefix, section.cells, why)) section.cells.push_back({{}, f + " BROKEN"});
         } else if (ext == ".atlas") {
-            std::string stem = (fs::path(full).parent_path() / fs::path(full).stem()).string();
-            if (!skeletonCell(stem, section.cells, why)) section.cells.push_back({{}, f + " BROKEN"});
+            if (!skeletonCell(stemOf(full), section.cells, why)) section.cells.push_back({{}, f + " BROKEN"});
         } else if ((ext == ".png" || ext == ".jpg") && !skipped.count(f)) {
             Canvas picture;
             if (Canvas::load(full, picture, why)) section.cells.push_back({picture, fs::path(f).filename().string()});

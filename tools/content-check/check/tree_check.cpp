@@ -100,9 +100,7 @@ struct Checker {
     }
 
     void sheet(const content::Entry& e) {
-        std::string folder = fs::path(e.path).parent_path().string();
-        std::string texture = e.text("texture", fs::path(e.path).stem().string() + ".png");
-        std::string texturePath = folder.empty() ? texture : folder + "/" + texture;
+        const std::string texturePath = e.sheetPicture();
         bool havePlist = present(e.path), haveTexture = present(texturePath);
         if (!havePlist || !haveTexture || !formatMatches(texturePath, e.path)) return;
         if (!pictureFitsSheet(e.path, texturePath)) return;
@@ -325,10 +323,9 @@ bool readStringTable(const std::string& text, std::vector<std::pair<std::string,
     return true;
 }
 
-// The folder and stem of a path: "game0_0_en/hero" for "game0_0_en/hero.atlas".
 std::string stemOf(const std::string& path) {
     fs::path p(path);
-    return (p.parent_path() / p.stem()).string();
+    return (p.parent_path() / p.stem()).generic_string();
 }
 
 bool inScope(const content::Entry& e, const TreeScope& scope) {

@@ -24,6 +24,10 @@ struct TreeScope {
     std::vector<std::string> only;
 };
 
+// The folder and stem of a path, which a file's companions share: "game0_0_en/hero" for
+// "game0_0_en/hero.atlas" and "game0_0_en/hero.png".
+std::string stemOf(const std::string& path);
+
 // Every fault of `root` against `catalogue`, sorted by path.
 std::vector<Problem> checkTree(const content::Catalogue& catalogue, const std::string& root,
                                const TreeScope& scope = {});
