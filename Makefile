@@ -117,7 +117,7 @@ web: configure
 	@sh scripts/web-deps
 	@sh scripts/web-sysroot build/web-sysroot
 	@[ -f build/web-cmake/build.ninja ] || $(WEB_ENV) cmake --preset web >/dev/null
-	@$(WEB_ENV) cmake --build build/web-cmake -j $(JOBS)
+	@$(WEB_ENV) cmake --build build/web-cmake -j $(JOBS) --target playroom
 	@python3 web/tools/pack_content.py $(ASSETS) web/page $(WEB_SITE)
 
 # The page and the start-up server's scenarios on one loopback port (SCENARIO=ok by default).

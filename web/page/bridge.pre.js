@@ -15,9 +15,15 @@ function dynCall(signature, pointer, args) {
   return wasmTable.get(pointer).apply(null, args || []);
 }
 
+// SDL makes a new context each time the app opens its sound device again (after every game): the
+// listeners, made once, wake whichever is the latest.
+let playroomAudioContext = null;
 function autoResumeAudioContext(context) {
+  const first = !playroomAudioContext;
+  playroomAudioContext = context;
+  if (!first) return;
   const wake = () => {
-    if (context.state === 'suspended') context.resume();
+    if (playroomAudioContext.state === 'suspended') playroomAudioContext.resume();
   };
   ['keydown', 'mousedown', 'touchstart', 'touchend', 'mouseup'].forEach((kind) => {
     document.addEventListener(kind, wake, {capture: true, once: false, passive: true});
