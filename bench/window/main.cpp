@@ -6,9 +6,13 @@
 //   window menu|game|story cpu: X %
 //       the process's CPU over 10 s of the idle menu, the car game in play and a story page, in
 //       percent of one core (goal: at most 50 %)
+//   window: no GPU; drawn by the software rasteriser with N threads
+//       without a GPU, the figures depend on it (LP_NUM_THREADS=N sets another count)
 // `bench-window sprites` or `bench-window cpu` runs one half.
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Classes/frame/GameFactory.h"
 #include "Classes/menu/MainScene.h"
@@ -28,6 +32,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     stage::setLogToStderr(false);
+    // The first window tells how it is drawn.
+    static std::atomic<bool> shown{false};
+    stage::setLogObserver([](const std::string& line) {
+        if (line.find("software rasteriser") == std::string::npos || shown.exchange(true)) return;
+        std::printf("%s\n", line.c_str());
+    });
     for (int count : {1000, 10000}) {
         if (!sprites) break;
         bench::RaceResult r;

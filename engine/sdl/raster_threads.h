@@ -1,8 +1,9 @@
 // How many threads the software OpenGL rasteriser (a machine without a GPU) draws the window with.
 // Its own default, a thread a processor, buys nothing a window of this size needs at 60 frames a
 // second and costs much CPU: every frame wakes every thread, and each thread pulls the same
-// pictures into its own cache. Measured at the idle menu on 15 processors: 73 % of a core with
-// its default, under half of that on the window's own thread. Private to stage_sdl.
+// pictures into its own cache. Measured at the idle menu on 15 processors: 54-78 % of a core
+// with its default, 28-32 % on the window's own thread, 43-49 % with two threads; a field of
+// 1000 turning sprites then takes 9 ms a frame instead of 2. Private to stage_sdl.
 #pragma once
 
 struct SDL_Renderer;
