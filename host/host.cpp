@@ -110,6 +110,10 @@ BuildSettings BuildSettings::forServer(const std::string& serverUrl) {
     return settings;
 }
 
+Host::~Host() {
+    if (goneCallback_) goneCallback_();
+}
+
 void Host::deliverResume() {
     if (resumeCallback_) resumeCallback_();
 }

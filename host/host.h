@@ -45,7 +45,8 @@ std::string describe(const Value& value);
 
 class Host {
 public:
-    virtual ~Host() = default;
+    // Tells whoever holds this host (the app's bridge) that it is going, before anything of it goes.
+    virtual ~Host();
 
     // ---- host methods
     // Calls `name` with `signature`; std::nullopt when the host has no such method or the arguments
@@ -79,6 +80,10 @@ public:
     // Tells the app that `url` could not be opened; on the main thread, with the app in the foreground.
     void deliverLinkFailed(const std::string& url);
 
+    // The holder's handler of this host going away (empty: none), so a holder outlived by its host
+    // lets go instead of reaching freed memory.
+    void setGoneCallback(std::function<void()> callback) { goneCallback_ = std::move(callback); }
+
     // ---- ending
     // Asks the host to end the program with `status` once the current frame is done.
     virtual void requestExit(int status) = 0;
@@ -86,6 +91,7 @@ public:
 private:
     std::function<void()> resumeCallback_;
     std::function<void(const std::string&)> linkFailedCallback_;
+    std::function<void()> goneCallback_;
     BuildSettings buildSettings_;
 };
 

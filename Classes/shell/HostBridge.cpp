@@ -39,9 +39,12 @@ void HostBridge::setHost(host::Host* host) {
     if (g_host) {
         g_host->setResumeCallback({});
         g_host->setLinkFailedCallback({});
+        g_host->setGoneCallback({});
     }
     g_host = host;
     if (!g_host) return;
+    // A host that goes first (its services stopped before the app) leaves the bridge empty.
+    g_host->setGoneCallback([] { g_host = nullptr; });
     g_host->setResumeCallback([] { nativeOnResumeCallback(); });
     g_host->setLinkFailedCallback([](const std::string& url) { nativeOnLinkFailed(url); });
 }

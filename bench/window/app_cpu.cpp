@@ -94,9 +94,10 @@ AppCost appCost(const AppScene& scene, double seconds) {
                 cost.framesPerSecond = double(stage::Stage::get().getFrameCount() - framesBefore) / wall;
             }
             stage::Stage::get().end();
-            services.stop();
+            // The app goes before the services it was handed, as the program's own end does.
             services.setApplication(nullptr);
         }
+        services.stop();
     }
     std::error_code ignored;
     fs::remove_all(writable, ignored);

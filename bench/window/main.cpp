@@ -6,7 +6,7 @@
 //   window menu|game|story cpu: X %
 //       the process's CPU over 10 s of the idle menu, the car game in play and a story page, in
 //       percent of one core (goal: at most 50 %)
-//   window: no GPU; drawn by the software rasteriser with N threads
+//   window: no GPU; drawn by the software rasteriser on the window's own thread (or with N threads)
 //       without a GPU, the figures depend on it (LP_NUM_THREADS=N sets another count)
 // `bench-window sprites` or `bench-window cpu` runs one half.
 #include <atomic>

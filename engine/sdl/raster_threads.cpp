@@ -42,7 +42,10 @@ void SoftwareRasterThreads::report(SDL_Renderer* renderer) const {
     std::string name = glRendererName(renderer);
     if (name.find("llvmpipe") == std::string::npos) return;
     const char* threads = std::getenv(kThreadsVariable);
-    logLine("window: no GPU; drawn by the software rasteriser with %s threads%s", threads ? threads : "its default",
+    std::string how = !threads ? "with its default threads"
+                      : std::strcmp(threads, "0") == 0 ? "on the window's own thread"
+                                                        : std::string("with ") + threads + " threads";
+    logLine("window: no GPU; drawn by the software rasteriser %s%s", how.c_str(),
             set_ || !threads ? "" : " (the user's setting)");
 }
 

@@ -3,6 +3,8 @@
 // went away with the first.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Classes/shell/AppDelegate.h"
 #include "Classes/shell/HostBridge.h"
 #include "host/recording_host.h"
@@ -24,6 +26,18 @@ TEST(AppDelegateHost, AnAppGoneTakesItsOwnHostOutOfTheBridgeAndLeavesAnotherInPl
     }
     EXPECT_EQ(HostBridge::getHost(), &other);
     HostBridge::setHost(nullptr);
+}
+
+TEST(AppDelegateHost, AHostGoneBeforeItsAppLeavesTheBridgeEmpty) {
+    auto host = std::make_unique<host::RecordingHost>();
+    {
+        AppDelegate app(host.get());
+        HostBridge::setHost(host.get());  // as its launch does
+        host.reset();                     // the services stopped before the app went
+        EXPECT_EQ(HostBridge::getHost(), nullptr);
+        EXPECT_FALSE(HostBridge::isNetworkConnected());  // answered without a host, not by a freed one
+    }
+    EXPECT_EQ(HostBridge::getHost(), nullptr);
 }
 
 }  // namespace
