@@ -11,10 +11,11 @@
 
 namespace {
 
-// The commands `make -n <arguments>` prints, one a line. MAKEFLAGS is dropped so that a `make test`
-// around this run passes it none of its own.
+// The commands `make -n <arguments>` prints, one a line, as a newcomer's plain `make` would plan them:
+// a `make test` around this run (`make test-asan` sets PRESET=asan, which make hands on in the
+// environment) passes it none of its own flags or variables.
 std::vector<std::string> plannedCommands(const std::string& arguments) {
-    const std::string command = std::string("env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make --no-print-directory -n -C '") +
+    const std::string command = std::string("env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u PRESET -u JOBS make --no-print-directory -n -C '") +
                                 PLAYROOM_SOURCE_DIR + "' " + arguments + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string out;
