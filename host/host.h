@@ -45,7 +45,7 @@ std::string describe(const Value& value);
 
 class Host {
 public:
-    // Tells whoever holds this host (the app's bridge) that it is going, before anything of it goes.
+    // Tells whoever holds this host (the app's bridge) that it is going.
     virtual ~Host();
 
     // ---- host methods

@@ -26,9 +26,9 @@ std::unique_ptr<Graphics> Graphics::create(const Options& options) {
     graphics->rasterizer_ = std::make_unique<SdlFontRasterizer>();
     graphics->assets_ = std::make_unique<Assets>(graphics->backend_.get(), graphics->codec_.get(), graphics->rasterizer_.get());
     graphics->assets_->makeCurrent();
-    // Debian's Korean and Latin fonts stand in for characters a label's own font lacks.
-    graphics->assets_->fonts().setFallbackFonts({"/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf",
-                                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
+    // Debian's Korean and Latin fonts stand in for characters a label's own font lacks
+    // (engine/sdl/fallback_fonts.txt).
+    graphics->assets_->fonts().setFallbackFonts({PLAYROOM_FALLBACK_FONTS});
     graphics->renderer_ = std::make_unique<Renderer>(graphics->backend_.get());
     graphics->renderer_->setDesignSize(options.designSize);
     return graphics;

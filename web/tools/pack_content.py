@@ -25,12 +25,13 @@ NEEDED_FIRST = re.compile(r"^(title\.mp3|story_thumb\.(plist|png)|story1_data\.j
 # What the app never reads itself: the start-up server's pictures (it serves them) and build stamps.
 LEFT_OUT = re.compile(r"^(server/|\.|.*\.contentgen$)")
 PAGE_FILES = ["index.html", "start.js", "manifest.webmanifest", "goodbye.svg"]
-# The desktop's fallback fonts (engine/sdl/graphics.cpp sets them), in its order: a character a
-# label's own font lacks is drawn by the first of them that has it. The page takes the content's own
-# copy of each (the shell's fonts are these very files, so they cost nothing more); a fallback the
-# content lacks goes into the first screens' pack itself, as "fallback-fonts/NAME".
-FALLBACK_FONTS = ["/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf",
-                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"]
+# The desktop's fallback fonts, in its order: a character a label's own font lacks is drawn by the
+# first of them that has it. The page takes the content's own copy of each (the shell's fonts are
+# these very files, so they cost nothing more); a fallback the content lacks goes into the first
+# screens' pack itself, as "fallback-fonts/NAME".
+FALLBACK_FONTS_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../engine/sdl/fallback_fonts.txt")
+with open(FALLBACK_FONTS_LIST) as listed:
+    FALLBACK_FONTS = [line.strip() for line in listed if line.startswith("/")]
 FALLBACK_FOLDER = "fallback-fonts/"
 # Kinds worth compressing that the page server does not compress itself (it does text): a .gz beside.
 PACKED = re.compile(r".*\.(wasm|bin)$")
